@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds the VNT-561 software and runs it, its tests or its benchmarks.
+# Installs the Debian packages it needs when they are missing.
+#
+#   ./build.sh run        build, then demonstrate the program on the simulated programmer
+#   ./build.sh test       build, then run every test
+#   ./build.sh sanitize   the tests again under AddressSanitizer + UndefinedBehaviorSanitizer
+#   ./build.sh tsan       the threaded tests under ThreadSanitizer
+#   ./build.sh bench      build optimised, then print the benchmark figures
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(
+    cmake g++ make pkg-config
+    libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev qt6-multimedia-dev
+    libusb-0.1-4 libusb-dev libssl-dev
+    clang libclang-rt-14-dev
+    binutils srecord
+)
+
+ensure_packages() {
+    local missing=() p
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+}
+
+# build DIR [cmake options...]
+build() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" "$@" >/dev/null
+    cmake --build "$dir" -j "$(nproc)"
+}
+
+run_tests() {
+    ctest --test-dir "$1" --output-on-failure -j "$(nproc)" "${@:2}"
+}
+
+ensure_packages
+case "${1:-}" in
+run)
+    build build
+    ./build/bin/vnt561-demo
+    ;;
+test)
+    build build
+    run_tests build
+    ;;
+sanitize)
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DVNT_SANITIZE=address,undefined
+    run_tests build-asan
+    ;;
+tsan)
+    build build-tsan -DCMAKE_BUILD_TYPE=Debug -DVNT_SANITIZE=thread
+    run_tests build-tsan -L threads
+    ;;
+bench)
+    build build-bench -DCMAKE_BUILD_TYPE=Release
+    for b in build-bench/bin/bench_*; do "$b"; done
+    ;;
+*)
+    sed -n '2,10p' "$0"
+    exit 2
+    ;;
+esac
