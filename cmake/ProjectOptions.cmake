@@ -9,7 +9,9 @@ endif()
 # Warnings as errors for our own code only (not for generated or system headers).
 function(vnt_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-                         -Wno-sign-conversion -Werror)
+                         -Wno-sign-conversion -Werror
+                         # GCC 12 reports false overlaps inside std::string at -O3.
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 # vnt_library(name [DEPS ...]): a static library from the *.cpp files of the

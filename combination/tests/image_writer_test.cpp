@@ -1,0 +1,60 @@
+#include "combination/merge/image_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "scratch_dir.h"
+
+namespace vnt::combination {
+namespace {
+
+using testing::scratch_dir;
+
+TEST(MergeHexOutput, WritesOneRecordAndTheEndRecord)
+{
+    const scratch_dir dir;
+    ASSERT_EQ(write_hex_image(dir.path("three.hex"), image_bytes{1, 2, 3}), 0);
+    EXPECT_EQ(dir.read_text("three.hex"), ":03000000010203F7\r\n:00000001FF\r\n");
+}
+
+TEST(MergeHexOutput, EmptyImageGivesOnlyTheEndRecord)
+{
+    const scratch_dir dir;
+    ASSERT_EQ(write_hex_image(dir.path("empty.hex"), {}), 0);
+    EXPECT_EQ(dir.read_text("empty.hex"), ":00000001FF\r\n");
+}
+
+TEST(MergeHexOutput, AddressesWrapAt64KiBWithoutExtendedRecords)
+{
+    const scratch_dir dir;
+    image_bytes image(0x10005, 0xFF);
+    image[0x0FF0] = 0xAB;
+    ASSERT_EQ(write_hex_image(dir.path("big.hex"), image), 0);
+    const std::string text = dir.read_text("big.hex");
+
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 0x1000 + 1 + 1);
+    EXPECT_EQ(text.find(":02000004"), std::string::npos);
+    EXPECT_NE(text.find("\r\n:100FF000ABFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF55\r\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\r\n:05000000FFFFFFFFFF00\r\n:00000001FF\r\n")) << text.substr(text.size() - 60);
+}
+
+TEST(MergeBinaryOutput, ReplacesALongerFileWithExactlyTheImage)
+{
+    const scratch_dir dir;
+    dir.write("out.bin", std::string(100, 'x'));
+    ASSERT_EQ(write_binary_image(dir.path("out.bin"), image_bytes{9, 8, 7}), 0);
+    EXPECT_EQ(dir.read("out.bin"), (image_bytes{9, 8, 7}));
+}
+
+TEST(MergeOutputErrors, ReportTheSystemError)
+{
+    const scratch_dir dir;
+    const std::string nowhere = dir.path("no/such/folder/out");
+    EXPECT_EQ(write_binary_image(nowhere, image_bytes{1}), ENOENT);
+    EXPECT_EQ(write_hex_image(nowhere, image_bytes{1}), ENOENT);
+    EXPECT_EQ(write_binary_image("/dev/full", image_bytes(1 << 16, 0)), ENOSPC);
+}
+
+}  // namespace
+}  // namespace vnt::combination

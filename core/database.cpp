@@ -1,0 +1,250 @@
+#include "core/database.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "core/app_dir.h"
+#include "core/globals.h"
+
+namespace vnt {
+namespace fs = std::filesystem;
+namespace {
+
+class file_descriptor {
+public:
+    explicit file_descriptor(int fd) : fd_(fd) {}
+    file_descriptor(const file_descriptor&) = delete;
+    file_descriptor& operator=(const file_descriptor&) = delete;
+    ~file_descriptor()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    // Closes now and reports whether the close succeeded (it can report a failed write).
+    bool close()
+    {
+        const int fd = std::exchange(fd_, -1);
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Reads until `out` is full or the file ends; -1 on a read error.
+std::int64_t read_fully(int fd, std::span<std::uint8_t> out)
+{
+    std::size_t total = 0;
+    while (total < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + total, out.size() - total);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        total += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::int64_t>(total);
+}
+
+bool write_fully(int fd, std::span<const std::uint8_t> data)
+{
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        data = data.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool lies_within(std::uint64_t offset, std::uint64_t length, std::size_t size)
+{
+    return offset <= size && length <= size - offset;
+}
+
+std::uint32_t device_file_len = 0;
+
+std::uint32_t load_companion(std::string_view folder, std::span<const std::uint8_t> name_field,
+                             std::span<std::uint8_t> buffer)
+{
+    const auto path = companion_file_path(folder, name_field);
+    return path ? LoadFile(*path, buffer) : 0;
+}
+
+}  // namespace
+
+std::uint32_t LoadFile(const fs::path& name, std::span<std::uint8_t> buffer)
+{
+    const file_descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
+        return 0;
+    }
+    // A regular file that cannot fit is refused before the buffer is touched.
+    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > buffer.size()) {
+        return 0;
+    }
+    const std::int64_t length = read_fully(file.get(), buffer);
+    if (length <= 0 || length > std::numeric_limits<std::uint32_t>::max()) {
+        return 0;
+    }
+    // A full buffer is only the whole file when nothing follows.
+    std::uint8_t beyond = 0;
+    if (static_cast<std::size_t>(length) == buffer.size() &&
+        read_fully(file.get(), std::span(&beyond, 1)) != 0) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(length);
+}
+
+std::uint32_t LoadNetFile(std::u16string_view path, std::span<std::uint8_t> buffer)
+{
+    try {
+        return LoadFile(fs::path(std::u16string(path)), buffer);
+    } catch (const std::exception&) {  // not valid UTF-16
+        return 0;
+    }
+}
+
+std::uint32_t SaveFile(const fs::path& name, std::span<const std::uint8_t> data)
+{
+    if (name.empty()) {
+        return 1;
+    }
+    std::string temp_name = name.native() + ".XXXXXX";
+    file_descriptor file(::mkostemp(temp_name.data(), O_CLOEXEC));
+    if (file.get() < 0) {
+        return 1;
+    }
+    struct stat old {};
+    const mode_t mode = ::stat(name.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const bool written = ::fchmod(file.get(), mode) == 0 && write_fully(file.get(), data) &&
+                         ::fsync(file.get()) == 0 && file.close();
+    if (!written || ::rename(temp_name.c_str(), name.c_str()) != 0) {
+        ::unlink(temp_name.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+std::string_view device_file_problem(std::span<const std::uint8_t> file)
+{
+    if (file.size() < fhead_def::record_size) {
+        return "the header is incomplete";
+    }
+    fhead_def head;
+    head.assign(file.first(fhead_def::record_size));
+    if (!lies_within(head.manuf_table(), std::uint64_t{manuf_def::record_size} * head.manuf_count(),
+                     file.size())) {
+        return "the manufacturer table lies outside the file";
+    }
+    if (!lies_within(head.device_table(), std::uint64_t{device_def::record_size} * head.device_count(),
+                     file.size())) {
+        return "the device table lies outside the file";
+    }
+    if (!lies_within(head.sel_manuf_offset(), manuf_def::record_size, file.size()) ||
+        !lies_within(head.sel_device_offset(), device_def::record_size, file.size())) {
+        return "the selected manufacturer or device lies outside the file";
+    }
+    for (std::uint32_t i = 0; i < head.manuf_count(); ++i) {
+        manuf_def maker;
+        maker.assign(file.subspan(head.manuf_table() + std::size_t{i} * manuf_def::record_size,
+                                  manuf_def::record_size));
+        if (!lies_within(maker.first_device(), std::uint64_t{device_def::record_size} * maker.device_count(),
+                         file.size())) {
+            return "a manufacturer's devices lie outside the file";
+        }
+    }
+    return {};
+}
+
+std::uint32_t LoadDeviceFile()
+{
+    device_file_len = 0;
+    const std::uint32_t length = LoadFile(app_file_path(device_file_relative), device_buff);
+    const auto file = std::span<const std::uint8_t>(device_buff).first(length);
+    if (length == 0 || !device_file_problem(file).empty()) {
+        return 0;
+    }
+    fhead.assign(file.first(fhead_def::record_size));
+    device_file_len = length;
+    copy_selected_records();  // cannot fail: the file passed its check
+    return length;
+}
+
+std::uint32_t device_file_length()
+{
+    return device_file_len;
+}
+
+bool copy_selected_records()
+{
+    if (!lies_within(fhead.sel_manuf_offset(), manuf_def::record_size, device_file_len) ||
+        !lies_within(fhead.sel_device_offset(), device_def::record_size, device_file_len)) {
+        return false;
+    }
+    const auto file = std::span<const std::uint8_t>(device_buff);
+    manuf.assign(file.subspan(fhead.sel_manuf_offset(), manuf_def::record_size));
+    devi.assign(file.subspan(fhead.sel_device_offset(), device_def::record_size));
+    return true;
+}
+
+std::uint32_t SaveDeviceFile()
+{
+    const std::uint64_t length =
+        db_device_table_offset + std::uint64_t{device_def::record_size} * fhead.device_count();
+    if (device_file_len == 0 || length > device_buff.size()) {
+        return 1;
+    }
+    std::ranges::copy(fhead.bytes(), device_buff.begin());
+    return SaveFile(app_file_path(device_file_relative),
+                    std::span<const std::uint8_t>(device_buff).first(static_cast<std::size_t>(length)));
+}
+
+std::uint32_t LoadAppFile()
+{
+    return load_companion(core_folder, devi.app_file(), app_buff);
+}
+
+std::uint32_t LoadMainCoreFile()
+{
+    return LoadFile(app_file_path(main_core_relative), mainCore_buff);
+}
+
+std::uint32_t LoadConfigFile()
+{
+    CfgFileLen = load_companion(config_folder, devi.config_file(), config_buff);
+    return CfgFileLen;
+}
+
+std::uint32_t SaveAppFile()
+{
+    const auto path = companion_file_path(core_folder, devi.app_file());
+    return path ? SaveFile(*path, std::span<const std::uint8_t>(app_buff).first(app_firmware_save_size)) : 1;
+}
+
+std::uint32_t SaveMainCoreFile()
+{
+    return SaveFile(app_file_path(main_core_relative),
+                    std::span<const std::uint8_t>(mainCore_buff).first(main_core_save_size));
+}
+
+}  // namespace vnt

@@ -1,0 +1,62 @@
+// The device database file (`device/vanto32.dev`, also the settings store)
+// and the programmer firmware and configuration files found through it.
+// Loaders return the number of bytes read, 0 meaning failure; savers return
+// 0 for success and 1 for failure.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+namespace vnt {
+
+inline constexpr std::size_t app_firmware_save_size = 65536;
+inline constexpr std::size_t main_core_save_size = 131072;
+
+// Reads the whole file into `buffer`. 0 when it cannot be read, is empty or
+// is larger than `buffer`; the buffer is then not to be trusted.
+std::uint32_t LoadFile(const std::filesystem::path& name, std::span<std::uint8_t> buffer);
+
+// LoadFile for a path typed or chosen in the user interface (UTF-16).
+std::uint32_t LoadNetFile(std::u16string_view path, std::span<std::uint8_t> buffer);
+
+// Replaces the file with `data`. The new content takes the old file's place
+// only once it is completely written, so a failed save leaves the old file.
+std::uint32_t SaveFile(const std::filesystem::path& name, std::span<const std::uint8_t> data);
+
+// Why these database bytes cannot be used (a table, a manufacturer's devices
+// or the selected records lying outside them); empty when they can.
+std::string_view device_file_problem(std::span<const std::uint8_t> file);
+
+// Loads the database into `device_buff` and makes the selection it records
+// current (`fhead`, `manuf`, `devi`). A database that fails
+// device_file_problem counts as not loaded.
+std::uint32_t LoadDeviceFile();
+
+// Bytes of `device_buff` that hold the loaded database; 0 before a successful load.
+std::uint32_t device_file_length();
+
+// Makes the records that `fhead` selects (offsets 52 and 56) current in
+// `manuf` and `devi`. False, with nothing changed, when either lies outside
+// the loaded database (a project file can bring any offsets).
+bool copy_selected_records();
+
+// Writes `fhead` into `device_buff` and the database (12288 + 128 x device
+// count bytes) back to its file. Refuses (1) when no database is loaded, so
+// that a file that failed to load is never overwritten.
+std::uint32_t SaveDeviceFile();
+
+// The chip family's application firmware (`Core/` + device field 32) into
+// `app_buff`, the core firmware `Core/Main.core` into `mainCore_buff`, the
+// configuration description (`Config/` + device field 52) into `config_buff`
+// with its length in `CfgFileLen`.
+std::uint32_t LoadAppFile();
+std::uint32_t LoadMainCoreFile();
+std::uint32_t LoadConfigFile();
+
+// Writes 65536 bytes of `app_buff` / 131072 bytes of `mainCore_buff` back.
+std::uint32_t SaveAppFile();
+std::uint32_t SaveMainCoreFile();
+
+}  // namespace vnt

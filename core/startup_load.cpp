@@ -1,0 +1,46 @@
+#include "core/startup_load.h"
+
+#include <algorithm>
+
+#include "core/database.h"
+#include "core/globals.h"
+#include "core/job_fill.h"
+#include "core/load_messages.h"
+
+namespace vnt {
+namespace {
+
+log_lines failure(const load_message& message)
+{
+    return {{log_colour::ng, std::string(message.text(fhead.language() != 0))}};
+}
+
+}  // namespace
+
+log_lines load_startup_state()
+{
+    fhead.clear();
+    device_buff.fill(0);
+    if (LoadDeviceFile() == 0) {
+        // The language is kept in the database, so it is not known yet.
+        return {{log_colour::ng, std::string(device_file_load_error.english)},
+                {log_colour::ng, std::string(device_file_load_error.chinese)}};
+    }
+    if (LoadAppFile() == 0) {
+        return failure(app_file_load_error);
+    }
+    if (LoadMainCoreFile() == 0) {
+        return failure(main_core_load_error);
+    }
+    if (devi.config_count() != 0) {
+        if (LoadConfigFile() == 0) {
+            return failure(config_file_load_error);
+        }
+        std::ranges::copy(devi.cfg_default(), wusb.cfg_bytes().begin());
+    }
+    fhead_devive_manuf_to_wusb();
+    clear_image_buffer();
+    return {};
+}
+
+}  // namespace vnt

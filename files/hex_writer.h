@@ -1,0 +1,20 @@
+// Intel HEX image writer: an extended linear address record for segment 0,
+// 16-byte data records, an extended linear address record at every inner
+// 64 KiB boundary, and the end record; upper-case digits, CR LF line ends.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace vnt {
+
+// Writes `image` (a last partial record when its size is not a multiple of
+// 16). Returns the bytes written as HEX, 0 when the file cannot be created
+// or written.
+std::uint32_t write_hex_file(const std::filesystem::path& path, std::span<const std::uint8_t> image);
+
+// write_hex_file of the saved part of UserBuff (see image_save_length).
+std::uint32_t IntelHexSave(const std::filesystem::path& path);
+
+}  // namespace vnt

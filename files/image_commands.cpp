@@ -1,0 +1,183 @@
+#include "files/image_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "core/checksum.h"
+#include "core/globals.h"
+#include "core/hex_text.h"
+#include "files/bin_file.h"
+#include "files/hex_reader.h"
+#include "files/hex_writer.h"
+#include "files/image_rules.h"
+
+namespace vnt {
+namespace {
+
+std::string pick(bool chinese, std::string_view english, std::string_view chinese_text)
+{
+    return std::string(chinese ? chinese_text : english);
+}
+
+// The first 100 bytes of the path, cut at a character boundary, zero-terminated.
+void remember_object_path(const std::string& path)
+{
+    std::size_t n = std::min(path.size(), obj_path_max_chars);
+    while (n > 0 && n < path.size() && (static_cast<unsigned char>(path[n]) & 0xC0) == 0x80) {
+        --n;
+    }
+    ObjfilePath.fill('\0');
+    std::copy_n(path.begin(), n, ObjfilePath.begin());
+}
+
+bool has_hex_ending(const std::string& path)
+{
+    if (path.size() < 4) {
+        return false;
+    }
+    std::string ending = path.substr(path.size() - 4);
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return ending == ".hex";
+}
+
+std::string hex_error_text(const hex_read_result& r, bool chinese)
+{
+    const std::string line = std::to_string(r.error_line);
+    const std::string where = chinese ? "HEX 第" + line + "行: " : "HEX line " + line + ": ";
+    switch (r.error) {
+    case hex_error::cannot_open:
+        return pick(chinese, "The file cannot be opened or read", "无法打开或读取文件");
+    case hex_error::no_data:
+        return pick(chinese, "The file holds no data records", "文件中没有数据记录");
+    case hex_error::missing_colon:
+        return where + pick(chinese, "the record does not start with ':'", "记录不以':'开头");
+    case hex_error::bad_digit:
+        return where + pick(chinese, "not a hexadecimal digit", "含有非十六进制字符");
+    case hex_error::line_too_long:
+        return where + pick(chinese, "the line is longer than 99 characters", "行长度超过99个字符");
+    case hex_error::short_record:
+        return where + pick(chinese, "the record is shorter than its byte count", "记录长度小于其字节数");
+    case hex_error::none:
+        break;
+    }
+    return {};
+}
+
+log_line clipped_warning(bool chinese)
+{
+    return {log_colour::warning,
+            pick(chinese, "Data beyond the image buffer was not loaded !", "超出缓冲区的数据未加载!")};
+}
+
+// Reads by the chosen reader; returns the length (0 = failure) and logs.
+std::uint32_t read_image(const std::filesystem::path& path, bool hex, bool chinese, log_lines& log)
+{
+    if (!hex) {
+        const bin_read_result r = read_bin_file(path, UserBuff);
+        if (r.length != 0) {
+            log.push_back({log_colour::ok, pick(chinese, "load File Size= 0x", "加载文件大小= 0x") + decToHex(r.length)});
+        }
+        if (r.clipped) {
+            log.push_back(clipped_warning(chinese));
+        }
+        return r.length;
+    }
+    const hex_read_result r = read_hex_file(path, UserBuff);
+    if (r.error != hex_error::none) {
+        log.push_back({log_colour::ng, hex_error_text(r, chinese)});
+        return 0;
+    }
+    log.push_back({log_colour::ok, pick(chinese, "loadFile Size = 0x", "加载Hex文件大小= 0x") + decToHex(r.length)});
+    if (r.bad_checksums != 0) {
+        const std::string line = std::to_string(r.first_bad_checksum_line);
+        const std::string count = std::to_string(r.bad_checksums);
+        log.push_back({log_colour::warning, chinese ? "HEX 第" + line + "行: 记录校验和错误 (共" + count + "条记录)"
+                                                     : "HEX line " + line + ": wrong record checksum (" + count +
+                                                           " records in all)"});
+    }
+    if (r.clipped) {
+        log.push_back(clipped_warning(chinese));
+    }
+    return r.length;
+}
+
+void check_size(std::uint32_t length, bool chinese, log_lines& log)
+{
+    const std::uint64_t capacity = std::uint64_t{devi.chip_size()} + devi.secreg_size();
+    if (length > capacity) {
+        log.push_back({log_colour::ng,
+                       pick(chinese, "The file exceeds the chip storage space !", "文件超出芯片储存空间!")});
+    } else if (length != capacity) {
+        log.push_back({log_colour::warning,
+                       pick(chinese,
+                            "The file size is inconsistent with the buffer.\n"
+                            "Please save the file again before loading a new one !",
+                            "文件大小与缓冲区不一致，请重新保存文件后,\n再加载保存后新文件!")});
+    }
+}
+
+log_line save_failed(bool chinese)
+{
+    return {log_colour::ng, pick(chinese, "Save file = fail !", "保存文件 = 失败 !")};
+}
+
+}  // namespace
+
+image_load_result OpenfileBinHex(const std::filesystem::path& path, int filter)
+{
+    const bool chinese = wusb.chinese();
+    image_load_result result;
+    remember_object_path(path.string());
+
+    DevicebuffSize = devi.chip_size();
+    std::fill_n(UserBuff.begin(), std::min<std::size_t>(DevicebuffSize, UserBuff.size()), 0xFF);
+
+    const bool hex = filter == filter_hex || (filter == filter_all && has_hex_ending(path.string()));
+    const std::uint32_t length = read_image(path, hex, chinese, result.log);
+    if (length == 0) {
+        result.log.push_back({log_colour::ng, pick(chinese, "loadFile = fail !", "加载文件 = 失败 !")});
+        result.buffer_sum_text = userDataCheckSum();
+        return result;
+    }
+    result.loaded = true;
+    result.length = length;
+    result.data_file = path.string();
+    check_size(length, chinese, result.log);
+
+    wusb.set_prog_len(programming_length(length, DevicebuffSize, wusb, UserBuff));
+    result.file_sum_text = checksum_text(byte_sum(std::span(UserBuff).first(length)));
+    result.buffer_sum_text = userDataCheckSum();
+    return result;
+}
+
+image_save_result SavefileBinHex(const std::filesystem::path& name, int filter)
+{
+    const bool chinese = wusb.chinese();
+    const bool hex = filter == filter_hex;
+    image_save_result result;
+    result.path = FileNameAutoAddBinHex(hex ? name_hex : name_bin, name.string());
+    const auto image = std::span<const std::uint8_t>(UserBuff).first(
+        std::min<std::size_t>(image_save_length(wusb), UserBuff.size()));
+
+    if (hex) {
+        const std::uint32_t written = write_hex_file(result.path, image);
+        result.saved = written != 0 || image.empty();
+        if (result.saved) {
+            result.log.push_back({log_colour::ok, "Savefile size= " + decToHex(written)});
+        }
+    } else {
+        result.saved = write_bin_file(result.path, image);
+        if (result.saved) {
+            const auto size = static_cast<std::uint32_t>(image.size());
+            result.log.push_back({log_colour::ok, "Save file size= " + decToHex(size)});
+        }
+    }
+    if (!result.saved) {
+        result.log.push_back(save_failed(chinese));
+    }
+    return result;
+}
+
+}  // namespace vnt

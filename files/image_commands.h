@@ -1,0 +1,42 @@
+// The "Load file" and "Save File" commands without their dialogs: the front
+// end asks for the path and filter, calls these, and shows the results.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "core/log_line.h"
+
+namespace vnt {
+
+// The dialogs' filter "Bin files (*.bin)|*.bin|Intel Hex files (*.hex)|*.hex|All files (*.*)|*.*".
+enum image_filter : int { filter_bin = 1, filter_hex = 2, filter_all = 3 };
+inline constexpr const char* image_filter_text =
+    "Bin files (*.bin)|*.bin|Intel Hex files (*.hex)|*.hex|All files (*.*)|*.*";
+
+struct image_load_result {
+    bool loaded = false;
+    std::uint32_t length = 0;     // bytes loaded (the image length for HEX)
+    std::string data_file;        // data-file field: the path, empty on failure
+    std::string file_sum_text;    // file checksum field, empty on failure
+    std::string buffer_sum_text;  // buffer checksum field
+    log_lines log;
+};
+
+// Loads an image into UserBuff for the current device (devi, wusb): fills
+// the chip's range with 0xFF, reads by filter (filter_all: ".hex" in any
+// case selects HEX), checks the size, sets prog_len and the checksums.
+image_load_result OpenfileBinHex(const std::filesystem::path& path, int filter);
+
+struct image_save_result {
+    std::filesystem::path path;  // the name actually written
+    bool saved = false;
+    log_lines log;
+};
+
+// Saves the chip image (and the security area when on) from UserBuff:
+// filter_hex as Intel HEX, the others as binary.
+image_save_result SavefileBinHex(const std::filesystem::path& name, int filter);
+
+}  // namespace vnt

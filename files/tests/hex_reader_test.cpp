@@ -1,0 +1,182 @@
+#include "files/hex_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "temp_dir.h"
+
+namespace vnt {
+namespace {
+
+constexpr std::size_t image_size = 0x20000;
+constexpr std::size_t guard = 64;
+
+// An image with guard bytes on both sides that a reader must never touch.
+struct guarded_image {
+    std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(image_size + 2 * guard, 0xFF);
+    std::span<std::uint8_t> image() { return std::span(bytes).subspan(guard, image_size); }
+    bool guards_intact() const
+    {
+        const auto blank = [](std::uint8_t b) { return b == 0xFF; };
+        return std::all_of(bytes.begin(), bytes.begin() + guard, blank) &&
+               std::all_of(bytes.end() - guard, bytes.end(), blank);
+    }
+    std::uint8_t at(std::size_t address) const { return bytes[guard + address]; }
+};
+
+hex_read_result parse(std::string_view text, guarded_image& target)
+{
+    hex_parser parser(target.image());
+    parser.feed(text);
+    return parser.finish();
+}
+
+struct hex_case {
+    const char* name;
+    std::string_view text;
+    std::uint32_t length;
+    hex_error error;
+    std::size_t error_line;
+    std::size_t first_address;  // where the first data byte must land
+    std::uint8_t first_byte;
+};
+
+const hex_case cases[] = {
+    {"LinearSegmentCrLf", ":020000040001F9\r\n:040010001122334442\r\n:00000001FF\r\n", 65556, hex_error::none, 0,
+     65552, 0x11},
+    {"LinearSegmentLfOnly", ":020000040001F9\n:040010001122334442\n:00000001FF\n", 65556, hex_error::none, 0, 65552,
+     0x11},
+    {"LowerCaseDigits", ":020000040001f9\n:04001000aabbccddde\n", 65556, hex_error::none, 0, 65552, 0xAA},
+    {"ExtendedSegment", ":020000021000EC\r\n:02000000AABB99\r\n:00000001FF\r\n", 65538, hex_error::none, 0, 65536,
+     0xAA},
+    {"CountZeroResetsBase", ":020000040001F9\n:00000004FC\n:03010000010203F6\n", 259, hex_error::none, 0, 256, 1},
+    {"NoEndRecordLastLineUnterminated", ":03010000010203F6", 259, hex_error::none, 0, 256, 1},
+    {"DataAfterEndIgnored", ":03010000010203F6\n:00000001FF\n:020000040001F9\n:02000000AABB99\n", 259,
+     hex_error::none, 0, 256, 1},
+    {"LengthFromTheLastRecord", ":020000040001F9\n:02000000AABB99\n:020000040000FA\n:03010000010203F6\n", 259,
+     hex_error::none, 0, 65536, 0xAA},
+    {"BlankLinesAndOtherTypesIgnored", "\r\n:0400000500000100F6\n\n:03010000010203F6\n", 259, hex_error::none, 0, 256,
+     1},
+    {"RecordCrossingA64KiBAddress", ":04FFFE0001020304F5\n", 65538, hex_error::none, 0, 65534, 1},
+    {"MissingColon", "\r\n03010000010203F6\n", 0, hex_error::missing_colon, 2, 256, 0xFF},
+    {"BadDigitInData", ":0301000001G203F6\n", 0, hex_error::bad_digit, 1, 256, 0xFF},
+    {"BadDigitInCount", ":x301000001020300\n", 0, hex_error::bad_digit, 1, 256, 0xFF},
+    {"ShortRecord", ":0401000001020304\n", 0, hex_error::short_record, 1, 256, 0xFF},
+    {"ColonOnly", ":\n", 0, hex_error::short_record, 1, 256, 0xFF},
+    {"SegmentWithOneByte", ":0100000400FB\n", 0, hex_error::short_record, 1, 0, 0xFF},
+    {"EmptyFile", "", 0, hex_error::no_data, 0, 0, 0xFF},
+    {"EndRecordOnly", ":00000001FF\r\n", 0, hex_error::no_data, 0, 0, 0xFF},
+    {"BaseWithoutData", ":020000040001F9\n", 0, hex_error::no_data, 0, 0, 0xFF},
+};
+
+class HexReader : public ::testing::TestWithParam<hex_case> {};
+
+TEST_P(HexReader, ReadsOrRejects)
+{
+    const hex_case& c = GetParam();
+    guarded_image target;
+    const hex_read_result r = parse(c.text, target);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_EQ(r.error_line, c.error_line);
+    EXPECT_EQ(r.length, c.length);
+    EXPECT_EQ(r.bad_checksums, 0u);
+    EXPECT_EQ(target.at(c.first_address), c.first_byte);
+    EXPECT_TRUE(target.guards_intact());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HexReader, ::testing::ValuesIn(cases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(HexReaderLimits, OverLongLinesAreRejectedWhetherSplitOrNot)
+{
+    const std::string record = ":" + std::string(99, '0');  // 100 characters
+    guarded_image target;
+    EXPECT_EQ(parse(":03010000010203F6\n" + record + "\n", target).error, hex_error::line_too_long);
+
+    hex_parser parser(target.image());
+    parser.feed(":03010000010203F6\n");
+    for (int i = 0; i < 10 && parser.feed(std::string(50, '0')); ++i) {
+    }
+    const auto r = parser.finish();
+    EXPECT_EQ(r.error, hex_error::line_too_long);
+    EXPECT_EQ(r.error_line, 2u);
+
+    const std::string longest = ":2C0000" "00" + std::string(88, 'A') + "00";  // 99 characters, 44 bytes
+    EXPECT_EQ(parse(longest + "\r\n", target).length, 44u);
+}
+
+TEST(HexReaderLimits, EveryDigitPositionRejectsTheNeighboursOfTheDigitRanges)
+{
+    const std::string record = ":10000000000102030405060708090A0B0C0D0E0F78";
+    for (std::size_t at = 1; at < record.size(); ++at) {
+        for (const char bad : {'/', ':', '@', 'G', '`', 'g', ' ', '\x80', '\xFF'}) {
+            std::string line = record;
+            line[at] = bad;
+            guarded_image target;
+            EXPECT_EQ(parse(line + "\n", target).error, hex_error::bad_digit) << at << " " << int(bad);
+        }
+    }
+    guarded_image upper;
+    guarded_image lower;
+    parse(":10000000F0E1D2C3B4A5968778695A4B3C2D1E0F78\n", upper);
+    parse(":10000000f0e1d2c3b4a5968778695a4b3c2d1e0f78\n", lower);
+    EXPECT_EQ(upper.at(0), 0xF0);
+    EXPECT_EQ(upper.at(15), 0x0F);
+    EXPECT_EQ(upper.bytes, lower.bytes);
+}
+
+TEST(HexReaderLimits, DataBeyondTheImageIsDroppedAndTheLengthClamped)
+{
+    guarded_image target;
+    // segment 0001 + 0xFFFE..0x10001: two bytes fit, two would pass the end
+    const auto r = parse(":020000040001F9\n:04FFFE0001020304F5\n:020000040004F6\n:02000000AABB99\n", target);
+    EXPECT_EQ(r.error, hex_error::none);
+    EXPECT_TRUE(r.clipped);
+    EXPECT_EQ(r.length, image_size);
+    EXPECT_EQ(target.at(image_size - 1), 2);
+    EXPECT_TRUE(target.guards_intact());
+}
+
+TEST(HexReaderLimits, WrongChecksumsAreCountedAndTheDataKept)
+{
+    guarded_image target;
+    const auto r = parse(":03010000010203F6\n:03010300040506E0\n:03010600070809E1\n", target);
+    EXPECT_EQ(r.error, hex_error::none);
+    EXPECT_EQ(r.bad_checksums, 2u);
+    EXPECT_EQ(r.first_bad_checksum_line, 2u);
+    EXPECT_EQ(target.at(0x103), 4);
+}
+
+TEST(HexReaderLimits, AnyChunkingGivesTheSameImage)
+{
+    const std::string text =
+        ":020000040001F9\r\n:040010001122334442\r\n:020000021000EC\r\n:02000000AABB99\n:03010000010203F6\r\n:00000001FF\r\n";
+    guarded_image whole;
+    const auto expected = parse(text, whole);
+    for (std::size_t piece = 1; piece <= 7; ++piece) {
+        guarded_image target;
+        hex_parser parser(target.image());
+        for (std::size_t at = 0; at < text.size(); at += piece) {
+            parser.feed(std::string_view(text).substr(at, piece));
+        }
+        const auto r = parser.finish();
+        EXPECT_EQ(r.length, expected.length) << piece;
+        EXPECT_EQ(target.bytes, whole.bytes) << piece;
+    }
+}
+
+TEST(HexReaderFile, ReadsAFileAndReportsOneThatCannotBeOpened)
+{
+    const testing::temp_dir dir;
+    guarded_image target;
+    const auto r = read_hex_file(dir.file("a.hex", ":03010000010203F6\r\n:00000001FF\r\n"), target.image());
+    EXPECT_EQ(r.length, 259u);
+    EXPECT_EQ(target.at(258), 3);
+    EXPECT_EQ(read_hex_file(dir / "missing.hex", target.image()).error, hex_error::cannot_open);
+    EXPECT_EQ(read_hex_file(dir / "", target.image()).error, hex_error::cannot_open);
+}
+
+}  // namespace
+}  // namespace vnt

@@ -1,0 +1,41 @@
+#include "link/command_exchange.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "link/transport.h"
+
+namespace vnt {
+
+std::uint32_t single_reply_exchange(int header_timeout_ms, int reply_timeout_ms, reply_check check,
+                                    std::chrono::milliseconds pause_before_reply)
+{
+    if (!send_header(header_timeout_ms)) {
+        return 1;
+    }
+    if (pause_before_reply.count() > 0) {
+        link_pause(pause_before_reply);
+    }
+    if (!read_valid_reply(reply_timeout_ms)) {
+        return 2;
+    }
+    if (check == reply_check::pass && !reply_is_pass()) {
+        return 3;
+    }
+    return 0;
+}
+
+std::uint32_t late_reply(int timeout_ms)
+{
+    if (!read_valid_reply(timeout_ms)) {
+        return 1;
+    }
+    return reply_is_pass() ? 0 : 2;
+}
+
+int timeout_arg(std::uint32_t timeout_ms)
+{
+    return static_cast<int>(std::min<std::uint32_t>(timeout_ms, std::numeric_limits<int>::max()));
+}
+
+}  // namespace vnt

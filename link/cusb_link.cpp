@@ -1,0 +1,79 @@
+// Connection, status poll and version query.
+#include "core/globals.h"
+#include "link/command_exchange.h"
+#include "link/cusb.h"
+#include "link/link_lock.h"
+#include "link/packet.h"
+#include "link/transport.h"
+#include "link/usb_binding.h"
+
+namespace vnt {
+
+cusb_def cusb;
+
+namespace {
+
+// Vendor requests sent after configuration; their answers are not used.
+constexpr int vendor_in_request_type = 0xC0;
+constexpr int vendor_request = 14;
+constexpr int control_timeout_ms = 1000;
+
+}  // namespace
+
+bool cusb_def::Connent()
+{
+    link_guard guard = lock_link();
+    // A connect that found the link still open must not leave that handle behind.
+    Close();
+    vnt::usb_init();
+    vnt::usb_find_busses();
+    vnt::usb_find_devices();
+    dev_hand = open_dev();
+    if (dev_hand == nullptr) {
+        return false;
+    }
+    if (vnt::usb_set_configuration(dev_hand, 1) < 0 || vnt::usb_claim_interface(dev_hand, 0) < 0) {
+        Close();
+        return false;
+    }
+    vnt::usb_control_msg(dev_hand, vendor_in_request_type, vendor_request, 2, 0,
+                         reinterpret_cast<char*>(outBuff32k.data()), 1, control_timeout_ms);
+    vnt::usb_control_msg(dev_hand, vendor_in_request_type, vendor_request, 1, 0,
+                         reinterpret_cast<char*>(inBuff32k.data()), 1, control_timeout_ms);
+    return true;
+}
+
+bool cusb_def::Close()
+{
+    link_guard guard = lock_link();
+    if (dev_hand == nullptr) {
+        return false;
+    }
+    vnt::usb_close(dev_hand);
+    dev_hand = nullptr;
+    return true;
+}
+
+std::uint32_t cusb_def::ReadStatus()
+{
+    link_guard guard = lock_link();
+    musb.begin(usbStCmd);
+    if (!send_header(100)) {
+        return 1;
+    }
+    if (!read_valid_reply(1000)) {
+        return 1;
+    }
+    return reply_is_pass() ? 0 : 2;
+}
+
+std::uint32_t cusb_def::ReadVersions()
+{
+    link_guard guard = lock_link();
+    musb.begin(usbRxCmd);
+    musb.set_group(group_version);
+    musb.parameters()[0] = 1;  // programmer number
+    return single_reply_exchange(100, 300, reply_check::any) == 0 ? 0 : 1;
+}
+
+}  // namespace vnt

@@ -1,0 +1,271 @@
+// Chip commands (group 1).
+#include <algorithm>
+
+#include "core/globals.h"
+#include "link/command_exchange.h"
+#include "link/cusb.h"
+#include "link/link_lock.h"
+#include "link/packet.h"
+#include "link/transport.h"
+
+namespace vnt {
+namespace {
+
+constexpr std::uint8_t block_size_code = 32;
+constexpr std::uint8_t secreg_size_code = 8;
+constexpr std::uint32_t secreg_length = 8192;
+
+void object_header(const packet_tag& tag, object_command command)
+{
+    musb.begin(tag);
+    musb.set_group(group_object);
+    musb.set_object_command(command);
+}
+
+// Erase, smart erase and blank check cover the job's range of the chip.
+void job_range_header(object_command command)
+{
+    object_header(usbTxCmd, command);
+    musb.set_start(wusb.start_addr());
+    musb.set_end(wusb.chip_size());
+    musb.set_aux(wusb.prog_len());
+    musb.set_total(wusb.chip_size());
+}
+
+std::uint32_t job_range_command(object_command command)
+{
+    link_guard guard = lock_link();
+    job_range_header(command);
+    return single_reply_exchange(100, 300, reply_check::pass);
+}
+
+std::uint32_t query(object_command command)
+{
+    link_guard guard = lock_link();
+    object_header(usbRxCmd, command);
+    return single_reply_exchange(100, 300, reply_check::any);
+}
+
+// The reply of an object read, then its data phase unless the block is uniform.
+std::uint32_t object_read_reply(int reply_timeout_ms)
+{
+    if (!read_valid_reply(reply_timeout_ms)) {
+        return 3;
+    }
+    if (inBuff64[uniform_flag_offset] == 1) {
+        inBuff32k_Fill(inBuff64[uniform_value_offset]);
+        return 0;
+    }
+    return data_phase_complete(read_data(block_size, 300), block_size) ? 0 : 4;
+}
+
+// The result reply after a block: 0 "Pass ", 3 none, 4 refused.
+std::uint32_t block_result(int timeout_ms)
+{
+    if (!read_valid_reply(timeout_ms)) {
+        return 3;
+    }
+    return reply_is_pass() ? 0 : 4;
+}
+
+std::uint32_t write_uniform_block()
+{
+    if (!send_header(100) || !read_valid_reply(100)) {
+        return 1;
+    }
+    return block_result(1000);
+}
+
+// Header, acknowledgement, data, result; a refused block goes once more.
+std::uint32_t write_block_with_data()
+{
+    std::uint32_t result = 4;
+    for (int attempt = 0; attempt < 2 && result == 4; ++attempt) {
+        if (!send_header(100) || !read_valid_reply(100)) {
+            return 1;
+        }
+        if (!data_phase_complete(write_data(block_size, 200), block_size)) {
+            return 2;
+        }
+        result = block_result(5000);
+    }
+    return result;
+}
+
+}  // namespace
+
+std::uint32_t cusb_def::ObjInit()
+{
+    link_guard guard = lock_link();
+    object_header(usbTxCmd, obj_init);
+    return single_reply_exchange(1000, 1000, reply_check::pass, std::chrono::milliseconds(200));
+}
+
+std::uint32_t cusb_def::ObjUnInit()
+{
+    link_guard guard = lock_link();
+    object_header(usbTxCmd, obj_uninit);
+    return single_reply_exchange(1000, 1000, reply_check::pass);
+}
+
+std::uint32_t cusb_def::ObjErase()
+{
+    return job_range_command(obj_erase);
+}
+
+std::uint32_t cusb_def::ObjEraseSmart()
+{
+    // A missing and a refused reply both mean the answer is still to come.
+    return std::min<std::uint32_t>(job_range_command(obj_erase_smart), 2);
+}
+
+std::uint32_t cusb_def::ObjBlank()
+{
+    return job_range_command(obj_blank);
+}
+
+std::uint32_t cusb_def::ObjEraseWaitRet(std::uint32_t timeout_ms)
+{
+    link_guard guard = lock_link();
+    return late_reply(timeout_arg(timeout_ms));
+}
+
+std::uint32_t cusb_def::ObjEraseSmartRet(std::uint32_t timeout_ms)
+{
+    link_guard guard = lock_link();
+    return late_reply(timeout_arg(timeout_ms));
+}
+
+std::uint32_t cusb_def::ObjBlankRet(std::uint32_t timeout_ms)
+{
+    link_guard guard = lock_link();
+    return late_reply(timeout_arg(timeout_ms));
+}
+
+std::uint32_t cusb_def::ObjWrit(std::uint32_t dst, std::uint32_t dend, std::uint32_t SmartAdd, std::uint32_t total)
+{
+    link_guard guard = lock_link();
+    object_header(usbTxCmd, obj_write);
+    musb.set_size_code(block_size_code);
+    musb.set_start(dst);
+    musb.set_end(dend);
+    musb.set_aux(SmartAdd);
+    musb.set_total(total);
+    const std::uint32_t sum = Get_outBuff32k_checkSum();
+    musb.set_checksum(sum);
+    if (const auto value = uniform_block_value(sum)) {
+        musb.set_uniform(*value);
+        return write_uniform_block();
+    }
+    return write_block_with_data();
+}
+
+std::uint32_t cusb_def::ObjWritRet(std::uint32_t timeout_ms)
+{
+    link_guard guard = lock_link();
+    return block_result(timeout_arg(timeout_ms));
+}
+
+std::uint32_t cusb_def::ObjRead(std::uint32_t dst, std::uint32_t dend, std::uint32_t total)
+{
+    link_guard guard = lock_link();
+    object_header(usbRxCmd, obj_read);
+    musb.set_size_code(block_size_code);
+    musb.set_start(dst);
+    musb.set_end(dend);
+    musb.set_total(total);
+    if (!send_header(100)) {
+        return 1;
+    }
+    return object_read_reply(5000);
+}
+
+std::uint32_t cusb_def::ObjReadRet(std::uint32_t timeout_ms)
+{
+    link_guard guard = lock_link();
+    return object_read_reply(timeout_arg(timeout_ms));
+}
+
+std::uint32_t cusb_def::ObjReadCfg()
+{
+    return query(obj_read_cfg);
+}
+
+std::uint32_t cusb_def::ObjWritCfg()
+{
+    link_guard guard = lock_link();
+    object_header(usbTxCmd, obj_write_cfg);
+    std::ranges::copy(wusb.cfg_bytes(), musb.parameters().begin());
+    return single_reply_exchange(100, 500, reply_check::pass);
+}
+
+std::uint32_t cusb_def::ObjReadID_9F()
+{
+    return query(obj_read_id_9f);
+}
+
+std::uint32_t cusb_def::ObjReadID_90()
+{
+    return query(obj_read_id_90);
+}
+
+std::uint32_t cusb_def::ObjReadUID_4B()
+{
+    return query(obj_read_uid);
+}
+
+std::uint32_t cusb_def::ObjReadPin()
+{
+    link_guard guard = lock_link();
+    object_header(usbRxCmd, obj_read_pin);
+    return single_reply_exchange(100, 300, reply_check::pass);
+}
+
+std::uint32_t cusb_def::ObjEraseOtpSecReg_blank()
+{
+    link_guard guard = lock_link();
+    object_header(usbTxCmd, obj_erase_secreg);
+    return single_reply_exchange(100, 5000, reply_check::pass);
+}
+
+std::uint32_t cusb_def::ObjReadOtpSecReg()
+{
+    link_guard guard = lock_link();
+    object_header(usbRxCmd, obj_read_secreg);
+    musb.set_size_code(secreg_size_code);
+    musb.set_end(secreg_length);
+    musb.set_total(secreg_length);
+    if (!send_header(100)) {
+        return 1;
+    }
+    if (!read_valid_reply(500)) {
+        return 2;
+    }
+    return data_phase_complete(read_data(secreg_length, 5000), secreg_length) ? 0 : 3;
+}
+
+std::uint32_t cusb_def::ObjWriteOtpSecReg()
+{
+    link_guard guard = lock_link();
+    object_header(usbTxCmd, obj_write_secreg);
+    musb.set_size_code(secreg_size_code);
+    musb.set_end(secreg_length);
+    musb.set_total(secreg_length);
+    musb.set_checksum(Get_outBuff32k_checkSum());
+    if (!send_header(100) || !read_valid_reply(100)) {
+        return 1;
+    }
+    if (write_data(secreg_length, 200) != static_cast<int>(secreg_length)) {
+        return 2;
+    }
+    return block_result(5000);
+}
+
+std::uint32_t reply_chip_id()
+{
+    return static_cast<std::uint32_t>(inBuff64[parameters_offset]) |
+           (static_cast<std::uint32_t>(inBuff64[parameters_offset + 1]) << 8) |
+           (static_cast<std::uint32_t>(inBuff64[parameters_offset + 2]) << 16);
+}
+
+}  // namespace vnt

@@ -1,0 +1,96 @@
+#include "link/transport.h"
+
+#include <usb.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "core/globals.h"
+#include "link/packet.h"
+#include "link/usb_binding.h"
+
+namespace vnt {
+
+usb_dev_handle* dev_hand = nullptr;
+
+namespace {
+
+link_pause_function pause_function;
+
+char* as_chars(std::uint8_t* bytes)
+{
+    return reinterpret_cast<char*>(bytes);
+}
+
+}  // namespace
+
+usb_dev_handle* open_dev()
+{
+    for (usb_bus* bus = vnt::usb_get_busses(); bus != nullptr; bus = bus->next) {
+        for (struct usb_device* dev = bus->devices; dev != nullptr; dev = dev->next) {
+            if (dev->descriptor.idVendor == programmer_vendor_id &&
+                dev->descriptor.idProduct == programmer_product_id) {
+                return vnt::usb_open(dev);
+            }
+        }
+    }
+    return nullptr;
+}
+
+void set_link_pause(link_pause_function pause)
+{
+    pause_function = std::move(pause);
+}
+
+void link_pause(std::chrono::milliseconds duration)
+{
+    if (pause_function) {
+        pause_function(duration);
+    } else {
+        std::this_thread::sleep_for(duration);
+    }
+}
+
+bool send_header(int timeout_ms)
+{
+    std::ranges::copy(musb.bytes(), outBuff64.begin());
+    const int written = vnt::usb_bulk_write(dev_hand, endpoint_out, as_chars(outBuff64.data()),
+                                            static_cast<int>(outBuff64.size()), timeout_ms);
+    return written == static_cast<int>(outBuff64.size());
+}
+
+int read_reply(int timeout_ms)
+{
+    return vnt::usb_bulk_read(dev_hand, endpoint_in, as_chars(inBuff64.data()), static_cast<int>(inBuff64.size()),
+                              timeout_ms);
+}
+
+bool read_valid_reply(int timeout_ms)
+{
+    return read_reply(timeout_ms) == static_cast<int>(packet_size);
+}
+
+bool reply_is_pass()
+{
+    return is_pass_reply(inBuff64);
+}
+
+int write_data(std::size_t length, int timeout_ms)
+{
+    if (length > outBuff32k.size()) {
+        return -1;
+    }
+    return vnt::usb_bulk_write(dev_hand, endpoint_out, as_chars(outBuff32k.data()), static_cast<int>(length),
+                               timeout_ms);
+}
+
+int read_data(std::size_t length, int timeout_ms)
+{
+    if (length >= inBuff32k.size()) {
+        return -1;
+    }
+    return vnt::usb_bulk_read(dev_hand, endpoint_in, as_chars(inBuff32k.data()), static_cast<int>(length + 1),
+                              timeout_ms);
+}
+
+}  // namespace vnt

@@ -1,0 +1,58 @@
+#include "link/version_reply.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/le_record.h"
+
+namespace vnt {
+namespace {
+
+constexpr std::size_t reply_size = 64;
+constexpr std::size_t app_name_offset = 32, app_name_width = 22;
+constexpr std::size_t software_offset = 54, software_width = 10;
+constexpr std::size_t app_fill_first = 38, app_fill_end = 54;
+constexpr std::size_t software_fill_first = 59, software_fill_end = 64;
+
+// Bytes up to the first zero of a field.
+std::string zero_terminated(std::span<const std::uint8_t> field)
+{
+    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+    return std::string(field.begin(), end);
+}
+
+}  // namespace
+
+void clear_version_fill(std::span<std::uint8_t> reply)
+{
+    if (reply.size() < reply_size) {
+        return;
+    }
+    const auto blank_to_zero = [&](std::size_t first, std::size_t end) {
+        std::replace(reply.begin() + static_cast<std::ptrdiff_t>(first), reply.begin() + static_cast<std::ptrdiff_t>(end),
+                     std::uint8_t{' '}, std::uint8_t{0});
+    };
+    blank_to_zero(app_fill_first, app_fill_end);
+    blank_to_zero(software_fill_first, software_fill_end);
+}
+
+version_reply read_version_reply(std::span<const std::uint8_t> reply)
+{
+    version_reply out;
+    if (reply.size() < reply_size) {
+        return out;
+    }
+    std::array<std::uint8_t, reply_size> bytes{};
+    std::copy_n(reply.begin(), reply_size, bytes.begin());
+    const std::span<const std::uint8_t> raw(bytes);
+    out.text = zero_terminated(raw);
+    out.version = std::string(bytes.begin() + 5, bytes.begin() + 9);
+    out.edition = static_cast<char>(bytes[3]);
+    out.offline_size = std::uint64_t{load_le32(&bytes[16])} + load_le32(&bytes[20]);
+    clear_version_fill(bytes);
+    out.app_firmware_name = zero_terminated(raw.subspan(app_name_offset, app_name_width));
+    out.software_text = zero_terminated(raw.subspan(software_offset, software_width));
+    return out;
+}
+
+}  // namespace vnt

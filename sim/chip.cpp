@@ -1,0 +1,101 @@
+#include "sim/chip.h"
+
+#include <algorithm>
+
+namespace vnt::sim {
+
+chip::chip(chip_spec spec)
+    : spec_(std::move(spec)), array_(spec_.size), registers_(spec_.register_defaults),
+      secreg_(spec_.secreg_size, 0xFF)
+{
+}
+
+template <typename Fn>
+void chip::for_each_wrapped(std::uint32_t addr, std::size_t length, Fn fn) const
+{
+    std::size_t done = 0;
+    std::uint64_t at = addr % spec_.size;
+    while (done < length) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(spec_.size - at, length - done));
+        fn(at, done, n);
+        done += n;
+        at = 0;
+    }
+}
+
+void chip::read(std::uint32_t addr, std::span<std::uint8_t> out) const
+{
+    for_each_wrapped(addr, out.size(), [&](std::uint64_t at, std::size_t done, std::size_t n) {
+        array_.read(at, out.subspan(done, n));
+    });
+}
+
+void chip::program(std::uint32_t addr, std::span<const std::uint8_t> in)
+{
+    for_each_wrapped(addr, in.size(), [&](std::uint64_t at, std::size_t done, std::size_t n) {
+        if (spec_.is_eeprom())
+            array_.write(at, in.subspan(done, n));
+        else
+            array_.program(at, in.subspan(done, n));
+    });
+}
+
+void chip::erase() { array_.erase_all(); }
+
+std::uint32_t chip::erase_unit() const
+{
+    switch (spec_.family) {
+    case chip_family::spi_nand: return spec_.block_size;
+    case chip_family::spi_nor: return 4096;
+    default: return spec_.page_size;
+    }
+}
+
+void chip::erase_non_blank()
+{
+    const std::uint32_t unit = erase_unit();
+    for (std::uint64_t at = 0; at < spec_.size; at += unit) {
+        const std::uint64_t end = std::min<std::uint64_t>(at + unit, spec_.size);
+        if (array_.find_not(at, end, 0xFF))
+            array_.fill(at, end, 0xFF);
+    }
+}
+
+std::optional<blank_miss> chip::first_non_blank(std::uint32_t begin, std::uint32_t end) const
+{
+    end = std::min(end, spec_.size);
+    if (begin >= end)
+        return std::nullopt;
+    const auto at = array_.find_not(begin, end, 0xFF);
+    if (!at)
+        return std::nullopt;
+    std::uint8_t value = 0;
+    array_.read(*at, std::span(&value, 1));
+    return blank_miss{static_cast<std::uint32_t>(*at), value};
+}
+
+void chip::write_registers(std::span<const std::uint8_t, 3> values)
+{
+    std::copy_n(values.begin(), spec_.registers, registers_.begin());
+}
+
+void chip::erase_secreg() { std::fill(secreg_.begin(), secreg_.end(), 0xFF); }
+
+void chip::program_secreg(std::span<const std::uint8_t> in)
+{
+    const std::size_t n = std::min(in.size(), secreg_.size());
+    for (std::size_t i = 0; i < n; ++i)
+        secreg_[i] &= in[i];
+}
+
+void chip::restore_registers(std::span<const std::uint8_t, 3> values)
+{
+    std::copy(values.begin(), values.end(), registers_.begin());
+}
+
+void chip::restore_secreg(std::span<const std::uint8_t> bytes)
+{
+    std::copy_n(bytes.begin(), std::min(bytes.size(), secreg_.size()), secreg_.begin());
+}
+
+}  // namespace vnt::sim

@@ -1,0 +1,61 @@
+// The chip in the socket: main array, status/configuration registers,
+// security registers and unique ID, with the cell semantics of its family.
+// Flash (SPI NOR and NAND) cells can only be cleared by programming and set
+// again by erasing; EEPROM cells take whatever is written.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "sim/chip_spec.h"
+#include "sim/sparse_memory.h"
+
+namespace vnt::sim {
+
+struct blank_miss {
+    std::uint32_t address;
+    std::uint8_t value;
+};
+
+class chip {
+public:
+    explicit chip(chip_spec spec);
+
+    const chip_spec& spec() const { return spec_; }
+
+    // Addresses wrap at the end of the array, as a continuous read or a
+    // page write does on the real parts.
+    void read(std::uint32_t addr, std::span<std::uint8_t> out) const;
+    void program(std::uint32_t addr, std::span<const std::uint8_t> in);
+    void erase();
+    // Erases only the erase units that hold something; the result equals erase().
+    void erase_non_blank();
+    std::optional<blank_miss> first_non_blank(std::uint32_t begin, std::uint32_t end) const;
+
+    const std::array<std::uint8_t, 3>& registers() const { return registers_; }
+    void write_registers(std::span<const std::uint8_t, 3> values);
+
+    std::span<const std::uint8_t> secreg() const { return secreg_; }
+    void erase_secreg();
+    void program_secreg(std::span<const std::uint8_t> in);
+
+    sparse_memory& array() { return array_; }
+    const sparse_memory& array() const { return array_; }
+    void restore_registers(std::span<const std::uint8_t, 3> values);
+    void restore_secreg(std::span<const std::uint8_t> bytes);
+
+private:
+    template <typename Fn>
+    void for_each_wrapped(std::uint32_t addr, std::size_t length, Fn fn) const;
+    std::uint32_t erase_unit() const;
+
+    chip_spec spec_;
+    sparse_memory array_;
+    std::array<std::uint8_t, 3> registers_{};
+    std::vector<std::uint8_t> secreg_;
+};
+
+}  // namespace vnt::sim

@@ -1,0 +1,39 @@
+// The wire capture: one line per transfer, in order.
+//   OUT <endpoint> <count> <bytes>   what the host wrote
+//   IN <endpoint> <count> <bytes>    what the host received (count 0: nothing came)
+//   CTRL <type> <request> <value> <index> <length>
+// Numbers and bytes in upper-case hexadecimal, bytes without separators.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace vnt::sim {
+
+std::string trace_transfer_line(std::string_view direction, int endpoint, std::span<const std::uint8_t> bytes);
+std::string trace_control_line(int request_type, int request, int value, int index, int length);
+
+class trace_writer {
+public:
+    // An empty path turns the trace off; the file is started anew. False when it cannot be created.
+    bool open(const std::string& path);
+    void close() { file_.reset(); }
+    bool active() const { return file_ != nullptr; }
+
+    void out(int endpoint, std::span<const std::uint8_t> bytes);
+    void in(int endpoint, std::span<const std::uint8_t> bytes);
+    void control(int request_type, int request, int value, int index, int length);
+
+private:
+    void line(const std::string& text);
+
+    struct closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, closer> file_;
+};
+
+}  // namespace vnt::sim
