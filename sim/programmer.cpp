@@ -319,7 +319,8 @@ void programmer::on_chip_command(command c, header_view header, outcome& out)
         out.packets.push_back(reply(pass_tag));
         return;
     }
-    if (!chip_open_) {
+    // The pin contact test needs no open chip: the automatic sequence runs it first.
+    if (!chip_open_ && c != command::pins) {
         out.packets.push_back(reply(fail_tag));
         return;
     }

@@ -73,10 +73,11 @@ TEST(Programmer, FirmwareNameComesFromTheApplicationAreaAndVersionFromTheCoreAtR
     EXPECT_TRUE(is_pass(host.chip_command(1)));
 }
 
-TEST(Programmer, ChipCommandsNeedAnOpenChip)
+TEST(Programmer, ChipCommandsButThePinTestNeedAnOpenChip)
 {
     sim_host host;
     EXPECT_FALSE(is_pass(host.chip_command(8, true)));
+    EXPECT_TRUE(is_pass(host.chip_command(9, true)));
     host.open_chip();
     EXPECT_TRUE(is_pass(host.chip_command(8, true)));
     EXPECT_TRUE(is_pass(host.chip_command(2)));

@@ -1,0 +1,34 @@
+// Command line of vnt561-cli.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/operator_desk.h"
+
+namespace vnt::cli {
+
+struct options {
+    std::filesystem::path app_dir;
+    std::optional<std::string> device;
+    std::optional<std::uint8_t> language;  // 0 English, 1 Chinese
+    bool sim = false;
+    std::string libusb;
+    id_answer on_id_mismatch = id_answer::end;
+    pins_answer on_pins = pins_answer::cancel;
+    bool update = false;
+    std::string command;
+    std::vector<std::string> arguments;
+};
+
+// The options, or the message that explains what is wrong.
+std::variant<options, std::string> parse_options(std::span<const std::string_view> args);
+
+extern const char* const usage_text;
+
+}  // namespace vnt::cli

@@ -1,0 +1,260 @@
+#include "cli/commands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "cli/device_choice.h"
+#include "cli/session.h"
+#include "core/device_text.h"
+#include "core/globals.h"
+#include "core/hex_text.h"
+#include "engine/chip_detect.h"
+#include "engine/engine_state.h"
+#include "engine/image_bounds.h"
+#include "engine/offline_button.h"
+#include "engine/programmer_info.h"
+#include "files/image_commands.h"
+
+namespace vnt::cli {
+
+namespace {
+
+constexpr int exit_ok = 0;
+constexpr int exit_failed = 1;
+constexpr int exit_usage = 2;
+constexpr std::size_t uid_request_offset = 988;
+constexpr std::size_t uid_bytes_offset = 1032;
+
+struct context {
+    const options& opts;
+    terminal& out;
+    session* link = nullptr;
+};
+
+int usage(context& c, const std::string& why)
+{
+    c.out.print({log_colour::ng, why});
+    std::fputs(usage_text, stderr);
+    return exit_usage;
+}
+
+std::string hex_bytes(std::span<const std::uint8_t> bytes)
+{
+    std::string s;
+    for (const auto b : bytes)
+        s += (s.empty() ? "" : " ") + decTo2Hex(b);
+    return s;
+}
+
+int finish(context& c, std::optional<std::uint32_t> result)
+{
+    if (!result)
+        return exit_failed;
+    c.out.print({*result == 0 ? log_colour::ok : log_colour::ng, "result: " + std::to_string(*result)});
+    return *result == 0 ? exit_ok : exit_failed;
+}
+
+bool load_image(context& c)
+{
+    if (c.opts.arguments.empty()) {
+        c.out.print({log_colour::ng, c.opts.command + " needs an image file"});
+        return false;
+    }
+    const auto loaded = OpenfileBinHex(c.opts.arguments[0], filter_all);
+    c.out.print(loaded.log);
+    return loaded.loaded;
+}
+
+int save_image(context& c)
+{
+    const auto saved = SavefileBinHex(c.opts.arguments[0], filter_all);
+    c.out.print(saved.log);
+    return saved.saved ? exit_ok : exit_failed;
+}
+
+int chip_command(context& c, std::uint32_t code) { return finish(c, c.link->run(code, true)); }
+
+int with_image(context& c, std::uint32_t code)
+{
+    return load_image(c) ? chip_command(c, code) : exit_failed;
+}
+
+int read_chip(context& c)
+{
+    if (c.opts.arguments.empty())
+        return usage(c, "read needs a file to save the image in");
+    const int status = chip_command(c, cmd_read);
+    return status == exit_ok ? save_image(c) : status;
+}
+
+int read_config(context& c)
+{
+    const int status = chip_command(c, cmd_read_config);
+    if (status == exit_ok)
+        c.out.print({log_colour::info, "registers: " + hex_bytes(wusb.cfg_bytes().first(std::min<std::size_t>(
+                                                            wusb.has_config(), 3)))});
+    return status;
+}
+
+int write_config(context& c)
+{
+    if (c.opts.arguments.size() > 3)
+        return usage(c, "write-config takes at most three register values");
+    for (std::size_t i = 0; i < c.opts.arguments.size(); ++i) {
+        const auto& v = c.opts.arguments[i];
+        if (v.empty() || v.size() > 2 || !std::all_of(v.begin(), v.end(), ::isxdigit))
+            return usage(c, "bad register value '" + v + "' (two hex digits)");
+        wusb.cfg_bytes()[i] = static_cast<std::uint8_t>(std::stoul(v, nullptr, 16));
+    }
+    return chip_command(c, cmd_write_config);
+}
+
+int read_pins(context& c)
+{
+    // The pin test is sent only with the pin check on.
+    const std::uint8_t check = wusb.check_pins();
+    wusb.set_check_pins(1);
+    const int status = chip_command(c, cmd_read_pins);
+    wusb.set_check_pins(check);
+    if (status == exit_ok)
+        c.out.print({last_pin_map == 0xFF ? log_colour::ok : log_colour::ng,
+                     "pin map: " + decTo2Hex(last_pin_map)});
+    return status;
+}
+
+int read_uid(context& c)
+{
+    const std::uint8_t request = wusb.u8(uid_request_offset);
+    wusb.put_u8(uid_request_offset, 1);
+    const int status = chip_command(c, cmd_read_uid);
+    wusb.put_u8(uid_request_offset, request);
+    if (status == exit_ok)
+        c.out.print({log_colour::info, "UID: " + hex_bytes(wusb.field(uid_bytes_offset, 16))});
+    return status;
+}
+
+int read_secreg(context& c)
+{
+    const int status = chip_command(c, cmd_read_secreg);
+    if (status != exit_ok || c.opts.arguments.empty())
+        return status;
+    const auto image = secreg_image();
+    std::ofstream file(c.opts.arguments[0], std::ios::binary);
+    file.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    if (!file) {
+        c.out.print({log_colour::ng, "cannot write " + c.opts.arguments[0]});
+        return exit_failed;
+    }
+    return exit_ok;
+}
+
+int write_secreg(context& c)
+{
+    if (!c.opts.arguments.empty()) {
+        const auto image = secreg_image();
+        std::ifstream file(c.opts.arguments[0], std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!file.eof() || bytes.size() != image.size()) {
+            c.out.print({log_colour::ng, "the security-register file must hold " + std::to_string(image.size()) +
+                                             " bytes"});
+            return exit_failed;
+        }
+        std::copy(bytes.begin(), bytes.end(), image.begin());
+    }
+    return chip_command(c, cmd_write_secreg);
+}
+
+int detect(context& c)
+{
+    const auto opening = devect_device_opening();
+    c.out.print({log_colour::info, opening.status});
+    if (!opening.detect_enabled)
+        return exit_failed;
+    const auto found = devect_device(c.link->clock());
+    for (const auto& s : found.status)
+        c.out.print({log_colour::info, s});
+    for (const auto& n : found.names)
+        c.out.print({log_colour::ok, n});
+    return found.names.empty() ? exit_failed : exit_ok;
+}
+
+int offline_download(context& c)
+{
+    if (!load_image(c))
+        return exit_failed;
+    const auto started = start_offline_download();
+    c.out.print({started.started ? log_colour::info : log_colour::ng, started.status});
+    return started.started ? finish(c, c.link->follow()) : exit_failed;
+}
+
+int offline_check(context& c)
+{
+    return load_image(c) ? finish(c, c.link->run(cmd_offline_check, false)) : exit_failed;
+}
+
+int info(context& c)
+{
+    const auto lines = programmer_info_lines();
+    c.out.print(lines);
+    return lines.size() > 1 ? exit_ok : exit_failed;
+}
+
+int list_devices(context& c)
+{
+    const auto found = c.opts.arguments.empty() ? database_devices() : search_devices(c.opts.arguments[0]);
+    for (const auto& e : found)
+        c.out.print({log_colour::ok, e.manuf_name + "  " + record_name(e.record) + "  " +
+                                          ret_flash_size(e.record.chip_size())});
+    return exit_ok;
+}
+
+using handler = std::function<int(context&)>;
+
+const std::map<std::string, handler, std::less<>>& programmer_commands()
+{
+    static const std::map<std::string, handler, std::less<>> table{
+        {"info", info},
+        {"detect", detect},
+        {"read", read_chip},
+        {"erase", [](context& c) { return chip_command(c, cmd_erase); }},
+        {"blank", [](context& c) { return chip_command(c, cmd_blank); }},
+        {"program", [](context& c) { return with_image(c, cmd_program); }},
+        {"verify", [](context& c) { return with_image(c, cmd_verify); }},
+        {"auto", [](context& c) { return with_image(c, cmd_auto); }},
+        {"read-config", read_config},
+        {"write-config", write_config},
+        {"read-id", [](context& c) { return chip_command(c, cmd_read_id); }},
+        {"read-pins", read_pins},
+        {"uid", read_uid},
+        {"read-secreg", read_secreg},
+        {"write-secreg", write_secreg},
+        {"offline-download", offline_download},
+        {"offline-check", offline_check},
+    };
+    return table;
+}
+
+}  // namespace
+
+int run_command(const options& opts, terminal& out)
+{
+    context c{opts, out};
+    if (opts.command == "devices")
+        return list_devices(c);
+    const auto& table = programmer_commands();
+    const auto command = table.find(opts.command);
+    if (command == table.end())
+        return usage(c, "unknown command " + opts.command);
+    session link(opts, out);
+    c.link = &link;
+    if (!link.connect()) {
+        out.print({log_colour::ng, wusb.chinese() ? "usb 未连接!" : "usb not Connent !"});
+        return exit_failed;
+    }
+    return command->second(c);
+}
+
+}  // namespace vnt::cli

@@ -1,0 +1,13 @@
+// The commands of vnt561-cli.
+#pragma once
+
+#include "cli/cli_options.h"
+#include "cli/terminal.h"
+
+namespace vnt::cli {
+
+// Runs the command of `opts` once the data are loaded and the chip is
+// selected; returns the process exit status.
+int run_command(const options& opts, terminal& out);
+
+}  // namespace vnt::cli

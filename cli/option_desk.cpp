@@ -1,0 +1,33 @@
+#include "cli/option_desk.h"
+
+#include "core/hex_text.h"
+
+namespace vnt::cli {
+
+bool option_desk::confirm(const msgData_def& question)
+{
+    out_.print({log_colour::warning, question.title + " " + question.line1});
+    out_.print({log_colour::warning, question.line2});
+    // The answer matters only for the update offer; the other box is a notice.
+    return options_.update;
+}
+
+id_answer option_desk::ask_id_mismatch(const id_question& question)
+{
+    out_.print({log_colour::warning,
+                "Read chip ID: " + decToHex(question.read_id) + ", Librarb chip ID: " + decToHex(question.database_id)});
+    id_answer answer = options_.on_id_mismatch;
+    if (answer == id_answer::save && !question.save_enabled) {
+        out_.print({log_colour::warning, "the database already holds an ID; not saving"});
+        answer = id_answer::end;
+    }
+    return answer;
+}
+
+pins_answer option_desk::ask_pins(const pins_question& question)
+{
+    out_.print({log_colour::warning, "pin map: " + decTo2Hex(question.pin_map)});
+    return options_.on_pins;
+}
+
+}  // namespace vnt::cli

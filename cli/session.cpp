@@ -1,0 +1,92 @@
+#include "cli/session.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/command_issue.h"
+#include "engine/engine_state.h"
+#include "engine/message_list.h"
+
+namespace vnt::cli {
+
+namespace {
+
+constexpr std::uint32_t pass_period_ms = 10;
+constexpr std::uint32_t connect_limit_ms = 5000;
+// After a firmware update the programmer restarts and comes back.
+constexpr std::uint32_t restart_limit_ms = 20000;
+
+}  // namespace
+
+session::session(const options& opts, terminal& out) : out_(out), desk_(opts, out) {}
+
+session::~session()
+{
+    relay_.close();
+    engine_.usb_Colse();
+}
+
+void session::pass()
+{
+    counter_.tick();
+    relay_.serve(desk_);
+    out_.progress(pump_.progress_tick());
+    auto shown = pump_.display_pass();
+    out_.print(shown.lines);
+    if (shown.finished)
+        finished_ = shown.finished;
+    clock_.pause_ms(pass_period_ms);
+}
+
+template <typename Predicate>
+bool session::wait_for(Predicate done, std::uint32_t limit_ms)
+{
+    const std::uint64_t until = clock_.now_ms() + limit_ms;
+    while (!done()) {
+        if (clock_.now_ms() > until)
+            return false;
+        pass();
+    }
+    return true;
+}
+
+bool session::connect()
+{
+    engine_.usb_load();
+    const auto ready = [&] { return UsbConnectStatus == 1 && !engine_.settling(); };
+    if (!wait_for(ready, connect_limit_ms))
+        return false;
+    if (downlod_off_time != 1)
+        return true;
+    // The programmer restarts into its boot loader after an update.
+    return wait_for([] { return UsbConnectStatus == 0; }, restart_limit_ms) && wait_for(ready, restart_limit_ms);
+}
+
+std::optional<std::uint32_t> session::run(std::uint32_t code, bool prepare)
+{
+    const auto issued = issue_command(code, prepare);
+    if (!issued.issued) {
+        if (issued.refusal)
+            out_.print(*issued.refusal);
+        while (msglist.count() != msglist.shown())
+            pass();
+        return std::nullopt;
+    }
+    return follow();
+}
+
+std::uint32_t session::follow()
+{
+    finished_.reset();
+    // A command that posts no message ends without an end-of-command pass.
+    const auto silent_end = [&] {
+        return usb_send_func == cmd_none && !pump_.batch_open() && msglist.count() == msglist.shown();
+    };
+    do {
+        pass();
+    } while (!finished_ && !silent_end());
+    out_.end_progress();
+    return usb_send_func_ret;
+}
+
+}  // namespace vnt::cli

@@ -1,0 +1,48 @@
+// One run of the engine for the command-line tool: the worker thread, the
+// clock that drives it, the operator answers and the display of messages,
+// progress and results.
+#pragma once
+
+#include <cstdint>
+
+#include "cli/cli_options.h"
+#include "cli/option_desk.h"
+#include "cli/terminal.h"
+#include "engine/engine_clock.h"
+#include "engine/front_pump.h"
+#include "engine/question_relay.h"
+#include "engine/usb_send.h"
+
+namespace vnt::cli {
+
+class session {
+public:
+    session(const options& opts, terminal& out);
+    ~session();
+
+    // Starts the worker and waits until the programmer is connected and its
+    // firmware check (and any update) is over. False when it never comes.
+    bool connect();
+    // Hands over a command and shows its messages until it is over; the
+    // command's result, or nothing when it was refused.
+    std::optional<std::uint32_t> run(std::uint32_t code, bool prepare);
+    // Shows messages while the command handed over by someone else runs.
+    std::uint32_t follow();
+    engine_clock& clock() { return clock_; }
+
+private:
+    void pass();
+    template <typename Predicate>
+    bool wait_for(Predicate done, std::uint32_t limit_ms);
+
+    terminal& out_;
+    option_desk desk_;
+    steady_engine_clock clock_;
+    question_relay relay_;
+    usb_send engine_{relay_, clock_};
+    ms_counter counter_{clock_};
+    front_pump pump_;
+    std::optional<finished_command> finished_;
+};
+
+}  // namespace vnt::cli

@@ -1,0 +1,107 @@
+#include "engine/chip_detect.h"
+
+#include <algorithm>
+
+#include "core/database.h"
+#include "core/globals.h"
+#include "core/hex_text.h"
+#include "engine/engine_state.h"
+#include "engine/prepare.h"
+#include "engine/texts.h"
+#include "link/cusb.h"
+#include "link/link_lock.h"
+
+namespace vnt {
+
+namespace {
+
+constexpr std::uint32_t no_chip_id = 0xFFFFFE;
+constexpr std::uint32_t settle_before_open_ms = 200;
+
+bool is_spi_chip(std::uint8_t type) { return type == chip_spi_nor || type == chip_spi_nand; }
+
+std::string record_name(const device_def& record)
+{
+    const auto name = record.name();
+    return {name.begin(), std::find(name.begin(), name.end(), std::uint8_t{0})};
+}
+
+}  // namespace
+
+detect_opening devect_device_opening()
+{
+    if (UsbConnectStatus != 1)
+        return {std::string(pick(txt::detect_not_connected)), true};
+    const std::uint8_t type = wusb.chip_type();
+    if (type == chip_i2c_eeprom || type == chip_microwire_eeprom || type == chip_mcu)
+        return {std::string(pick(txt::detect_select_spi)), false};
+    link_guard guard = lock_link();
+    if (cusb.ReadStatus() != 0)
+        return {std::string(pick(txt::detect_not_connected)), true};
+    return {std::string(pick(txt::detect_connected)), true};
+}
+
+std::vector<std::string> devices_with_id(std::uint32_t id)
+{
+    std::vector<std::string> names;
+    const std::uint64_t end = device_file_length();
+    std::uint64_t offset = fhead.device_table();
+    for (std::uint32_t i = 0; i < fhead.device_count(); ++i, offset += device_def::record_size) {
+        if (offset + device_def::record_size > end)
+            break;
+        device_def record;
+        record.assign(std::span(device_buff).subspan(static_cast<std::size_t>(offset), device_def::record_size));
+        if (is_spi_chip(record.chip_type()) && record.chip_id() == id)
+            names.push_back(record_name(record));
+    }
+    return names;
+}
+
+detect_result devect_device(engine_clock& clock)
+{
+    detect_result out;
+    const auto not_connected = [&] {
+        out.status.emplace_back(pick(txt::detect_not_connected));
+        return out;
+    };
+    if (UsbConnectStatus != 1)
+        return not_connected();
+    {
+        link_guard guard = lock_link();
+        if (cusb.ReadStatus() != 0)
+            return not_connected();
+    }
+    if (check_app_work_download() != 0)
+        return out;
+    clock.pause_ms(settle_before_open_ms);
+    // The programmer refuses to open the chip while it is still busy; a
+    // transfer failure means the link is gone.
+    for (;;) {
+        std::uint32_t result = 0;
+        {
+            link_guard guard = lock_link();
+            result = cusb.ObjInit();
+        }
+        if (result == 0)
+            break;
+        if (result != 3 || UsbConnectStatus != 1)
+            return not_connected();
+        clock.idle();
+    }
+    std::uint32_t id = 0;
+    {
+        link_guard guard = lock_link();
+        if (cusb.ObjReadID_9F() != 0 && cusb.ObjReadID_90() != 0)
+            out.status.emplace_back(pick(txt::detect_id_error));
+        id = reply_chip_id();
+        cusb.ObjUnInit();
+    }
+    out.id = id;
+    out.status.push_back("ID: " + decToHex(id));
+    if (id == no_chip_id)
+        out.status.emplace_back(pick(txt::detect_id_error));
+    out.names = devices_with_id(id);
+    return out;
+}
+
+}  // namespace vnt

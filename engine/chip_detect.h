@@ -1,0 +1,35 @@
+// Chip detection without a window: reads the ID of the SPI chip in the
+// socket and lists the database entries whose ID matches it. Runs its
+// exchanges on the calling thread, each under the link lock.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine_clock.h"
+
+namespace vnt {
+
+// The status line the detection dialog shows on opening; `detect_enabled`
+// is false for chips that are not SPI flash.
+struct detect_opening {
+    std::string status;
+    bool detect_enabled = false;
+};
+
+detect_opening devect_device_opening();
+
+struct detect_result {
+    std::vector<std::string> status;  // status lines in the order shown
+    std::optional<std::uint32_t> id;  // the ID read, when a read got that far
+    std::vector<std::string> names;   // matching SPI NOR and SPI NAND devices
+};
+
+detect_result devect_device(engine_clock& clock);
+
+// Names of the SPI flash records of the database whose ID is `id`, in file order.
+std::vector<std::string> devices_with_id(std::uint32_t id);
+
+}  // namespace vnt

@@ -1,0 +1,43 @@
+// Time as the engine sees it. The worker's connection monitor is paced by
+// `TimerMsCount`, which a front end advances from its clock; operations that
+// wait a fixed time (the pauses before an offline read-back) wait through the
+// clock. Tests inject a manual clock so that nothing waits real seconds.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace vnt {
+
+class engine_clock {
+public:
+    virtual ~engine_clock() = default;
+
+    // Milliseconds since an arbitrary start.
+    virtual std::uint64_t now_ms() = 0;
+    // Waits this long (an operation's fixed pause).
+    virtual void pause_ms(std::uint32_t ms) = 0;
+    // One pass of a polling loop: gives the other threads a moment.
+    virtual void idle() = 0;
+};
+
+class steady_engine_clock final : public engine_clock {
+public:
+    std::uint64_t now_ms() override;
+    void pause_ms(std::uint32_t ms) override;
+    void idle() override;
+};
+
+// Advances `TimerMsCount` by the time the clock moved since the last call,
+// as the window's 10 ms timer does tick by tick.
+class ms_counter {
+public:
+    explicit ms_counter(engine_clock& clock);
+    void tick();
+
+private:
+    engine_clock& clock_;
+    std::uint64_t last_ms_;
+};
+
+}  // namespace vnt

@@ -1,0 +1,28 @@
+#include "engine/engine_messages.h"
+
+#include "engine/engine_state.h"
+#include "engine/message_list.h"
+#include "link/cusb.h"
+#include "link/link_lock.h"
+
+namespace vnt {
+
+void func_msg_start(std::string_view text, std::uint8_t kind) { msglist.start(text, kind); }
+void func_msg_add(std::string_view text, std::uint8_t kind) { msglist.add(text, kind); }
+void func_msg_start(const bi_text& text, std::uint8_t kind) { msglist.start(pick(text), kind); }
+void func_msg_add(const bi_text& text, std::uint8_t kind) { msglist.add(pick(text), kind); }
+
+std::uint32_t check_connection()
+{
+    if (UsbConnectStatus != 1) {
+        func_msg_add(txt::connect_fail, 1);
+        return 1;
+    }
+    if (cusb.ReadStatus() != 0) {
+        func_msg_add(txt::connect_busy, 1);
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace vnt

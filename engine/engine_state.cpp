@@ -1,0 +1,36 @@
+#include "engine/engine_state.h"
+
+namespace vnt {
+
+std::atomic<std::uint32_t> usb_send_func{0};
+std::atomic<std::uint32_t> usb_send_func_bank{0};
+std::atomic<std::uint32_t> usb_send_func_ret{0};
+std::atomic<std::uint32_t> UsbConnectStatus{0};
+std::atomic<std::uint32_t> newUsb{0};
+std::atomic<std::uint32_t> Usb_devChangeDownLoadFalg{0};
+std::atomic<std::uint8_t> FuncEnable{0};
+std::atomic<std::uint8_t> downlod_off_time{0};
+std::atomic<std::uint8_t> offLineDownLoad_isOn_Falg{0};
+std::atomic<std::uint32_t> usb_progress_value{0};
+std::atomic<std::uint32_t> TimerMsCount{0};
+std::atomic<std::uint32_t> last_read_chip_id{0};
+std::atomic<std::uint8_t> last_pin_map{0};
+
+void reset_engine_state()
+{
+    usb_send_func = 0;
+    usb_send_func_bank = 0;
+    usb_send_func_ret = 0;
+    UsbConnectStatus = 0;
+    newUsb = 0;
+    Usb_devChangeDownLoadFalg = 0;
+    FuncEnable = 0;
+    downlod_off_time = 0;
+    offLineDownLoad_isOn_Falg = 0;
+    usb_progress_value = 0;
+    TimerMsCount = 0;
+    last_read_chip_id = 0;
+    last_pin_map = 0;
+}
+
+}  // namespace vnt

@@ -1,0 +1,73 @@
+// Values shared between the worker thread and the front ends: the command
+// hand-off, the connection state, the progress value and the millisecond
+// counter that paces the connection monitor. Each is one word, read and
+// written whole; a front end stores a command code only after its own
+// writes to the job block and the image buffer, so the worker that takes the
+// code sees them.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace vnt {
+
+enum command_code : std::uint32_t {
+    cmd_none = 0,
+    cmd_write_app = 1,
+    cmd_read_app = 2,
+    cmd_write_app_option = 3,
+    cmd_read_app_option = 4,
+    cmd_write_core = 5,
+    cmd_write_secreg = 6,
+    cmd_read_secreg = 7,
+    cmd_reset_to_boot = 8,
+    cmd_reset_to_app = 9,
+    cmd_offline_download = 10,
+    cmd_offline_check = 11,
+    cmd_auto = 12,
+    cmd_erase = 13,
+    cmd_blank = 14,
+    cmd_program = 15,
+    cmd_verify = 16,
+    cmd_read = 17,
+    cmd_write_config = 18,
+    cmd_read_config = 19,
+    cmd_read_id = 20,
+    cmd_read_pins = 21,
+    cmd_read_uid = 22,
+};
+
+inline constexpr std::uint32_t last_command_code = cmd_read_uid;
+
+// Command hand-off: a front end sets a code while it is 0; the worker stores
+// the result and the code it took, then clears the code.
+extern std::atomic<std::uint32_t> usb_send_func;
+extern std::atomic<std::uint32_t> usb_send_func_bank;
+extern std::atomic<std::uint32_t> usb_send_func_ret;
+
+// Connection state, owned by the connection monitor.
+extern std::atomic<std::uint32_t> UsbConnectStatus;
+extern std::atomic<std::uint32_t> newUsb;
+extern std::atomic<std::uint32_t> Usb_devChangeDownLoadFalg;
+
+// 1 while the worker runs an operation; the monitor stays quiet meanwhile.
+extern std::atomic<std::uint8_t> FuncEnable;
+// 1 suppresses the elapsed-time line after the current command.
+extern std::atomic<std::uint8_t> downlod_off_time;
+// 1 when the connected programmer has offline storage.
+extern std::atomic<std::uint8_t> offLineDownLoad_isOn_Falg;
+
+// Progress of the running operation, 0-100.
+extern std::atomic<std::uint32_t> usb_progress_value;
+// Millisecond counter advanced by the front end's clock.
+extern std::atomic<std::uint32_t> TimerMsCount;
+
+// What the last ID read (code 20) and pin test (code 21) found, for the
+// front end's end-of-command display: the 24-bit chip ID and the pin map.
+extern std::atomic<std::uint32_t> last_read_chip_id;
+extern std::atomic<std::uint8_t> last_pin_map;
+
+// Back to the start-up values (tests and a front end that restarts the engine).
+void reset_engine_state();
+
+}  // namespace vnt

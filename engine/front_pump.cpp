@@ -1,0 +1,110 @@
+#include "engine/front_pump.h"
+
+#include <array>
+#include <charconv>
+#include <string>
+
+#include "core/globals.h"
+#include "core/stopwatch.h"
+#include "engine/engine_state.h"
+#include "engine/message_list.h"
+#include "engine/texts.h"
+
+namespace vnt {
+
+namespace {
+
+constexpr std::size_t time_text_chars = 12;
+
+std::string shortest_decimal(double value)
+{
+    std::array<char, 64> buf{};
+    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    return ec == std::errc{} ? std::string(buf.data(), end) : std::string("0");
+}
+
+}  // namespace
+
+log_line elapsed_time_line(double seconds)
+{
+    std::string text = "TIME: " + shortest_decimal(seconds);
+    text = std::string(cut_to_chars(text, time_text_chars));
+    text += pick({" Sec", " 秒"});
+    return {log_colour::ng, text};
+}
+
+log_line read_id_line(std::uint32_t result, std::uint32_t read_id, std::uint32_t database_id)
+{
+    if (result != 0)
+        return {log_colour::ng, "read device id error!"};
+    if (read_id == database_id)
+        return {log_colour::ok, std::string(pick({"device id = ok!", "芯片ID = ok!"}))};
+    return {log_colour::ng, std::string(pick({"device id = Fail!", "芯片ID = Fail!"}))};
+}
+
+display_output front_pump::display_pass()
+{
+    display_output out;
+    const std::uint32_t pending = usb_send_func;
+    const auto batch = msglist.take_unshown();
+    if (!batch.entries.empty()) {
+        if (batch.first == 0)
+            batch_open_ = true;
+        for (const auto& m : batch.entries)
+            out.lines.push_back({m.kind == 0 ? log_colour::ok : log_colour::ng, m.text});
+    }
+    if (pending != cmd_none || !batch_open_ || msglist.count() != msglist.shown())
+        return out;
+    batch_open_ = false;
+    const finished_command done{usb_send_func_bank, usb_send_func_ret};
+    if (done.code == cmd_read_id)
+        out.lines.push_back(read_id_line(done.result, last_read_chip_id, devi.chip_id()));
+    if (downlod_off_time != 1)
+        out.lines.push_back(elapsed_time_line(Get_time_end()));
+    out.finished = done;
+    return out;
+}
+
+void front_pump::animate_progress()
+{
+    std::uint32_t v = usb_progress_value;
+    switch (usb_send_func.load()) {
+    case cmd_auto:
+        if (++animation_calls_ % 6 != 0)
+            return;
+        if (v < 30)
+            v = v + 1 >= 30 ? 1 : v + 1;
+        break;
+    case cmd_erase:
+        if (v < 95)
+            ++v;
+        if (v > 80)
+            v = 1;
+        break;
+    case cmd_blank:
+        if (v < 95)
+            ++v;
+        if (v > 85)
+            v = 1;
+        break;
+    default: return;
+    }
+    usb_progress_value = v;
+}
+
+std::uint32_t front_pump::progress_tick()
+{
+    const std::uint32_t code = usb_send_func;
+    ++ticks_10ms_;
+    const std::uint32_t every = code == cmd_erase ? 5 : code == cmd_blank ? 8 : 1;
+    if (ticks_10ms_ % every == 0)
+        animate_progress();
+    std::uint32_t v = usb_progress_value;
+    if (v > 100) {
+        v = 99;
+        usb_progress_value = 99;
+    }
+    return v;
+}
+
+}  // namespace vnt

@@ -1,0 +1,126 @@
+// The operation engine: one worker thread that watches the USB connection
+// and runs the command a front end hands over in `usb_send_func`, the chip
+// operations, the ID, pin and UID checks, the offline job transfers and the
+// programmer firmware update offered on connect.
+//
+// Operations run on the worker thread and report through `msglist` and
+// `usb_progress_value`; their results land in `usb_send_func_ret`. The
+// preparation (check_app_work_download, prepare.h) runs on the front end's
+// thread before a chip command is handed over.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string_view>
+#include <thread>
+
+#include "engine/engine_clock.h"
+#include "engine/operator_desk.h"
+#include "engine/texts.h"
+#include "link/cusb.h"
+#include "link/region_transfer.h"
+
+namespace vnt {
+
+// Result of a security-register operation on a chip without them.
+inline constexpr std::int32_t no_security_registers = 20;
+
+class usb_send {
+public:
+    // `desk` answers the worker's questions (on the worker thread; a front
+    // end with its own thread hands them over with a question_relay).
+    usb_send(operator_desk& desk, engine_clock& clock);
+    ~usb_send();
+    usb_send(const usb_send&) = delete;
+    usb_send& operator=(const usb_send&) = delete;
+
+    // Starts the worker thread.
+    void usb_load();
+    // Stops the worker without waiting for a running operation to finish
+    // its long waits, then closes the link.
+    void usb_Colse();
+    bool running() const { return worker_.joinable(); }
+    // True from a new connection until its firmware check and any update
+    // are over; a front end starts nothing meanwhile.
+    bool settling() const { return settling_; }
+
+    // One monitor step and one dispatch step, as the worker loop runs them.
+    void UsbConnentThreads();
+    void usb_send_read_function();
+
+    // 0 connected and ready; 1 not connected; 2 busy. Posts the reason.
+    std::uint32_t usb_check_connent();
+
+    // Chip operations; 0 success, else the failing step (see chip_operations.cpp).
+    std::int32_t usb_manual_obj_erase();
+    std::int32_t usb_manual_obj_blank();
+    std::int32_t usb_manual_obj_program();
+    std::int32_t usb_manual_obj_verify();
+    std::int32_t usb_manual_obj_read_data();
+    std::int32_t usb_manual_obj_write_config();
+    std::int32_t usb_manual_obj_read_config();
+    std::int32_t usb_manual_obj_verify_config();
+    std::int32_t usb_ObjWriteOtpSecReg();
+    std::int32_t usb_ObjReadOtpSecReg();
+    std::int32_t usb_auto_obj_program();
+
+    // Late-reply timeouts in milliseconds, by chip size.
+    std::uint32_t get_type_chip_erase_time() const;
+    std::uint32_t get_type_chip_blank_time() const;
+    std::uint32_t get_AT24_chip_Program_time() const;
+
+    // ID, pin and UID checks.
+    std::uint32_t usb_check_id(std::uint32_t* id);
+    std::uint32_t usb_Read_ID_Handler();
+    std::uint32_t usb_check_pins();
+    std::uint32_t usb_read_uid();
+
+    // Offline job storage in the programmer.
+    std::int32_t usb_download_user_data();
+    std::int32_t usb_upload_user_data();
+
+    // Firmware version check and update offer; `device_change` selects the
+    // wording after a chip selection rather than a connect.
+    void offer_firmware_update(bool device_change);
+
+    // Connection-check time and the automatic-sequence mode flag.
+    std::uint32_t busbTimerTemp = 0;
+    std::uint32_t autoProgramFlag = 0;
+
+private:
+    using late_reply_partner = std::uint32_t (cusb_def::*)(std::uint32_t);
+
+    void UsbWorkThreads(std::stop_token stop);
+    std::int32_t run_command(std::uint32_t code);
+    region_hooks hooks();
+    void mark_disconnected();
+    void run_firmware_update(bool device_change);
+
+    // Pieces of the chip operations.
+    bool in_sequence() const { return autoProgramFlag == 1; }
+    std::int32_t begin_single(const bi_text& start, bool with_progress);
+    std::int32_t finish_single(const bi_text& ok, std::uint32_t progress);
+    std::int32_t body_failure(const bi_text& fail);
+    std::int32_t reopen_chip(std::int32_t failure);
+    std::int32_t close_single(std::int32_t failure);
+    bool close_chip();
+    std::uint32_t smart_length();
+    std::uint32_t wait_late_reply(late_reply_partner partner, std::uint32_t timeout_ms);
+    std::uint32_t rescue_late_i2c(std::uint32_t result, late_reply_partner partner);
+    std::int32_t program_secreg_tail();
+    std::int32_t verify_secreg_tail();
+    std::int32_t read_secreg_tail();
+    std::int32_t auto_pin_check();
+    std::int32_t auto_step(std::size_t step, std::uint32_t progress, std::int32_t (usb_send::*operation)(),
+                           const bi_text& ok, const bi_text& fail);
+    std::int32_t auto_write_config();
+    std::int32_t verify_user_area(std::uint32_t progress_base, std::uint32_t progress_divisor);
+
+    operator_desk& desk_;
+    engine_clock& clock_;
+    std::jthread worker_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> settling_{false};
+};
+
+}  // namespace vnt
