@@ -17,6 +17,7 @@ packages=(
     libusb-0.1-4 libusb-dev libssl-dev
     clang libclang-rt-14-dev
     binutils srecord
+    fonts-wqy-microhei
 )
 
 ensure_packages() {
