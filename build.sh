@@ -33,12 +33,14 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-# build DIR [cmake options...]
+# build DIR [cmake options...] [-- targets...]
 build() {
-    local dir=$1
+    local dir=$1 options=() targets=()
     shift
-    cmake -S . -B "$dir" "$@" >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+    [ $# -gt 0 ] && shift && targets=(--target "$@")
+    cmake -S . -B "$dir" "${options[@]}" >/dev/null
+    cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
 
 run_tests() {
@@ -49,7 +51,7 @@ ensure_packages
 case "${1:-}" in
 run)
     build build
-    ./build/bin/vnt561-demo
+    cli/demo.sh build
     ;;
 test)
     build build
@@ -60,7 +62,7 @@ sanitize)
     run_tests build-asan
     ;;
 tsan)
-    build build-tsan -DCMAKE_BUILD_TYPE=Debug -DVNT_SANITIZE=thread
+    build build-tsan -DCMAKE_BUILD_TYPE=Debug -DVNT_SANITIZE=thread -- engine_thread_tests
     run_tests build-tsan -L threads
     ;;
 bench)

@@ -1,39 +1,14 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <utility>
 
-namespace vnt::cli {
+#include "cli/command_table.h"
+#include "cli/help_text.h"
 
-const char* const usage_text =
-    "usage: vnt561-cli [options] COMMAND [ARGS]\n"
-    "\n"
-    "options:\n"
-    "  --app-dir DIR                   data folder (device database, firmware, settings)\n"
-    "  --device NAME                   select a chip by its full or type name (remembered)\n"
-    "  --lang en|zh                    language of the messages (remembered)\n"
-    "  --sim                           use the simulated programmer built with this program\n"
-    "  --libusb FILE                   bind this libusb-0.1 library\n"
-    "  --on-id-mismatch abort|skip|save  answer when the chip ID differs (default abort)\n"
-    "  --on-pins retest|cancel|ignore  answer when pins have no contact (default cancel)\n"
-    "  --update yes|no                 accept a programmer firmware update (default no)\n"
-    "\n"
-    "commands:\n"
-    "  devices [TEXT]      search the device database\n"
-    "  info                programmer information\n"
-    "  detect              identify the SPI chip in the socket\n"
-    "  read FILE           read the chip into an image file\n"
-    "  erase | blank       erase / blank-check the chip\n"
-    "  program FILE        program an image file\n"
-    "  verify FILE         verify the chip against an image file\n"
-    "  auto FILE           automatic sequence with an image file\n"
-    "  read-config         read the status/configuration registers\n"
-    "  write-config [VALUES]  write them (hex bytes, e.g. 1C 02 60; default: the job's values)\n"
-    "  read-id | read-pins | uid\n"
-    "  read-secreg [FILE]  read the security registers (and save them)\n"
-    "  write-secreg [FILE] write the security registers (from FILE when given)\n"
-    "  offline-download FILE   store a job in the programmer\n"
-    "  offline-check FILE      check the stored image against a file\n";
+namespace vnt::cli {
 
 namespace {
 
@@ -53,60 +28,135 @@ constexpr std::array<std::pair<std::string_view, pins_answer>, 3> pins_answers{
 constexpr std::array<std::pair<std::string_view, bool>, 2> yes_no{{{"yes", true}, {"no", false}}};
 constexpr std::array<std::pair<std::string_view, std::uint8_t>, 2> languages{{{"en", 0}, {"zh", 1}}};
 
+constexpr std::array<std::string_view, 7> value_options{
+    "--app-dir", "--device", "--libusb", "--lang", "--on-id-mismatch", "--on-pins", "--update"};
+
+bool takes_value(std::string_view name) { return std::ranges::find(value_options, name) != value_options.end(); }
+
+// Sets a value-less option; false when `name` is not one.
+bool apply_flag(options& o, std::string_view name)
+{
+    if (name == "--sim")
+        o.sim = true;
+    else if (name == "--help" || name == "-h")
+        o.help = true;
+    else if (name == "--version" || name == "-V")
+        o.version = true;
+    else
+        return false;
+    return true;
+}
+
+template <typename T, std::size_t N>
+std::optional<std::string> set_choice(T& target, std::string_view name, std::string_view value,
+                                      const std::array<std::pair<std::string_view, T>, N>& table)
+{
+    const auto c = choice(value, table);
+    if (!c) {
+        std::string allowed;
+        for (const auto& entry : table)
+            allowed += (allowed.empty() ? "" : ", ") + std::string(entry.first);
+        return "invalid value '" + std::string(value) + "' for " + std::string(name) + " (one of " + allowed + ")";
+    }
+    target = *c;
+    return std::nullopt;
+}
+
+// Sets one of the value_options; the error, if any.
+std::optional<std::string> apply_value(options& o, std::string_view name, std::string_view value)
+{
+    if (name == "--app-dir" || name == "--device" || name == "--libusb") {
+        if (value.empty())
+            return "option " + std::string(name) + " needs a non-empty value";
+        if (name == "--app-dir")
+            o.app_dir = std::string(value);
+        else if (name == "--device")
+            o.device = std::string(value);
+        else
+            o.libusb = std::string(value);
+        return std::nullopt;
+    }
+    if (name == "--lang") {
+        std::uint8_t language = 0;
+        auto error = set_choice(language, name, value, languages);
+        if (!error)
+            o.language = language;
+        return error;
+    }
+    if (name == "--on-id-mismatch")
+        return set_choice(o.on_id_mismatch, name, value, id_answers);
+    if (name == "--on-pins")
+        return set_choice(o.on_pins, name, value, pins_answers);
+    return set_choice(o.update, name, value, yes_no);
+}
+
+std::optional<std::string> check_command(const options& o)
+{
+    const command_syntax* syntax = find_command(o.command);
+    if (syntax == nullptr)
+        return "unknown command '" + o.command + "'";
+    const auto count = o.arguments.size();
+    if (count < syntax->least || count > syntax->most) {
+        std::string usage = std::string(program_name) + " [OPTION]... " + std::string(syntax->name);
+        if (!syntax->arguments.empty())
+            usage += " " + std::string(syntax->arguments);
+        return std::string(count < syntax->least ? "missing" : "too many") + " arguments for '" + o.command +
+               "'; usage: " + usage;
+    }
+    if (o.command == "write-config") {
+        for (const auto& v : o.arguments)
+            if (v.empty() || v.size() > 2 || !std::ranges::all_of(v, [](unsigned char ch) { return std::isxdigit(ch) != 0; }))
+                return "invalid register value '" + v + "' (one or two hex digits)";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<options, std::string> parse_options(std::span<const std::string_view> args)
 {
     options o;
-    std::size_t i = 0;
-    const auto next_value = [&]() -> std::optional<std::string_view> {
-        if (i + 1 >= args.size())
-            return std::nullopt;
-        return args[++i];
-    };
-    for (; i < args.size(); ++i) {
+    std::vector<std::string> positional;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
-        if (!a.starts_with("--")) {
-            o.command = a;
-            o.arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-            return o;
-        }
-        if (a == "--sim") {
-            o.sim = true;
+        if (options_ended || !a.starts_with("-") || a == "-") {
+            positional.emplace_back(a);
             continue;
         }
-        const auto v = next_value();
-        if (!v)
-            return "option " + std::string(a) + " needs a value";
-        bool ok = true;
-        if (a == "--app-dir") {
-            o.app_dir = std::string(*v);
-        } else if (a == "--device") {
-            o.device = std::string(*v);
-        } else if (a == "--libusb") {
-            o.libusb = std::string(*v);
-        } else if (a == "--lang") {
-            o.language = choice(*v, languages);
-            ok = o.language.has_value();
-        } else if (a == "--on-id-mismatch") {
-            const auto c = choice(*v, id_answers);
-            ok = c.has_value();
-            o.on_id_mismatch = c.value_or(id_answer::end);
-        } else if (a == "--on-pins") {
-            const auto c = choice(*v, pins_answers);
-            ok = c.has_value();
-            o.on_pins = c.value_or(pins_answer::cancel);
-        } else if (a == "--update") {
-            const auto c = choice(*v, yes_no);
-            ok = c.has_value();
-            o.update = c.value_or(false);
-        } else {
-            return "unknown option " + std::string(a);
+        if (a == "--") {
+            options_ended = true;
+            continue;
         }
-        if (!ok)
-            return "bad value '" + std::string(*v) + "' for " + std::string(a);
+        if (apply_flag(o, a))
+            continue;
+        const auto equals = a.find('=');
+        const std::string_view name = a.substr(0, equals);
+        if (!takes_value(name)) {
+            options probe;
+            return apply_flag(probe, name) ? "option '" + std::string(name) + "' takes no value"
+                                           : "unrecognised option '" + std::string(name) + "'";
+        }
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            value = a.substr(equals + 1);
+        } else {
+            if (i + 1 >= args.size())
+                return "option '" + std::string(name) + "' needs a value";
+            value = args[++i];
+        }
+        if (auto error = apply_value(o, name, value))
+            return *error;
     }
-    return "no command given";
+    if (o.help || o.version)
+        return o;
+    if (positional.empty())
+        return std::string("no command given");
+    o.command = positional.front();
+    o.arguments.assign(positional.begin() + 1, positional.end());
+    if (auto error = check_command(o))
+        return *error;
+    return o;
 }
 
 }  // namespace vnt::cli

@@ -1,6 +1,8 @@
-// Command line of vnt561-cli.
+// Command line of vnt561-cli: options (before or after the command, as
+// "--name value" or "--name=value"), the command and its arguments.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -22,13 +24,14 @@ struct options {
     id_answer on_id_mismatch = id_answer::end;
     pins_answer on_pins = pins_answer::cancel;
     bool update = false;
+    bool help = false;
+    bool version = false;
     std::string command;
     std::vector<std::string> arguments;
 };
 
-// The options, or the message that explains what is wrong.
+// The options, or the message that explains what is wrong. With --help or
+// --version no command is needed.
 std::variant<options, std::string> parse_options(std::span<const std::string_view> args);
-
-extern const char* const usage_text;
 
 }  // namespace vnt::cli

@@ -1,12 +1,13 @@
 #include "cli/commands.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 
 #include "cli/device_choice.h"
+#include "cli/exit_status.h"
 #include "cli/session.h"
 #include "core/device_text.h"
 #include "core/globals.h"
@@ -22,9 +23,6 @@ namespace vnt::cli {
 
 namespace {
 
-constexpr int exit_ok = 0;
-constexpr int exit_failed = 1;
-constexpr int exit_usage = 2;
 constexpr std::size_t uid_request_offset = 988;
 constexpr std::size_t uid_bytes_offset = 1032;
 
@@ -33,13 +31,6 @@ struct context {
     terminal& out;
     session* link = nullptr;
 };
-
-int usage(context& c, const std::string& why)
-{
-    c.out.print({log_colour::ng, why});
-    std::fputs(usage_text, stderr);
-    return exit_usage;
-}
 
 std::string hex_bytes(std::span<const std::uint8_t> bytes)
 {
@@ -59,20 +50,32 @@ int finish(context& c, std::optional<std::uint32_t> result)
 
 bool load_image(context& c)
 {
-    if (c.opts.arguments.empty()) {
-        c.out.print({log_colour::ng, c.opts.command + " needs an image file"});
-        return false;
-    }
     const auto loaded = OpenfileBinHex(c.opts.arguments[0], filter_all);
     c.out.print(loaded.log);
+    if (loaded.loaded)
+        c.out.print({log_colour::info, (wusb.chinese() ? "文件校验和: " : "File checksum: ") + loaded.file_sum_text});
+    else
+        c.out.error("cannot load the image file " + c.opts.arguments[0]);
     return loaded.loaded;
+}
+
+bool is_hex_name(const std::filesystem::path& name)
+{
+    std::string extension = name.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return extension == ".hex";
 }
 
 int save_image(context& c)
 {
-    const auto saved = SavefileBinHex(c.opts.arguments[0], filter_all);
+    const std::filesystem::path name = c.opts.arguments[0];
+    const auto saved = SavefileBinHex(name, is_hex_name(name) ? filter_hex : filter_bin);
     c.out.print(saved.log);
-    return saved.saved ? exit_ok : exit_failed;
+    if (!saved.saved) {
+        c.out.error("cannot save the image in " + name.string());
+        return exit_failed;
+    }
+    return exit_ok;
 }
 
 int chip_command(context& c, std::uint32_t code) { return finish(c, c.link->run(code, true)); }
@@ -84,8 +87,6 @@ int with_image(context& c, std::uint32_t code)
 
 int read_chip(context& c)
 {
-    if (c.opts.arguments.empty())
-        return usage(c, "read needs a file to save the image in");
     const int status = chip_command(c, cmd_read);
     return status == exit_ok ? save_image(c) : status;
 }
@@ -101,14 +102,9 @@ int read_config(context& c)
 
 int write_config(context& c)
 {
-    if (c.opts.arguments.size() > 3)
-        return usage(c, "write-config takes at most three register values");
-    for (std::size_t i = 0; i < c.opts.arguments.size(); ++i) {
-        const auto& v = c.opts.arguments[i];
-        if (v.empty() || v.size() > 2 || !std::all_of(v.begin(), v.end(), ::isxdigit))
-            return usage(c, "bad register value '" + v + "' (two hex digits)");
-        wusb.cfg_bytes()[i] = static_cast<std::uint8_t>(std::stoul(v, nullptr, 16));
-    }
+    // The values are checked hex bytes (parse_options).
+    for (std::size_t i = 0; i < c.opts.arguments.size(); ++i)
+        wusb.cfg_bytes()[i] = static_cast<std::uint8_t>(std::stoul(c.opts.arguments[i], nullptr, 16));
     return chip_command(c, cmd_write_config);
 }
 
@@ -145,7 +141,7 @@ int read_secreg(context& c)
     std::ofstream file(c.opts.arguments[0], std::ios::binary);
     file.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     if (!file) {
-        c.out.print({log_colour::ng, "cannot write " + c.opts.arguments[0]});
+        c.out.error("cannot write " + c.opts.arguments[0]);
         return exit_failed;
     }
     return exit_ok;
@@ -157,9 +153,13 @@ int write_secreg(context& c)
         const auto image = secreg_image();
         std::ifstream file(c.opts.arguments[0], std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (!file.eof() || bytes.size() != image.size()) {
-            c.out.print({log_colour::ng, "the security-register file must hold " + std::to_string(image.size()) +
-                                             " bytes"});
+        if (!file.is_open() || !file.eof()) {
+            c.out.error("cannot read " + c.opts.arguments[0]);
+            return exit_failed;
+        }
+        if (bytes.size() != image.size()) {
+            c.out.error("the security-register file must hold " + std::to_string(image.size()) + " bytes, not " +
+                        std::to_string(bytes.size()));
             return exit_failed;
         }
         std::copy(bytes.begin(), bytes.end(), image.begin());
@@ -202,12 +202,26 @@ int info(context& c)
     return lines.size() > 1 ? exit_ok : exit_failed;
 }
 
+std::string padded(std::string text, std::size_t width)
+{
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
+    return text;
+}
+
 int list_devices(context& c)
 {
+    constexpr std::size_t manuf_column = 18;
+    constexpr std::size_t name_column = 26;
     const auto found = c.opts.arguments.empty() ? database_devices() : search_devices(c.opts.arguments[0]);
     for (const auto& e : found)
-        c.out.print({log_colour::ok, e.manuf_name + "  " + record_name(e.record) + "  " +
-                                          ret_flash_size(e.record.chip_size())});
+        c.out.print({log_colour::info, padded(e.manuf_name, manuf_column) + " " + padded(record_name(e.record), name_column) +
+                                           " " + ret_flash_size(e.record.chip_size())});
+    if (found.empty()) {
+        c.out.error(c.opts.arguments.empty() ? std::string("the device database lists no devices")
+                                             : "no device name contains '" + c.opts.arguments[0] + "'");
+        return exit_failed;
+    }
     return exit_ok;
 }
 
@@ -239,19 +253,23 @@ const std::map<std::string, handler, std::less<>>& programmer_commands()
 
 }  // namespace
 
-int run_command(const options& opts, terminal& out)
+int run_command(const options& opts, terminal& out, engine_clock& clock)
 {
     context c{opts, out};
     if (opts.command == "devices")
         return list_devices(c);
     const auto& table = programmer_commands();
     const auto command = table.find(opts.command);
-    if (command == table.end())
-        return usage(c, "unknown command " + opts.command);
-    session link(opts, out);
+    if (command == table.end()) {
+        out.error("unknown command '" + opts.command + "'");
+        return exit_usage;
+    }
+    out.print(device_summary());
+    session link(opts, out, clock);
     c.link = &link;
     if (!link.connect()) {
         out.print({log_colour::ng, wusb.chinese() ? "usb 未连接!" : "usb not Connent !"});
+        out.error("no programmer answered");
         return exit_failed;
     }
     return command->second(c);

@@ -8,9 +8,11 @@
 #include "core/device_text.h"
 #include "core/globals.h"
 #include "core/job_fill.h"
+#include "core/load_messages.h"
+#include "core/startup_load.h"
 #include "core/text_convert.h"
 #include "engine/engine_state.h"
-#include "engine/texts.h"
+#include "features/nand_tables.h"
 
 namespace vnt::cli {
 
@@ -30,12 +32,6 @@ std::string field_text(std::span<const std::uint8_t> field)
     return {field.begin(), std::find(field.begin(), field.end(), std::uint8_t{0})};
 }
 
-log_line fail(const bi_text& text) { return {log_colour::ng, std::string(pick(text))}; }
-
-const bi_text app_file_error{"app file load error,Please download and install again !", "应用文件加载出错！ 请重新下载软件安装"};
-const bi_text config_file_error{"Config file load error,Please download and install again !",
-                                "配置文件加载出错！ 请重新下载软件安装"};
-
 // Loads the configuration file when the chip has registers and takes their defaults.
 bool load_config()
 {
@@ -46,6 +42,8 @@ bool load_config()
     std::ranges::copy(devi.cfg_default(), wusb.cfg_bytes().begin());
     return true;
 }
+
+log_line load_failure(const load_message& message) { return {log_colour::ng, std::string(message.text(wusb.chinese()))}; }
 
 }  // namespace
 
@@ -105,42 +103,24 @@ log_lines select_device(const device_entry& entry)
     manuf.assign(std::span(device_buff).subspan(entry.manuf_offset, manuf_def::record_size));
     devi = entry.record;
     if (LoadAppFile() == 0)
-        log.push_back(fail(app_file_error));
-    if (!load_config()) {
-        log.push_back(fail(config_file_error));
-    } else {
+        log.push_back(load_failure(app_file_load_error));
+    if (load_config()) {
         fhead_devive_manuf_to_wusb();
+        MXIC_Nand_To_Workdata(wusb);
+    } else {
+        log.push_back(load_failure(config_file_load_error));
     }
     Usb_devChangeDownLoadFalg = 1;
     clear_image_buffer();
     return log;
 }
 
-bool load_startup(log_lines& log)
+log_lines load_startup()
 {
-    fhead.clear();
-    if (LoadDeviceFile() == 0) {
-        log.push_back({log_colour::ng, "device file load error,Please download and install again !"});
-        log.push_back({log_colour::ng, "器件文件加载出错！ 请重新下载软件安装"});
-        return false;
-    }
-    wusb.set_language(fhead.language());
-    if (LoadAppFile() == 0) {
-        log.push_back(fail(app_file_error));
-        return false;
-    }
-    if (LoadMainCoreFile() == 0) {
-        log.push_back(fail({"Main Core file load error,Please download and install again !",
-                            "主核芯文件加载出错！ 请重新下载软件安装"}));
-        return false;
-    }
-    if (!load_config()) {
-        log.push_back(fail(config_file_error));
-        return false;
-    }
-    fhead_devive_manuf_to_wusb();
-    clear_image_buffer();
-    return true;
+    auto failure = load_startup_state();
+    if (failure.empty())
+        MXIC_Nand_To_Workdata(wusb);
+    return failure;
 }
 
 log_lines device_summary()

@@ -36,12 +36,14 @@ std::vector<device_entry> search_devices(std::string_view text);
 std::vector<device_entry> match_device(std::string_view name);
 
 // Makes the device current as a confirmed selection does: records, firmware
-// and configuration files, job block, image buffer. Returns the log lines.
+// and configuration files, job block with the NAND defaults, image buffer.
+// Returns the messages of the files that failed to load (empty on success).
 log_lines select_device(const device_entry& entry);
 
-// The start-up of the window without the window: database, language, the
-// selected chip's files and the job block. False when a file is missing.
-bool load_startup(log_lines& log);
+// The start-up of the window without the window: database, the selected
+// chip's files, the job block with the NAND defaults, image buffer. Returns
+// the message of the file that failed to load (empty on success).
+log_lines load_startup();
 
 // The chip lines: manufacturer, type and size.
 log_lines device_summary();

@@ -1,5 +1,7 @@
 #include "cli/option_desk.h"
 
+#include <string>
+
 #include "core/hex_text.h"
 
 namespace vnt::cli {
@@ -27,7 +29,15 @@ id_answer option_desk::ask_id_mismatch(const id_question& question)
 pins_answer option_desk::ask_pins(const pins_question& question)
 {
     out_.print({log_colour::warning, "pin map: " + decTo2Hex(question.pin_map)});
-    return options_.on_pins;
+    if (options_.on_pins != pins_answer::retest)
+        return options_.on_pins;
+    if (retests_ == pin_retests) {
+        out_.print({log_colour::warning, "pins still without contact after " + std::to_string(pin_retests) +
+                                             " retests; cancelling"});
+        return pins_answer::cancel;
+    }
+    ++retests_;
+    return pins_answer::retest;
 }
 
 }  // namespace vnt::cli

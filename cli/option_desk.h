@@ -15,9 +15,14 @@ public:
     id_answer ask_id_mismatch(const id_question& question) override;
     pins_answer ask_pins(const pins_question& question) override;
 
+    // Nobody can reseat the chip between two tests of a command-line run,
+    // so "retest" is tried this often and then taken as "cancel".
+    static constexpr unsigned pin_retests = 3;
+
 private:
     const options& options_;
     terminal& out_;
+    unsigned retests_ = 0;
 };
 
 }  // namespace vnt::cli

@@ -1,8 +1,5 @@
 #include "cli/session.h"
 
-#include <chrono>
-#include <thread>
-
 #include "engine/command_issue.h"
 #include "engine/engine_state.h"
 #include "engine/message_list.h"
@@ -18,7 +15,12 @@ constexpr std::uint32_t restart_limit_ms = 20000;
 
 }  // namespace
 
-session::session(const options& opts, terminal& out) : out_(out), desk_(opts, out) {}
+session::session(const options& opts, terminal& out, engine_clock& clock)
+    : out_(out), desk_(opts, out), clock_(clock)
+{
+    // Each session starts the engine afresh, as a new process would.
+    reset_engine_state();
+}
 
 session::~session()
 {
@@ -26,11 +28,13 @@ session::~session()
     engine_.usb_Colse();
 }
 
-void session::pass()
+void session::pass(bool with_progress)
 {
     counter_.tick();
     relay_.serve(desk_);
-    out_.progress(pump_.progress_tick());
+    const std::uint32_t progress = pump_.progress_tick();
+    if (with_progress)
+        out_.progress(progress);
     auto shown = pump_.display_pass();
     out_.print(shown.lines);
     if (shown.finished)
@@ -45,7 +49,7 @@ bool session::wait_for(Predicate done, std::uint32_t limit_ms)
     while (!done()) {
         if (clock_.now_ms() > until)
             return false;
-        pass();
+        pass(false);
     }
     return true;
 }
@@ -69,7 +73,7 @@ std::optional<std::uint32_t> session::run(std::uint32_t code, bool prepare)
         if (issued.refusal)
             out_.print(*issued.refusal);
         while (msglist.count() != msglist.shown())
-            pass();
+            pass(false);
         return std::nullopt;
     }
     return follow();
@@ -83,7 +87,7 @@ std::uint32_t session::follow()
         return usb_send_func == cmd_none && !pump_.batch_open() && msglist.count() == msglist.shown();
     };
     do {
-        pass();
+        pass(true);
     } while (!finished_ && !silent_end());
     out_.end_progress();
     return usb_send_func_ret;

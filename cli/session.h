@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "cli/cli_options.h"
 #include "cli/option_desk.h"
@@ -17,7 +18,8 @@ namespace vnt::cli {
 
 class session {
 public:
-    session(const options& opts, terminal& out);
+    // `clock` drives the engine's millisecond counter and the display loop.
+    session(const options& opts, terminal& out, engine_clock& clock);
     ~session();
 
     // Starts the worker and waits until the programmer is connected and its
@@ -31,13 +33,14 @@ public:
     engine_clock& clock() { return clock_; }
 
 private:
-    void pass();
+    // One turn of the display loop; the bar shows only while a command runs.
+    void pass(bool with_progress);
     template <typename Predicate>
     bool wait_for(Predicate done, std::uint32_t limit_ms);
 
     terminal& out_;
     option_desk desk_;
-    steady_engine_clock clock_;
+    engine_clock& clock_;
     question_relay relay_;
     usb_send engine_{relay_, clock_};
     ms_counter counter_{clock_};

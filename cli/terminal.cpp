@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <string>
+
+#include "cli/help_text.h"
 
 namespace vnt::cli {
 
 namespace {
+
+constexpr int bar_width = 40;
 
 const char* colour_code(log_colour c)
 {
@@ -20,19 +24,30 @@ const char* colour_code(log_colour c)
     return "";
 }
 
+bool is_terminal(std::FILE* stream)
+{
+    const int fd = fileno(stream);
+    return fd >= 0 && isatty(fd) != 0;
+}
+
 }  // namespace
 
-terminal::terminal() : colour_(isatty(STDOUT_FILENO) != 0), bar_(isatty(STDERR_FILENO) != 0) {}
+terminal::terminal(std::FILE* out, std::FILE* err)
+    : out_(out), err_(err), out_colour_(is_terminal(out)), err_colour_(is_terminal(err)), bar_(err_colour_)
+{
+}
 
-void terminal::print(const log_line& line)
+void terminal::put(std::FILE* stream, bool colour, const log_line& line)
 {
     end_progress();
-    if (colour_)
-        std::printf("%s%s\033[0m\n", colour_code(line.colour), line.text.c_str());
+    if (colour)
+        std::fprintf(stream, "%s%s\033[0m\n", colour_code(line.colour), line.text.c_str());
     else
-        std::printf("%s\n", line.text.c_str());
-    std::fflush(stdout);
+        std::fprintf(stream, "%s\n", line.text.c_str());
+    std::fflush(stream);
 }
+
+void terminal::print(const log_line& line) { put(out_, out_colour_, line); }
 
 void terminal::print(const log_lines& lines)
 {
@@ -40,23 +55,42 @@ void terminal::print(const log_lines& lines)
         print(l);
 }
 
+void terminal::write(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), out_);
+    std::fflush(out_);
+}
+
+void terminal::error(std::string_view text)
+{
+    error_line({log_colour::ng, std::string(program_name) + ": " + std::string(text)});
+}
+
+void terminal::error_line(const log_line& line) { put(err_, err_colour_, line); }
+
+void terminal::error_lines(const log_lines& lines)
+{
+    for (const auto& l : lines)
+        error_line(l);
+}
+
 void terminal::progress(std::uint32_t percent)
 {
     if (!bar_ || static_cast<int>(percent) == shown_)
         return;
     shown_ = static_cast<int>(percent);
-    constexpr int width = 40;
-    const int filled = static_cast<int>(percent) * width / 100;
-    std::fprintf(stderr, "\r[%s%s] %3u%%", std::string(static_cast<std::size_t>(filled), '#').c_str(),
-                 std::string(static_cast<std::size_t>(width - filled), ' ').c_str(), percent);
-    std::fflush(stderr);
+    const int filled = static_cast<int>(std::min<std::uint32_t>(percent, 100)) * bar_width / 100;
+    std::fprintf(err_, "\r[%s%s] %3u%%", std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                 std::string(static_cast<std::size_t>(bar_width - filled), ' ').c_str(), percent);
+    std::fflush(err_);
 }
 
 void terminal::end_progress()
 {
     if (!bar_ || shown_ < 0)
         return;
-    std::fprintf(stderr, "\r%60s\r", "");
+    std::fprintf(err_, "\r%*s\r", bar_width + 8, "");
+    std::fflush(err_);
     shown_ = -1;
 }
 

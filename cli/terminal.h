@@ -1,8 +1,11 @@
-// Output of the command-line tool: log lines on standard output (coloured
-// on a terminal) and a progress bar on standard error when that is a terminal.
+// Output of the command-line tool: log lines on the output stream (coloured
+// when it is a terminal), the tool's own errors on the error stream, and a
+// progress bar on the error stream when that is a terminal.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string_view>
 
 #include "core/log_line.h"
 
@@ -10,14 +13,29 @@ namespace vnt::cli {
 
 class terminal {
 public:
-    terminal();
+    terminal(std::FILE* out, std::FILE* err);
+
+    // A line of the log (standard output).
     void print(const log_line& line);
     void print(const log_lines& lines);
+    // Plain text as it is (help, version).
+    void write(std::string_view text);
+    // An error of the tool itself: "vnt561-cli: <text>" on the error stream.
+    void error(std::string_view text);
+    // A line that explains an error (a candidate, a file message), on the error stream.
+    void error_line(const log_line& line);
+    void error_lines(const log_lines& lines);
+
     void progress(std::uint32_t percent);
     void end_progress();
 
 private:
-    bool colour_;
+    void put(std::FILE* stream, bool colour, const log_line& line);
+
+    std::FILE* out_;
+    std::FILE* err_;
+    bool out_colour_;
+    bool err_colour_;
     bool bar_;
     int shown_ = -1;
 };

@@ -1,0 +1,98 @@
+#include "cli/help_text.h"
+
+#include "cli/command_table.h"
+
+namespace vnt::cli {
+
+namespace {
+
+constexpr std::size_t name_column = 26;
+
+std::string entry(std::string_view left, std::string_view right)
+{
+    std::string line = "  " + std::string(left);
+    line += line.size() + 1 < name_column ? std::string(name_column - line.size(), ' ') : "\n" + std::string(name_column, ' ');
+    return line + std::string(right) + "\n";
+}
+
+constexpr std::string_view options_part =
+    "Options:\n"
+    "  --device NAME           select the chip by its full name (\"W25Q64JV [SOP8]\")\n"
+    "                          or type name (W25Q64JV), in any letter case; the\n"
+    "                          selection is remembered for the next run\n"
+    "  --lang en|zh            language of the messages (remembered)\n"
+    "  --app-dir DIR           data folder: device database, firmware, settings\n"
+    "  --sim                   use the programmer simulator built with this program\n"
+    "  --libusb FILE           bind this libusb-0.1 library (default libusb-0.1.so.4)\n"
+    "  --on-id-mismatch abort|skip|save\n"
+    "                          answer when the chip ID differs from the database\n"
+    "                          (default abort; save stores the read ID in the\n"
+    "                          database when it holds none)\n"
+    "  --on-pins retest|cancel|ignore\n"
+    "                          answer when socket pins lack contact (default\n"
+    "                          cancel; retest tests three more times, then cancels)\n"
+    "  --update yes|no         accept a programmer firmware update (default no)\n"
+    "  -h, --help              show this help and exit\n"
+    "  -V, --version           show the version and exit\n"
+    "Options may also be written --name=value, and may follow the command;\n"
+    "\"--\" ends them.\n";
+
+constexpr std::string_view closing_part =
+    "\n"
+    "The chip commands print the programmer's messages one per line (coloured on a\n"
+    "terminal), a progress bar on standard error when it is a terminal, the\n"
+    "elapsed time and \"result: N\", the operation's result (0 = success).\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the command succeeded\n"
+    "  1  it failed: the operation's result was not 0, no programmer answered,\n"
+    "     a file could not be loaded or saved, or the device name did not match\n"
+    "  2  the command line is wrong\n"
+    "\n"
+    "Environment:\n"
+    "  VNT561_APP_DIR          data folder when --app-dir is not given (default:\n"
+    "                          ../share/vnt561 beside the program, or a copy of it\n"
+    "                          in ~/.local/share/vnt561 when that is read-only)\n"
+    "  VNT561_LIBUSB           libusb-0.1 library to bind; takes precedence over\n"
+    "                          --sim and --libusb\n"
+    "  VNT561_SIM_CHIP         simulator: the chip in the socket (a device name,\n"
+    "                          \"nor:size=8M,id=EF4017\" or \"none\")\n"
+    "  VNT561_SIM_STATE        simulator: folder that keeps the chip contents and the\n"
+    "                          programmer memory from run to run\n"
+    "  VNT561_SIM_FAULTS       simulator: faults to inject (\"no-chip\", ...)\n"
+    "  VNT561_SIM_TRACE, VNT561_SIM_VERSION, VNT561_SIM_TIMING, VNT561_SIM_PLUGGED,\n"
+    "  VNT561_SIM_STORAGE      further simulator settings (see sim/README.md)\n"
+    "\n"
+    "Example:\n"
+    "  vnt561-cli --sim --device W25Q64JV program image.bin\n";
+
+std::string build_help()
+{
+    std::string text = "Usage: " + std::string(program_name) + " [OPTION]... COMMAND [ARGUMENT]...\n";
+    text += "Read, erase, blank-check, program and verify serial memory chips with the\n"
+            "VNT-561 USB programmer.\n\n";
+    text += options_part;
+    text += "\nCommands:\n";
+    for (const auto& c : command_table()) {
+        std::string left(c.name);
+        if (!c.arguments.empty())
+            left += " " + std::string(c.arguments);
+        text += entry(left, c.summary);
+    }
+    text += closing_part;
+    return text;
+}
+
+}  // namespace
+
+const std::string& help_text()
+{
+    static const std::string text = build_help();
+    return text;
+}
+
+std::string version_text() { return std::string(program_name) + " " VNT_VERSION "\n"; }
+
+std::string try_help_text() { return "Try '" + std::string(program_name) + " --help' for more information."; }
+
+}  // namespace vnt::cli
