@@ -95,30 +95,10 @@ enum record_type : std::uint8_t {
 
 constexpr std::size_t read_chunk = 1u << 20;
 
-const char* find_newline_by_search(const char* p, const char* end)
-{
-    return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-}
-
-// The '\n' that ends the line starting at `p`, nullptr when it is not in
-// [p, end). A well-formed record's end follows from its count, which saves
-// the search on almost every line.
+// The '\n' that ends the line starting at `p`, nullptr when it is not in [p, end).
 const char* find_newline(const char* p, const char* end)
 {
-    if (end - p > 3 && p[0] == ':') {
-        const std::uint8_t high = digit_table[static_cast<unsigned char>(p[1])];
-        const std::uint8_t low = digit_table[static_cast<unsigned char>(p[2])];
-        if (((high | low) & not_a_digit) == 0) {
-            const std::ptrdiff_t at = 11 + 2 * (high << 4 | low);
-            if (at + 1 < end - p && p[at] == '\r' && p[at + 1] == '\n') {
-                return p + at + 1;
-            }
-            if (at < end - p && p[at] == '\n') {
-                return p + at;
-            }
-        }
-    }
-    return find_newline_by_search(p, end);
+    return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
 }
 
 struct file_closer {
@@ -141,7 +121,7 @@ bool hex_parser::feed(std::span<const char> chunk)
     const char* p = chunk.data();
     const char* const end = p + chunk.size();
     while (!done_ && p < end) {
-        const char* newline = carry_.empty() ? find_newline(p, end) : find_newline_by_search(p, end);
+        const char* newline = find_newline(p, end);
         if (newline == nullptr) {
             keep_partial_line(p, end);
             break;
@@ -257,7 +237,8 @@ hex_read_result hex_parser::finish()
         carry_.clear();
     }
     done_ = true;
-    if (result_.error == hex_error::none && !have_data_) {
+    // An image that ends at address 0 holds nothing, like a file without data records.
+    if (result_.error == hex_error::none && (!have_data_ || data_end_ == 0)) {
         result_.error = hex_error::no_data;
     }
     if (result_.error != hex_error::none) {

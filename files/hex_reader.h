@@ -17,7 +17,7 @@ inline constexpr std::size_t hex_max_line = 99;
 enum class hex_error {
     none,
     cannot_open,      // or cannot be read
-    no_data,          // empty file, or no data record
+    no_data,          // empty file, no data record, or only empty ones at address 0
     missing_colon,    // a line that does not start with ":"
     bad_digit,        // a character that is not a hexadecimal digit
     line_too_long,    // more than hex_max_line characters

@@ -65,10 +65,13 @@ const hex_case cases[] = {
     {"BadDigitInCount", ":x301000001020300\n", 0, hex_error::bad_digit, 1, 256, 0xFF},
     {"ShortRecord", ":0401000001020304\n", 0, hex_error::short_record, 1, 256, 0xFF},
     {"ColonOnly", ":\n", 0, hex_error::short_record, 1, 256, 0xFF},
+    // The CR LF where the record's count says it should end belongs to the next line.
+    {"ShortRecordBeforeACrLfLine", ":01000000\n:00\r\n", 0, hex_error::short_record, 1, 0, 0xFF},
     {"SegmentWithOneByte", ":0100000400FB\n", 0, hex_error::short_record, 1, 0, 0xFF},
     {"EmptyFile", "", 0, hex_error::no_data, 0, 0, 0xFF},
     {"EndRecordOnly", ":00000001FF\r\n", 0, hex_error::no_data, 0, 0, 0xFF},
     {"BaseWithoutData", ":020000040001F9\n", 0, hex_error::no_data, 0, 0, 0xFF},
+    {"OnlyEmptyDataRecordAtZero", ":0000000000\n:00000001FF\n", 0, hex_error::no_data, 0, 0, 0xFF},
 };
 
 class HexReader : public ::testing::TestWithParam<hex_case> {};
