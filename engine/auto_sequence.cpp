@@ -6,8 +6,6 @@
 #include "engine/engine_state.h"
 #include "engine/image_bounds.h"
 #include "engine/usb_send.h"
-#include "link/cusb.h"
-#include "link/link_lock.h"
 
 namespace vnt {
 
@@ -65,18 +63,21 @@ std::int32_t usb_send::usb_auto_obj_program()
     usb_progress_value = 1;
     if (const auto r = usb_check_connent())
         return static_cast<std::int32_t>(r);
+    // The run ends on a failure line whatever stops it; a step's own
+    // failure line says which step.
+    const auto run_failure = [](std::int32_t result) {
+        func_msg_add(txt::program_fail, 1);
+        return result;
+    };
     if (!image_fits_buffer(wusb))
-        return 4;
+        return run_failure(4);
 
     const std::uint8_t type = wusb.chip_type();
     if (type != chip_i2c_eeprom && type != chip_microwire_eeprom && wusb.check_pins() == 1)
         if (const auto r = auto_pin_check())
             return r;
-    {
-        link_guard guard = lock_link();
-        if (cusb.ObjInit() != 0)
-            return 3;
-    }
+    if (!open_chip())
+        return run_failure(3);
     if (type != chip_i2c_eeprom && type != chip_microwire_eeprom)
         if (const auto r = usb_Read_ID_Handler())
             return static_cast<std::int32_t>(r);
@@ -96,8 +97,7 @@ std::int32_t usb_send::usb_auto_obj_program()
 
     autoProgramFlag = 0;
     usb_progress_value = 100;
-    link_guard guard = lock_link();
-    return cusb.ObjUnInit() == 0 ? 0 : 5;
+    return close_chip() ? 0 : run_failure(5);
 }
 
 }  // namespace vnt

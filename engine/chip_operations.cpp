@@ -1,6 +1,9 @@
 // Erase, blank check, program, verify, read and the register operations,
 // each run on its own (with start message, connection and ID check, opening
 // and closing of the chip) or as a step of the automatic sequence.
+//
+// Every way an operation can end short of success posts a failure line, so
+// that the operator's log never ends on a success line for a failed run.
 #include <algorithm>
 #include <cstring>
 
@@ -15,14 +18,53 @@
 
 namespace vnt {
 
+// The texts and progress values of one single operation.
+struct usb_send::operation_frame {
+    const bi_text& start;
+    const bi_text& ok;
+    const bi_text& fail;
+    std::uint32_t start_progress;  // 0: the operation reports no progress
+    std::uint32_t ok_progress;
+};
+
 namespace {
 
 constexpr std::uint32_t block = static_cast<std::uint32_t>(block_size);
+
+using frame = usb_send::operation_frame;
+const frame erase_frame{txt::erase_start, txt::erase_ok, txt::erase_fail, 5, 98};
+const frame blank_frame{txt::blank_start, txt::blank_ok, txt::blank_fail, 5, 98};
+const frame program_frame{txt::program_start, txt::program_ok, txt::program_fail, 5, 98};
+const frame verify_frame{txt::verify_start, txt::verify_ok, txt::verify_fail, 5, 98};
+const frame read_frame{txt::read_start, txt::read_ok, txt::read_fail, 5, 100};
+const frame write_config_frame{txt::write_config_start, txt::write_config_ok, txt::write_config_fail, 0, 0};
+const frame read_config_frame{txt::read_config_start, txt::read_config_ok, txt::read_config_fail, 0, 0};
+
+// Where the automatic sequence shows a block loop: from `base` over `span` points.
+struct sequence_progress {
+    std::uint32_t base;
+    std::uint32_t span;
+};
 
 std::uint32_t at_least_one(std::uint32_t v) { return v == 0 ? 1 : v; }
 
 // The number of register bytes the programmer reports: 1, 2, or 3 for 3 and more.
 std::size_t config_bytes_used() { return std::min<std::size_t>(wusb.has_config(), 3); }
+
+// The first index where the security registers just read differ from the
+// image; -1 when equal. Runs under the caller's lock.
+std::int64_t secreg_difference()
+{
+    const auto image = secreg_image();
+    const auto read = std::span<const std::uint8_t>(inBuff32k).first(image.size());
+    const auto [at, _] = std::mismatch(image.begin(), image.end(), read.begin());
+    return at == image.end() ? -1 : at - image.begin();
+}
+
+std::int32_t secreg_mismatch_result(std::int64_t index)
+{
+    return static_cast<std::int32_t>(wusb.chip_size() + static_cast<std::uint32_t>(index));
+}
 
 }  // namespace
 
@@ -31,6 +73,12 @@ std::uint32_t usb_send::smart_length()
     if (wusb.prog_len() == 0)
         wusb.set_prog_len(wusb.chip_size());
     return std::min(wusb.chip_size(), wusb.prog_len());
+}
+
+bool usb_send::open_chip()
+{
+    link_guard guard = lock_link();
+    return cusb.ObjInit() == 0;
 }
 
 bool usb_send::close_chip()
@@ -58,61 +106,79 @@ std::uint32_t usb_send::wait_late_reply(late_reply_partner partner, std::uint32_
     }
 }
 
-std::int32_t usb_send::begin_single(const bi_text& start, bool with_progress)
+// ---- the frame of a single operation ----
+
+std::int32_t usb_send::run_framed(const operation_frame& f, operation_body body, operation_tail tail)
 {
-    if (with_progress)
-        usb_progress_value = 5;
-    func_msg_start(start, 0);
+    if (!in_sequence())
+        if (const auto r = begin_single(f))
+            return r;
+    if (const auto r = (this->*body)(f))
+        return r;
+    if (const auto r = finish_single(f))
+        return r;
+    return tail != nullptr && wusb.secreg_on() == 1 ? (this->*tail)() : 0;
+}
+
+std::int32_t usb_send::begin_single(const operation_frame& f)
+{
+    if (f.start_progress != 0)
+        usb_progress_value = f.start_progress;
+    func_msg_start(f.start, 0);
     if (const auto r = usb_check_connent())
         return static_cast<std::int32_t>(r);
     if (const auto r = usb_Read_ID_Handler())
         return static_cast<std::int32_t>(r);
-    if (!image_fits_buffer(wusb))
-        return 4;
-    link_guard guard = lock_link();
-    return cusb.ObjInit() == 0 ? 0 : 3;
+    const std::int32_t failure = !image_fits_buffer(wusb) ? 4 : !open_chip() ? 3 : 0;
+    if (failure != 0)
+        func_msg_add(f.fail, 1);
+    return failure;
 }
 
-std::int32_t usb_send::reopen_chip(std::int32_t failure)
+std::int32_t usb_send::finish_single(const operation_frame& f)
 {
     if (in_sequence())
         return 0;
-    link_guard guard = lock_link();
-    return cusb.ObjInit() == 0 ? 0 : failure;
+    if (f.ok_progress != 0)
+        usb_progress_value = f.ok_progress;
+    if (!close_chip()) {
+        func_msg_add(f.fail, 1);
+        return 5;
+    }
+    func_msg_add(f.ok, 0);
+    return 0;
 }
 
-std::int32_t usb_send::close_single(std::int32_t failure)
-{
-    if (in_sequence())
-        return 0;
-    return close_chip() ? 0 : failure;
-}
-
-std::int32_t usb_send::finish_single(const bi_text& ok, std::uint32_t progress)
-{
-    if (in_sequence())
-        return 0;
-    if (progress != 0)
-        usb_progress_value = progress;
-    func_msg_add(ok, 0);
-    return close_chip() ? 0 : 5;
-}
-
-std::int32_t usb_send::body_failure(const bi_text& fail)
+std::int32_t usb_send::body_failure(const operation_frame& f)
 {
     close_chip();
     if (!in_sequence())
-        func_msg_add(fail, 1);
+        func_msg_add(f.fail, 1);
     return 4;
+}
+
+std::int32_t usb_send::each_block(std::uint32_t length, const operation_frame& f, std::uint32_t sequence_base,
+                                  std::uint32_t sequence_span, const block_step& step)
+{
+    for (std::uint32_t b = 0; b < length; b += block) {
+        if (const auto r = step(b))
+            return r;
+        if (in_sequence())
+            usb_progress_value = sequence_base + std::min(b + block, length) / at_least_one(length / sequence_span);
+        else
+            usb_progress_value = b / at_least_one(wusb.chip_size() / 100);
+        if (stopping_)
+            return body_failure(f);
+    }
+    return 0;
 }
 
 // ---- erase and blank check ----
 
-std::int32_t usb_send::usb_manual_obj_erase()
+std::int32_t usb_send::usb_manual_obj_erase() { return run_framed(erase_frame, &usb_send::erase_body, nullptr); }
+
+std::int32_t usb_send::erase_body(const operation_frame& f)
 {
-    if (!in_sequence())
-        if (const auto r = begin_single(txt::erase_start, true))
-            return r;
     const bool full = wusb.erase_mode() == 1;
     std::uint32_t result = 0;
     {
@@ -122,16 +188,13 @@ std::int32_t usb_send::usb_manual_obj_erase()
     if (result != 0)
         result = wait_late_reply(full ? &cusb_def::ObjEraseWaitRet : &cusb_def::ObjEraseSmartRet,
                                  get_type_chip_erase_time());
-    if (result != 0)
-        return body_failure(txt::erase_fail);
-    return finish_single(txt::erase_ok, 98);
+    return result == 0 ? 0 : body_failure(f);
 }
 
-std::int32_t usb_send::usb_manual_obj_blank()
+std::int32_t usb_send::usb_manual_obj_blank() { return run_framed(blank_frame, &usb_send::blank_body, nullptr); }
+
+std::int32_t usb_send::blank_body(const operation_frame& f)
 {
-    if (!in_sequence())
-        if (const auto r = begin_single(txt::blank_start, true))
-            return r;
     std::uint32_t result = 0;
     std::uint8_t not_blank = 0;
     std::uint32_t address = 0;
@@ -147,15 +210,15 @@ std::int32_t usb_send::usb_manual_obj_blank()
     }
     if (result == 0 && not_blank != 0) {
         close_chip();
-        func_msg_add(txt::blank_fail, 1);
+        func_msg_add(f.fail, 1);
         const std::string line = std::string(pick(txt::blank_addr)) + decToHex(address) +
                                  std::string(pick(txt::blank_value)) + decTo2Hex(value);
         func_msg_add(line, 1);
         return 4;
     }
     if (result != 0 && wait_late_reply(&cusb_def::ObjBlankRet, get_type_chip_blank_time()) != 0)
-        return body_failure(txt::blank_fail);
-    return finish_single(txt::blank_ok, 98);
+        return body_failure(f);
+    return 0;
 }
 
 // ---- program, verify, read ----
@@ -169,38 +232,32 @@ std::uint32_t usb_send::rescue_late_i2c(std::uint32_t result, late_reply_partner
 
 std::int32_t usb_send::usb_manual_obj_program()
 {
-    if (!in_sequence())
-        if (const auto r = begin_single(txt::program_start, true))
-            return r;
+    return run_framed(program_frame, &usb_send::program_body, &usb_send::program_secreg_tail);
+}
+
+std::int32_t usb_send::program_body(const operation_frame& f)
+{
     const std::uint32_t length = smart_length();
-    for (std::uint32_t b = 0; b < length; b += block) {
+    return each_block(length, f, 40, 30, [&](std::uint32_t b) {
         std::uint32_t result = 0;
         {
             link_guard guard = lock_link();
             copy_image_block(b, outBuff32k);
             result = rescue_late_i2c(cusb.ObjWrit(b, b + block, length, length), &cusb_def::ObjWritRet);
         }
-        if (result != 0)
-            return body_failure(txt::program_fail);
-        if (in_sequence())
-            usb_progress_value = 40 + std::min(b + block, length) / at_least_one(length / 30);
-        else
-            usb_progress_value = b / at_least_one(wusb.chip_size() / 100);
-        if (stopping_)
-            return body_failure(txt::program_fail);
-    }
-    if (const auto r = finish_single(txt::program_ok, 98))
-        return r;
-    return wusb.secreg_on() == 1 ? program_secreg_tail() : 0;
+        return result == 0 ? 0 : body_failure(f);
+    });
 }
 
 std::int32_t usb_send::usb_manual_obj_verify()
 {
-    if (!in_sequence())
-        if (const auto r = begin_single(txt::verify_start, true))
-            return r;
+    return run_framed(verify_frame, &usb_send::verify_body, &usb_send::verify_secreg_tail);
+}
+
+std::int32_t usb_send::verify_body(const operation_frame& f)
+{
     const std::uint32_t length = smart_length();
-    for (std::uint32_t b = 0; b < length; b += block) {
+    return each_block(length, f, 70, 20, [&](std::uint32_t b) -> std::int32_t {
         std::uint32_t result = 0;
         std::optional<std::uint32_t> difference;
         std::uint8_t image_byte = 0, chip_byte = 0;
@@ -216,35 +273,29 @@ std::int32_t usb_send::usb_manual_obj_verify()
             }
         }
         if (result != 0)
-            return body_failure(txt::verify_fail);
-        if (difference) {
-            close_chip();
-            if (!in_sequence()) {
-                func_msg_add(txt::verify_fail, 1);
-                func_msg_add("A:" + decToHex(*difference) + " B:" + decTo2Hex(image_byte) + " S:" + decTo2Hex(chip_byte),
-                             1);
-            }
-            return static_cast<std::int32_t>(*difference + 1);
+            return body_failure(f);
+        if (!difference)
+            return 0;
+        close_chip();
+        if (!in_sequence()) {
+            func_msg_add(f.fail, 1);
+            func_msg_add("A:" + decToHex(*difference) + " B:" + decTo2Hex(image_byte) + " S:" + decTo2Hex(chip_byte), 1);
         }
-        if (in_sequence())
-            usb_progress_value = 70 + std::min(b + block, length) / at_least_one(length / 20);
-        else
-            usb_progress_value = b / at_least_one(wusb.chip_size() / 100);
-        if (stopping_)
-            return body_failure(txt::verify_fail);
-    }
-    if (const auto r = finish_single(txt::verify_ok, 98))
-        return r;
-    return wusb.secreg_on() == 1 ? verify_secreg_tail() : 0;
+        return static_cast<std::int32_t>(*difference + 1);
+    });
 }
 
 std::int32_t usb_send::usb_manual_obj_read_data()
 {
-    if (!in_sequence())
-        if (const auto r = begin_single(txt::read_start, true))
-            return r;
+    return run_framed(read_frame, &usb_send::read_body, &usb_send::read_secreg_tail);
+}
+
+std::int32_t usb_send::read_body(const operation_frame& f)
+{
+    // Reading is never a step of the automatic sequence; its progress is
+    // always the single operation's.
     const std::uint32_t size = wusb.chip_size();
-    for (std::uint32_t b = 0; b < size; b += block) {
+    return each_block(size, f, 0, 100, [&](std::uint32_t b) {
         std::uint32_t result = 0;
         {
             link_guard guard = lock_link();
@@ -252,136 +303,126 @@ std::int32_t usb_send::usb_manual_obj_read_data()
             if (result == 0)
                 store_image_block(b, std::span(inBuff32k).first(block));
         }
-        if (result != 0 || stopping_)
-            return body_failure(txt::read_fail);
-        usb_progress_value = b / at_least_one(size / 100);
-    }
-    if (const auto r = finish_single(txt::read_ok, 100))
-        return r;
-    return wusb.secreg_on() == 1 ? read_secreg_tail() : 0;
+        return result == 0 ? 0 : body_failure(f);
+    });
 }
 
-// ---- security-register tails ----
+// ---- security-register tails and exchanges ----
 
-// Reads the security registers and reports the first index where they
-// differ from the image; -1 when equal. Runs under the caller's lock.
-namespace {
-
-std::int64_t secreg_difference()
+usb_send::secreg_outcome usb_send::write_secreg_exchange()
 {
+    link_guard guard = lock_link();
+    if (cusb.ObjEraseOtpSecReg_blank() != 0)
+        return {4, -1};
     const auto image = secreg_image();
-    const auto read = std::span<const std::uint8_t>(inBuff32k).first(image.size());
-    const auto [at, _] = std::mismatch(image.begin(), image.end(), read.begin());
-    return at == image.end() ? -1 : at - image.begin();
+    std::copy(image.begin(), image.end(), outBuff32k.begin());
+    if (cusb.ObjWriteOtpSecReg() != 0)
+        return {5, -1};
+    if (cusb.ObjReadOtpSecReg() != 0)
+        return {6, -1};
+    return {0, secreg_difference()};
 }
 
-}  // namespace
+usb_send::secreg_outcome usb_send::compare_secreg_exchange()
+{
+    link_guard guard = lock_link();
+    if (cusb.ObjReadOtpSecReg() != 0)
+        return {6, -1};
+    return {0, secreg_difference()};
+}
+
+usb_send::secreg_outcome usb_send::read_secreg_exchange()
+{
+    link_guard guard = lock_link();
+    if (cusb.ObjReadOtpSecReg() != 0)
+        return {6, -1};
+    const auto image = secreg_image();
+    std::copy_n(inBuff32k.begin(), image.size(), image.begin());
+    return {0, -1};
+}
+
+std::int32_t usb_send::secreg_tail(std::int32_t reopen_failure, std::int32_t close_failure, const bi_text& fail,
+                                   secreg_outcome (usb_send::*exchange)())
+{
+    if (const auto r = reopen_chip(reopen_failure)) {
+        func_msg_add(fail, 1);
+        return r;
+    }
+    const secreg_outcome outcome = (this->*exchange)();
+    if (outcome.failure != 0 || outcome.difference >= 0) {
+        close_single(0);
+        func_msg_add(fail, 1);
+        return outcome.failure != 0 ? outcome.failure : secreg_mismatch_result(outcome.difference);
+    }
+    if (const auto r = close_single(close_failure)) {
+        func_msg_add(fail, 1);
+        return r;
+    }
+    return 0;
+}
+
+std::int32_t usb_send::reopen_chip(std::int32_t failure)
+{
+    if (in_sequence())
+        return 0;
+    return open_chip() ? 0 : failure;
+}
+
+std::int32_t usb_send::close_single(std::int32_t failure)
+{
+    if (in_sequence())
+        return 0;
+    return close_chip() ? 0 : failure;
+}
 
 std::int32_t usb_send::program_secreg_tail()
 {
-    if (const auto r = reopen_chip(5))
-        return r;
-    std::int32_t failure = 0;
-    std::int64_t difference = -1;
-    {
-        link_guard guard = lock_link();
-        if (cusb.ObjEraseOtpSecReg_blank() != 0) {
-            failure = 4;
-        } else {
-            const auto image = secreg_image();
-            std::copy(image.begin(), image.end(), outBuff32k.begin());
-            if (cusb.ObjWriteOtpSecReg() != 0)
-                failure = 5;
-            else if (cusb.ObjReadOtpSecReg() != 0)
-                failure = 6;
-            else
-                difference = secreg_difference();
-        }
-    }
-    if (failure != 0) {
-        close_single(0);
-        return failure;
-    }
-    if (difference >= 0) {
-        close_single(0);
-        func_msg_add(txt::write_secreg_fail, 1);
-        return static_cast<std::int32_t>(wusb.chip_size() + static_cast<std::uint32_t>(difference));
-    }
-    return close_single(5);
+    return secreg_tail(5, 5, txt::write_secreg_fail, &usb_send::write_secreg_exchange);
 }
 
 std::int32_t usb_send::verify_secreg_tail()
 {
-    if (const auto r = reopen_chip(5))
-        return r;
-    std::int64_t difference = -1;
-    {
-        link_guard guard = lock_link();
-        if (cusb.ObjReadOtpSecReg() != 0) {
-            guard.unlock();
-            close_single(0);
-            return 6;
-        }
-        difference = secreg_difference();
-    }
-    if (difference >= 0) {
-        close_single(0);
-        func_msg_add(txt::verify_secreg_fail, 1);
-        return static_cast<std::int32_t>(wusb.chip_size() + static_cast<std::uint32_t>(difference));
-    }
-    return close_single(5);
+    return secreg_tail(5, 5, txt::verify_secreg_fail, &usb_send::compare_secreg_exchange);
 }
 
 std::int32_t usb_send::read_secreg_tail()
 {
-    if (const auto r = reopen_chip(6))
-        return r;
-    {
-        link_guard guard = lock_link();
-        if (cusb.ObjReadOtpSecReg() != 0) {
-            guard.unlock();
-            close_single(0);
-            return 6;
-        }
-        const auto image = secreg_image();
-        std::copy_n(inBuff32k.begin(), image.size(), image.begin());
-    }
-    return close_single(6);
+    return secreg_tail(6, 6, txt::read_secreg_fail, &usb_send::read_secreg_exchange);
 }
 
 // ---- registers ----
 
 std::int32_t usb_send::usb_manual_obj_write_config()
 {
-    if (!in_sequence())
-        if (const auto r = begin_single(txt::write_config_start, false))
-            return r;
+    return run_framed(write_config_frame, &usb_send::write_config_body, nullptr);
+}
+
+std::int32_t usb_send::write_config_body(const operation_frame& f)
+{
     std::uint32_t result = 0;
     {
         link_guard guard = lock_link();
         result = cusb.ObjWritCfg();
     }
-    if (result != 0)
-        return body_failure(txt::write_config_fail);
-    return finish_single(txt::write_config_ok, 0);
+    return result == 0 ? 0 : body_failure(f);
 }
 
 std::int32_t usb_send::usb_manual_obj_read_config()
 {
     if (wusb.has_config() == 0)
         return 0;
-    if (!in_sequence())
-        if (const auto r = begin_single(txt::read_config_start, false))
-            return r;
-    {
-        link_guard guard = lock_link();
-        if (cusb.ObjReadCfg() != 0) {
-            guard.unlock();
-            return body_failure(txt::read_config_fail);
-        }
-        std::copy_n(&inBuff64[32], config_bytes_used(), wusb.cfg_bytes().begin());
+    return run_framed(read_config_frame, &usb_send::read_config_body, nullptr);
+}
+
+std::int32_t usb_send::read_config_body(const operation_frame& f)
+{
+    link_guard guard = lock_link();
+    if (cusb.ObjReadCfg() != 0) {
+        guard.unlock();
+        return body_failure(f);
     }
-    return finish_single(txt::read_config_ok, 0);
+    std::copy_n(&inBuff64[32], config_bytes_used(), wusb.cfg_bytes().begin());
+    return 0;
 }
 
 std::int32_t usb_send::usb_manual_obj_verify_config()
@@ -399,39 +440,40 @@ std::int32_t usb_send::usb_manual_obj_verify_config()
 
 // ---- security registers on their own (codes 6 and 7) ----
 
-std::int32_t usb_send::usb_ObjWriteOtpSecReg()
+std::int32_t usb_send::open_for_secreg(const bi_text& start, const bi_text& fail)
 {
-    if (wusb.secreg_on() == 0)
-        return no_security_registers;
     if (const auto r = usb_check_connent())
         return static_cast<std::int32_t>(r);
     if (const auto r = usb_Read_ID_Handler())
         return static_cast<std::int32_t>(r);
-    if (!image_fits_buffer(wusb))
-        return 4;
-    std::int64_t difference = -1;
-    {
-        link_guard guard = lock_link();
-        if (cusb.ObjInit() != 0)
-            return 3;
-        func_msg_start(txt::write_secreg_start, 0);
-        if (cusb.ObjEraseOtpSecReg_blank() != 0)
-            return 4;
-        const auto image = secreg_image();
-        std::copy(image.begin(), image.end(), outBuff32k.begin());
-        if (cusb.ObjWriteOtpSecReg() != 0)
-            return 5;
-        if (cusb.ObjReadOtpSecReg() != 0)
-            return 6;
-        difference = secreg_difference();
+    const bool fits = image_fits_buffer(wusb);
+    const bool opened = fits && open_chip();
+    func_msg_start(start, 0);
+    if (opened)
+        return 0;
+    func_msg_add(fail, 1);
+    return fits ? 3 : 4;
+}
+
+std::int32_t usb_send::usb_ObjWriteOtpSecReg()
+{
+    if (wusb.secreg_on() == 0)
+        return no_security_registers;
+    if (const auto r = open_for_secreg(txt::write_secreg_start, txt::write_secreg_fail))
+        return r;
+    // A failed step leaves the chip open; the next operation opens it afresh.
+    const secreg_outcome outcome = write_secreg_exchange();
+    if (outcome.failure != 0) {
+        func_msg_add(txt::write_secreg_fail, 1);
+        return outcome.failure;
     }
-    if (difference >= 0) {
+    if (outcome.difference >= 0) {
         close_chip();
-        func_msg_add(txt::write_secreg_fail, 0);
-        return static_cast<std::int32_t>(wusb.chip_size() + static_cast<std::uint32_t>(difference));
+        func_msg_add(txt::write_secreg_fail, 1);
+        return secreg_mismatch_result(outcome.difference);
     }
     if (!close_chip()) {
-        func_msg_add(txt::write_secreg_fail, 0);
+        func_msg_add(txt::write_secreg_fail, 1);
         return 7;
     }
     func_msg_add(txt::write_secreg_ok, 0);
@@ -442,22 +484,14 @@ std::int32_t usb_send::usb_ObjReadOtpSecReg()
 {
     if (wusb.secreg_on() == 0)
         return no_security_registers;
-    if (const auto r = usb_check_connent())
-        return static_cast<std::int32_t>(r);
-    if (!image_fits_buffer(wusb))
+    if (const auto r = open_for_secreg(txt::read_secreg_start, txt::read_secreg_fail))
+        return r;
+    if (read_secreg_exchange().failure != 0) {
+        func_msg_add(txt::read_secreg_fail, 1);
         return 4;
-    {
-        link_guard guard = lock_link();
-        if (cusb.ObjInit() != 0)
-            return 3;
-        func_msg_start(txt::read_secreg_start, 0);
-        if (cusb.ObjReadOtpSecReg() != 0)
-            return 4;
-        const auto image = secreg_image();
-        std::copy_n(inBuff32k.begin(), image.size(), image.begin());
     }
     if (!close_chip()) {
-        func_msg_add(txt::read_secreg_fail, 0);
+        func_msg_add(txt::read_secreg_fail, 1);
         return 5;
     }
     func_msg_add(txt::read_secreg_ok, 0);

@@ -5,6 +5,7 @@ namespace vnt {
 std::atomic<std::uint32_t> usb_send_func{0};
 std::atomic<std::uint32_t> usb_send_func_bank{0};
 std::atomic<std::uint32_t> usb_send_func_ret{0};
+std::atomic<std::uint32_t> usb_send_func_taken{0};
 std::atomic<std::uint32_t> UsbConnectStatus{0};
 std::atomic<std::uint32_t> newUsb{0};
 std::atomic<std::uint32_t> Usb_devChangeDownLoadFalg{0};
@@ -21,6 +22,7 @@ void reset_engine_state()
     usb_send_func = 0;
     usb_send_func_bank = 0;
     usb_send_func_ret = 0;
+    usb_send_func_taken = 0;
     UsbConnectStatus = 0;
     newUsb = 0;
     Usb_devChangeDownLoadFalg = 0;

@@ -45,6 +45,11 @@ extern std::atomic<std::uint32_t> usb_send_func;
 extern std::atomic<std::uint32_t> usb_send_func_bank;
 extern std::atomic<std::uint32_t> usb_send_func_ret;
 
+// How many commands the worker has taken. A front end finishes a batch of
+// messages as a command only when this moved: the lines of a preparation
+// that started nothing, or of a firmware update on connect, belong to no command.
+extern std::atomic<std::uint32_t> usb_send_func_taken;
+
 // Connection state, owned by the connection monitor.
 extern std::atomic<std::uint32_t> UsbConnectStatus;
 extern std::atomic<std::uint32_t> newUsb;

@@ -56,6 +56,10 @@ display_output front_pump::display_pass()
     if (pending != cmd_none || !batch_open_ || msglist.count() != msglist.shown())
         return out;
     batch_open_ = false;
+    const std::uint32_t taken = usb_send_func_taken;
+    if (taken == commands_finished_)
+        return out;
+    commands_finished_ = taken;
     const finished_command done{usb_send_func_bank, usb_send_func_ret};
     if (done.code == cmd_read_id)
         out.lines.push_back(read_id_line(done.result, last_read_chip_id, devi.chip_id()));

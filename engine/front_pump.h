@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/log_line.h"
+#include "engine/engine_state.h"
 
 namespace vnt {
 
@@ -45,6 +46,7 @@ private:
     void animate_progress();
 
     bool batch_open_ = false;  // the window's dispflag
+    std::uint32_t commands_finished_ = usb_send_func_taken;
     std::uint32_t ticks_10ms_ = 0;
     std::uint32_t animation_calls_ = 0;
 };

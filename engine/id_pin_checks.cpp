@@ -49,9 +49,7 @@ std::uint32_t usb_send::usb_Read_ID_Handler()
     if (wusb.check_id() != 1)
         return 0;
     std::uint32_t id = 0;
-    if (usb_check_id(&id) != 0)
-        return 2;
-    if (id == no_chip_id) {
+    if (usb_check_id(&id) != 0 || id == no_chip_id) {
         func_msg_add(txt::read_id_fail, 1);
         return 2;
     }

@@ -67,6 +67,15 @@ void usb_send::mark_disconnected()
     cusb.Close();
 }
 
+// The front end's thread reads the job block under the link lock when it
+// prepares a command, so the monitor changes it only under that lock and
+// before it reports the programmer connected.
+void usb_send::clear_offline_control()
+{
+    wusb.set_offline_ate(0);
+    wusb.set_offline_trigger(0);
+}
+
 void usb_send::UsbConnentThreads()
 {
     const std::uint32_t now = TimerMsCount;
@@ -86,12 +95,11 @@ void usb_send::UsbConnentThreads()
                 return;
             }
             settling_ = true;
+            clear_offline_control();
             UsbConnectStatus = 1;
             newUsb = 1;
             Usb_devChangeDownLoadFalg = 0;
         }
-        wusb.set_offline_ate(0);
-        wusb.set_offline_trigger(0);
         offer_firmware_update(false);
         settling_ = false;
         return;
@@ -114,8 +122,10 @@ void usb_send::UsbConnentThreads()
     }
     if (Usb_devChangeDownLoadFalg == 1) {
         settling_ = true;
-        wusb.set_offline_ate(0);
-        wusb.set_offline_trigger(0);
+        {
+            link_guard guard = lock_link();
+            clear_offline_control();
+        }
         offer_firmware_update(true);
         Usb_devChangeDownLoadFalg = 0;
         settling_ = false;
@@ -130,6 +140,7 @@ void usb_send::usb_send_read_function()
     autoProgramFlag = 0;
     downlod_off_time = 0;
     usb_send_func_bank = code;
+    ++usb_send_func_taken;
     if (code <= last_command_code)
         usb_send_func_ret = static_cast<std::uint32_t>(run_command(code));
     usb_send_func = cmd_none;

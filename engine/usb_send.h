@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <thread>
 
@@ -83,6 +84,9 @@ public:
     // wording after a chip selection rather than a connect.
     void offer_firmware_update(bool device_change);
 
+    // The texts and progress values of a single operation.
+    struct operation_frame;
+
     // Connection-check time and the automatic-sequence mode flag.
     std::uint32_t busbTimerTemp = 0;
     std::uint32_t autoProgramFlag = 0;
@@ -94,22 +98,49 @@ private:
     std::int32_t run_command(std::uint32_t code);
     region_hooks hooks();
     void mark_disconnected();
+    void clear_offline_control();
     void run_firmware_update(bool device_change);
 
-    // Pieces of the chip operations.
+    // Pieces of the chip operations (chip_operations.cpp).
+    using operation_body = std::int32_t (usb_send::*)(const operation_frame&);
+    using operation_tail = std::int32_t (usb_send::*)();
+    using block_step = std::function<std::int32_t(std::uint32_t block_start)>;
+    // A failing step's result (0 none) or the first differing register index (-1 none).
+    struct secreg_outcome {
+        std::int32_t failure = 0;
+        std::int64_t difference = -1;
+    };
+
     bool in_sequence() const { return autoProgramFlag == 1; }
-    std::int32_t begin_single(const bi_text& start, bool with_progress);
-    std::int32_t finish_single(const bi_text& ok, std::uint32_t progress);
-    std::int32_t body_failure(const bi_text& fail);
+    std::int32_t run_framed(const operation_frame& frame, operation_body body, operation_tail tail);
+    std::int32_t begin_single(const operation_frame& frame);
+    std::int32_t finish_single(const operation_frame& frame);
+    std::int32_t body_failure(const operation_frame& frame);
+    std::int32_t each_block(std::uint32_t length, const operation_frame& frame, std::uint32_t sequence_base,
+                            std::uint32_t sequence_span, const block_step& step);
+    std::int32_t erase_body(const operation_frame& frame);
+    std::int32_t blank_body(const operation_frame& frame);
+    std::int32_t program_body(const operation_frame& frame);
+    std::int32_t verify_body(const operation_frame& frame);
+    std::int32_t read_body(const operation_frame& frame);
+    std::int32_t write_config_body(const operation_frame& frame);
+    std::int32_t read_config_body(const operation_frame& frame);
     std::int32_t reopen_chip(std::int32_t failure);
     std::int32_t close_single(std::int32_t failure);
+    bool open_chip();
     bool close_chip();
     std::uint32_t smart_length();
     std::uint32_t wait_late_reply(late_reply_partner partner, std::uint32_t timeout_ms);
     std::uint32_t rescue_late_i2c(std::uint32_t result, late_reply_partner partner);
+    secreg_outcome write_secreg_exchange();
+    secreg_outcome compare_secreg_exchange();
+    secreg_outcome read_secreg_exchange();
+    std::int32_t secreg_tail(std::int32_t reopen_failure, std::int32_t close_failure, const bi_text& fail,
+                             secreg_outcome (usb_send::*exchange)());
     std::int32_t program_secreg_tail();
     std::int32_t verify_secreg_tail();
     std::int32_t read_secreg_tail();
+    std::int32_t open_for_secreg(const bi_text& start, const bi_text& fail);
     std::int32_t auto_pin_check();
     std::int32_t auto_step(std::size_t step, std::uint32_t progress, std::int32_t (usb_send::*operation)(),
                            const bi_text& ok, const bi_text& fail);

@@ -39,18 +39,24 @@ std::uint32_t job_range_command(object_command command)
     return single_reply_exchange(100, 300, reply_check::pass);
 }
 
+// A refused query carries no register, ID or UID bytes: taking its zeros
+// as values would report a chip that was never read.
 std::uint32_t query(object_command command)
 {
     link_guard guard = lock_link();
     object_header(usbRxCmd, command);
-    return single_reply_exchange(100, 300, reply_check::any);
+    return single_reply_exchange(100, 300, reply_check::pass);
 }
 
 // The reply of an object read, then its data phase unless the block is uniform.
+// A refused read has no data to take, whatever follows the reply.
 std::uint32_t object_read_reply(int reply_timeout_ms)
 {
     if (!read_valid_reply(reply_timeout_ms)) {
         return 3;
+    }
+    if (!reply_is_pass()) {
+        return 4;
     }
     if (inBuff64[uniform_flag_offset] == 1) {
         inBuff32k_Fill(inBuff64[uniform_value_offset]);
@@ -238,7 +244,7 @@ std::uint32_t cusb_def::ObjReadOtpSecReg()
     if (!send_header(100)) {
         return 1;
     }
-    if (!read_valid_reply(500)) {
+    if (!read_valid_reply(500) || !reply_is_pass()) {
         return 2;
     }
     return data_phase_complete(read_data(secreg_length, 5000), secreg_length) ? 0 : 3;

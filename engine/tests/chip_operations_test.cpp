@@ -130,11 +130,12 @@ TEST_F(ChipOperations, WriteSecurityRegistersOnTheirOwn)
     EXPECT_EQ(messages(), (std::vector<std::string>{"WriteSecurityRegister", "WriteSecurityRegister = ok"}));
     EXPECT_EQ(msglist.entry(1).kind, 0);
 
-    // A refused write returns without a message of its own and leaves the chip open.
+    // A refused write ends on a failure line and leaves the chip open.
     sim().set("faults", "refuse on=secreg-write count=all");
     start_trace();
     EXPECT_EQ(run(cmd_write_secreg), 5u);
-    EXPECT_EQ(messages(), std::vector<std::string>{"WriteSecurityRegister"});
+    EXPECT_EQ(messages(), (std::vector<std::string>{"WriteSecurityRegister", "WriteSecurityRegister = Fail"}));
+    EXPECT_EQ(msglist.entry(1).kind, 1);
     EXPECT_EQ(object_commands(traced_headers()).back(), obj_write_secreg);
 }
 

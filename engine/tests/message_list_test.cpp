@@ -77,6 +77,7 @@ protected:
         wusb.clear();
         msglist.start("", 0);
         msglist.take_unshown();
+        pump = front_pump{};  // counts commands from the state just reset
     }
 
     front_pump pump;
@@ -92,6 +93,7 @@ TEST_F(FrontPump, PrintsMessagesThenFinishesTheCommandOnce)
     EXPECT_FALSE(out.finished);
 
     msglist.add("Erase Fail!", 1);
+    ++usb_send_func_taken;
     usb_send_func_bank = cmd_erase;
     usb_send_func_ret = 4;
     usb_send_func = cmd_none;
@@ -109,9 +111,26 @@ TEST_F(FrontPump, NoElapsedTimeAfterAFirmwareUpdate)
 {
     msglist.start("Updata Core File", 0);
     downlod_off_time = 1;
+    ++usb_send_func_taken;
     const auto out = pump.display_pass();
     ASSERT_TRUE(out.finished);
     EXPECT_EQ(out.lines.size(), 1u);
+}
+
+TEST_F(FrontPump, LinesOfNoCommandFinishNothing)
+{
+    // A finished automatic run, then a preparation that fails and starts
+    // nothing: its lines are printed, the run is not counted again.
+    usb_send_func_bank = cmd_auto;
+    ++usb_send_func_taken;
+    msglist.start("Auto Program Start..", 0);
+    ASSERT_TRUE(pump.display_pass().finished);
+
+    msglist.start("download APP = Fail !", 0);
+    const auto out = pump.display_pass();
+    EXPECT_EQ(out.lines, (log_lines{{log_colour::ok, "download APP = Fail !"}}));
+    EXPECT_FALSE(out.finished);
+    EXPECT_FALSE(pump.batch_open());
 }
 
 TEST_F(FrontPump, ReadIdOutcomeFollowsTheMessages)

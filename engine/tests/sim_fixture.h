@@ -160,6 +160,17 @@ protected:
         newUsb = 1;
     }
 
+    // As at start-up: the link closed and the monitor yet to connect.
+    void disconnect()
+    {
+        {
+            link_guard guard = lock_link();
+            cusb.Close();
+        }
+        UsbConnectStatus = 0;
+        newUsb = 0;
+    }
+
     // The job block as the preparation sends it, then one dispatch step.
     std::uint32_t run(std::uint32_t code)
     {
@@ -203,6 +214,18 @@ protected:
             out.push_back({b[6], b[28], load_le32(&b[8]), load_le32(&b[12]), load_le32(&b[16]), load_le32(&b[20])});
         }
         return out;
+    }
+
+    // The number of command headers (of any kind) written since start_trace().
+    std::size_t traced_commands()
+    {
+        sim().set("trace", "");
+        std::ifstream in(trace_path_);
+        std::size_t count = 0;
+        std::string line;
+        while (std::getline(in, line))
+            count += line.starts_with("OUT 01 40 ") ? 1 : 0;
+        return count;
     }
 
     static std::vector<std::uint8_t> object_commands(const std::vector<traced_header>& headers)

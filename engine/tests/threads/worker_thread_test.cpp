@@ -28,10 +28,7 @@ protected:
     void SetUp() override
     {
         engine_test::SetUp();
-        link_guard guard = lock_link();
-        cusb.Close();
-        UsbConnectStatus = 0;
-        newUsb = 0;
+        disconnect();
         sim().set("chip", "nor:size=256K,id=EF4012");
         use_chip(chip_spi_nor, 256 * 1024);
         std::fill_n(UserBuff.begin(), 256 * 1024, std::uint8_t{0xA5});
