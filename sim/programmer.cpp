@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 
 #include "core/firmware_tag.h"
 #include "core/le_record.h"
+#include "sim/byte_sum.h"
 
 namespace vnt::sim {
 
@@ -16,20 +16,6 @@ constexpr std::size_t reply_result = 32;
 std::uint32_t field32(std::span<const std::uint8_t, packet_size> header, std::size_t offset)
 {
     return load_le32(header.data() + offset);
-}
-
-std::uint32_t unsigned_sum(std::span<const std::uint8_t> bytes)
-{
-    return std::accumulate(bytes.begin(), bytes.end(), std::uint32_t{0},
-                           [](std::uint32_t s, std::uint8_t b) { return s + b; });
-}
-
-// Firmware and work areas add bytes as signed values.
-std::uint32_t signed_sum(std::span<const std::uint8_t> bytes)
-{
-    return std::accumulate(bytes.begin(), bytes.end(), std::uint32_t{0}, [](std::uint32_t s, std::uint8_t b) {
-        return s + static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(b)));
-    });
 }
 
 in_packet data_packet(std::span<const std::uint8_t> bytes, duration work = {})

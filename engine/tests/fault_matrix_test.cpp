@@ -269,18 +269,21 @@ protected:
             if (!std::equal(chip_registers.begin(), chip_registers.end(), wusb.cfg_bytes().begin()))
                 return fail("the job block does not hold the chip's registers");
             break;
-        case cmd_write_secreg:
-            if (!std::ranges::equal(read_chip() | std::views::drop(chip_size), image_part(chip_size, secreg_size)))
+        case cmd_write_secreg: {
+            const auto chip = read_chip();
+            if (!std::ranges::equal(chip | std::views::drop(chip_size), image_part(chip_size, secreg_size)))
                 return fail("the security registers were not written");
             break;
-        case cmd_offline_download:
+        }
+        case cmd_offline_download: {
             clean(cmd_offline_check);
             if (!std::ranges::equal(work_area(offline_option_address, wusb_def::record_size), wusb.bytes()))
                 return fail("the stored job block differs");
-            if (!std::ranges::equal(work_area(offline_secreg_address, 8192) | std::views::take(secreg_size),
-                                    image_part(chip_size, secreg_size)))
+            const auto stored_secreg = work_area(offline_secreg_address, 8192);
+            if (!std::ranges::equal(stored_secreg | std::views::take(secreg_size), image_part(chip_size, secreg_size)))
                 return fail("the stored security registers differ");
             break;
+        }
         default:
             break;
         }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <variant>
 
 namespace vnt::sim {
@@ -44,6 +46,77 @@ TEST(SparseMemory, FindNotReportsFirstDifferingAddress)
     EXPECT_EQ(m.find_not(0, m.size(), 0xFF), 2 * sparse_memory::page_size + 5);
     EXPECT_EQ(m.find_not(0, 2 * sparse_memory::page_size, 0xFF), std::nullopt);
     EXPECT_EQ(m.find_not(0, m.size(), 0x00), 0u);
+}
+
+// Random writes, programs and fills against a flat array, on an array that
+// ends in a short page: contents, stored pages and the pages marked for
+// saving must always agree with it.
+TEST(SparseMemory, BehavesLikeAFlatArray)
+{
+    constexpr std::uint64_t page = sparse_memory::page_size;
+    constexpr std::uint64_t size = 3 * page + 100;
+    sparse_memory m(size);
+    std::vector<std::uint8_t> flat(size, 0xFF);
+    std::mt19937 gen(561);
+    for (int step = 0; step < 300; ++step) {
+        const std::uint64_t addr = gen() % size;
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(gen() % (2 * page), size - addr));
+        std::vector<std::uint8_t> bytes(n);
+        const auto kind = gen() % 3;  // random, all erased, all zero
+        for (auto& b : bytes)
+            b = kind == 0 ? static_cast<std::uint8_t>(gen() % 4 == 0 ? 0xFF : gen()) : kind == 1 ? 0xFF : 0x00;
+        const std::vector<std::uint8_t> before = flat;
+        const auto cells = flat.begin() + static_cast<std::ptrdiff_t>(addr);
+        switch (gen() % 3) {
+        case 0:
+            m.write(addr, bytes);
+            std::copy(bytes.begin(), bytes.end(), cells);
+            break;
+        case 1:
+            m.program(addr, bytes);
+            std::transform(bytes.begin(), bytes.end(), cells, cells, std::bit_and<>{});
+            break;
+        default:
+            m.fill(addr, addr + n, bytes.empty() ? 0xFF : bytes.front());
+            std::fill_n(cells, n, bytes.empty() ? 0xFF : bytes.front());
+            break;
+        }
+        std::vector<std::uint8_t> contents(size);
+        m.read(0, contents);
+        ASSERT_EQ(contents, flat) << "step " << step;
+        std::size_t holding = 0;
+        for (std::uint64_t index = 0; index < m.page_count(); ++index) {
+            const auto first = static_cast<std::ptrdiff_t>(index * page);
+            const auto last = static_cast<std::ptrdiff_t>(std::min(size, (index + 1) * page));
+            holding += std::any_of(flat.begin() + first, flat.begin() + last, [](std::uint8_t b) { return b != 0xFF; });
+            if (!std::equal(flat.begin() + first, flat.begin() + last, before.begin() + first)) {
+                EXPECT_TRUE(m.dirty_pages().contains(index)) << "step " << step << ", page " << index;
+            }
+        }
+        ASSERT_EQ(m.allocated_pages(), holding) << "step " << step;
+        m.clear_dirty();
+        const std::uint64_t from = gen() % size;
+        const auto differing = std::find_if(flat.begin() + static_cast<std::ptrdiff_t>(from), flat.end(),
+                                            [](std::uint8_t b) { return b != 0xFF; });
+        const auto expected = differing == flat.end() ? std::nullopt
+                                                      : std::optional<std::uint64_t>(differing - flat.begin());
+        ASSERT_EQ(m.find_not(from, size, 0xFF), expected) << "step " << step;
+    }
+}
+
+TEST(SparseMemory, MemoryFollowsTheWrittenPages)
+{
+    sparse_memory m(512ull << 20);
+    const std::uint8_t zero = 0;
+    m.write(300ull << 20, std::span(&zero, 1));
+    EXPECT_EQ(m.mapped_bytes(), page_pool::chunk_bytes);
+
+    const std::vector<std::uint8_t> data(1u << 20, 0x5A);
+    for (std::uint64_t at = 0; at < (64ull << 20); at += data.size())
+        m.program(at, data);
+    EXPECT_GE(m.mapped_bytes(), std::size_t{64} << 20);
+    m.erase_all();
+    EXPECT_LE(m.mapped_bytes(), std::size_t{32} << 20);  // only a bounded reserve stays
 }
 
 TEST(Chip, FlashProgrammingOnlyClearsBitsAndEraseSetsThemAgain)
