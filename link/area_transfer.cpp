@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 
+#include "core/checksum.h"
 #include "core/globals.h"
 #include "link/command_exchange.h"
 #include "link/cusb.h"
@@ -87,9 +88,9 @@ std::uint32_t area_checksum(std::uint8_t size_code)
     const std::span<const std::uint8_t> block(outBuff32k);
     switch (size_code) {
     case 32:
-        return signed_checksum(block);
+        return signed_byte_sum(block);
     case 2:
-        return signed_checksum(block.first(2048));
+        return signed_byte_sum(block.first(2048));
     default:
         return 0;
     }

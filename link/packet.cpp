@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 
+#include "core/checksum.h"
 #include "core/globals.h"
 
 namespace vnt {
@@ -23,16 +23,7 @@ bool is_pass_reply(std::span<const std::uint8_t> reply)
 
 std::uint32_t Get_outBuff32k_checkSum()
 {
-    return std::accumulate(outBuff32k.begin(), outBuff32k.end(), std::uint32_t{0});
-}
-
-std::uint32_t signed_checksum(std::span<const std::uint8_t> bytes)
-{
-    std::uint32_t sum = 0;
-    for (std::uint8_t b : bytes) {
-        sum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(b)));
-    }
-    return sum;
+    return byte_sum(outBuff32k);
 }
 
 std::optional<std::uint8_t> uniform_block_value(std::uint32_t checksum)

@@ -74,10 +74,6 @@ bool is_pass_reply(std::span<const std::uint8_t> reply);
 // Unsigned sum of the 32768 bytes of outBuff32k (object and user-area blocks).
 std::uint32_t Get_outBuff32k_checkSum();
 
-// Sum of the bytes each taken as signed (-128..127), held in 32 bits: the
-// checksum of firmware and work-area blocks.
-std::uint32_t signed_checksum(std::span<const std::uint8_t> bytes);
-
 // The repeated byte of a block whose unsigned checksum says it is all 0xFF
 // or all 0x00; none for any other block.
 std::optional<std::uint8_t> uniform_block_value(std::uint32_t checksum);

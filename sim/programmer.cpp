@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/checksum.h"
 #include "core/firmware_tag.h"
 #include "core/le_record.h"
-#include "sim/byte_sum.h"
 
 namespace vnt::sim {
 
@@ -531,7 +531,7 @@ void programmer::on_data(const pending_phase& phase, std::span<const std::uint8_
         std::copy(bytes.begin(), bytes.end(), transfer_.begin());
         out.changed |= store_ram;
         // A block that does not add up to its checksum was damaged on the way.
-        if (unsigned_sum(bytes) != checksum)
+        if (byte_sum(bytes) != checksum)
             out.packets.push_back(reply(fail_tag));
         else
             program_chip_block(start, end, out);
@@ -544,7 +544,7 @@ void programmer::on_data(const pending_phase& phase, std::span<const std::uint8_
         out.packets.push_back(reply(pass_tag, timing_.register_write() * 3));
         break;
     case command::user_write: {
-        if (unsigned_sum(bytes) != checksum || start >= user_.size()) {
+        if (byte_sum(bytes) != checksum || start >= user_.size()) {
             out.packets.push_back(reply(fail_tag));
             break;
         }
@@ -558,7 +558,7 @@ void programmer::on_data(const pending_phase& phase, std::span<const std::uint8_
     case command::work_write: {
         // No reply follows; a damaged block or a block outside the flash is dropped.
         const bool summed = bytes.size() == block_size || bytes.size() == 2048;
-        if ((summed && signed_sum(bytes) != checksum) || !flash_range(start, start + static_cast<std::uint32_t>(bytes.size())))
+        if ((summed && signed_byte_sum(bytes) != checksum) || !flash_range(start, start + static_cast<std::uint32_t>(bytes.size())))
             break;
         flash_.program(start - flash_base, bytes);
         out.changed |= store_flash;

@@ -22,12 +22,19 @@ TEST(Checksum, MatchesAPlainSumAtEveryAlignmentAndLength)
     for (const std::size_t offset : {0, 1, 3}) {
         for (const std::size_t length : {0, 1, 1023, 1024, 1025, 19990}) {
             const auto part = std::span(data).subspan(offset, length);
+            std::uint32_t signed_total = 0;
+            for (const std::uint8_t b : part) {
+                signed_total += static_cast<std::uint32_t>(static_cast<std::int8_t>(b));
+            }
             EXPECT_EQ(byte_sum(part), std::accumulate(part.begin(), part.end(), std::uint32_t{0}))
                 << offset << " " << length;
+            EXPECT_EQ(signed_byte_sum(part), signed_total) << offset << " " << length;
         }
     }
     const std::vector<std::uint8_t> blank(32768, 0xFF);
     EXPECT_EQ(byte_sum(blank), 0x7F8000u);
+    EXPECT_EQ(signed_byte_sum(blank), 0xFFFF8000u);
+    EXPECT_EQ(signed_byte_sum(std::vector<std::uint8_t>{0x7F, 0x80, 0x01}), 0u);  // 127 - 128 + 1
     EXPECT_EQ(checksum_text(0x0012ABCD), "0012 ABCDH");
 }
 

@@ -23,13 +23,6 @@ TEST(block_checksum, unsigned_sum_and_uniform_detection)
     EXPECT_EQ(uniform_block_value(Get_outBuff32k_checkSum()), std::nullopt);
 }
 
-TEST(block_checksum, signed_sum_of_area_blocks)
-{
-    const std::vector<std::uint8_t> all_ff(32768, 0xFF);
-    EXPECT_EQ(signed_checksum(all_ff), 0xFFFF8000u);
-    EXPECT_EQ(signed_checksum(std::vector<std::uint8_t>{0x7F, 0x80, 0x01}), 0u);  // 127 - 128 + 1
-}
-
 TEST(block_fill, fills_exactly_one_block)
 {
     inBuff32k.fill(0x11);
