@@ -4,9 +4,9 @@
 
 namespace vnt::sim {
 
-chip::chip(chip_spec spec)
-    : spec_(std::move(spec)), array_(spec_.size), registers_(spec_.register_defaults),
-      secreg_(spec_.secreg_size, 0xFF)
+chip::chip(chip_traits traits)
+    : traits_(std::move(traits)), array_(traits_.size), registers_(traits_.register_defaults),
+      secreg_(traits_.secreg_size, 0xFF)
 {
 }
 
@@ -14,9 +14,9 @@ template <typename Fn>
 void chip::for_each_wrapped(std::uint32_t addr, std::size_t length, Fn fn) const
 {
     std::size_t done = 0;
-    std::uint64_t at = addr % spec_.size;
+    std::uint64_t at = addr % traits_.size;
     while (done < length) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(spec_.size - at, length - done));
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(traits_.size - at, length - done));
         fn(at, done, n);
         done += n;
         at = 0;
@@ -33,7 +33,7 @@ void chip::read(std::uint32_t addr, std::span<std::uint8_t> out) const
 void chip::program(std::uint32_t addr, std::span<const std::uint8_t> in)
 {
     for_each_wrapped(addr, in.size(), [&](std::uint64_t at, std::size_t done, std::size_t n) {
-        if (spec_.is_eeprom())
+        if (traits_.is_eeprom())
             array_.write(at, in.subspan(done, n));
         else
             array_.program(at, in.subspan(done, n));
@@ -44,18 +44,18 @@ void chip::erase() { array_.erase_all(); }
 
 std::uint32_t chip::erase_unit() const
 {
-    switch (spec_.family) {
-    case chip_family::spi_nand: return spec_.block_size;
+    switch (traits_.family) {
+    case chip_family::spi_nand: return traits_.block_size;
     case chip_family::spi_nor: return 4096;
-    default: return spec_.page_size;
+    default: return traits_.page_size;
     }
 }
 
 void chip::erase_non_blank()
 {
     const std::uint32_t unit = erase_unit();
-    for (std::uint64_t at = 0; at < spec_.size; at += unit) {
-        const std::uint64_t end = std::min<std::uint64_t>(at + unit, spec_.size);
+    for (std::uint64_t at = 0; at < traits_.size; at += unit) {
+        const std::uint64_t end = std::min<std::uint64_t>(at + unit, traits_.size);
         if (array_.find_not(at, end, 0xFF))
             array_.fill(at, end, 0xFF);
     }
@@ -63,7 +63,7 @@ void chip::erase_non_blank()
 
 std::optional<blank_miss> chip::first_non_blank(std::uint32_t begin, std::uint32_t end) const
 {
-    end = std::min(end, spec_.size);
+    end = std::min(end, traits_.size);
     if (begin >= end)
         return std::nullopt;
     const auto at = array_.find_not(begin, end, 0xFF);
@@ -76,7 +76,7 @@ std::optional<blank_miss> chip::first_non_blank(std::uint32_t begin, std::uint32
 
 void chip::write_registers(std::span<const std::uint8_t, 3> values)
 {
-    std::copy_n(values.begin(), spec_.registers, registers_.begin());
+    std::copy_n(values.begin(), traits_.registers, registers_.begin());
 }
 
 void chip::erase_secreg() { std::fill(secreg_.begin(), secreg_.end(), 0xFF); }

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "sim/chip_spec.h"
+#include "sim/chip_traits.h"
 #include "sim/sparse_memory.h"
 
 namespace vnt::sim {
@@ -22,9 +22,9 @@ struct blank_miss {
 
 class chip {
 public:
-    explicit chip(chip_spec spec);
+    explicit chip(chip_traits traits);
 
-    const chip_spec& spec() const { return spec_; }
+    const chip_traits& traits() const { return traits_; }
 
     // Addresses wrap at the end of the array, as a continuous read or a
     // page write does on the real parts.
@@ -52,7 +52,7 @@ private:
     void for_each_wrapped(std::uint32_t addr, std::size_t length, Fn fn) const;
     std::uint32_t erase_unit() const;
 
-    chip_spec spec_;
+    chip_traits traits_;
     sparse_memory array_;
     std::array<std::uint8_t, 3> registers_{};
     std::vector<std::uint8_t> secreg_;

@@ -10,7 +10,7 @@
 
 namespace vnt::sim {
 
-std::optional<chip_spec> find_chip_in_database(std::span<const std::uint8_t> database, std::string_view name)
+std::optional<chip_traits> find_chip_in_database(std::span<const std::uint8_t> database, std::string_view name)
 {
     fhead_def head;
     if (database.size() < sizeof(head))
@@ -38,7 +38,7 @@ std::filesystem::path database_path(const std::filesystem::path& app_dir)
     return app_dir / "device" / "vanto32.dev";
 }
 
-std::variant<chip_spec, std::string> resolve_chip(std::string_view text, const std::filesystem::path& app_dir)
+std::variant<chip_traits, std::string> resolve_chip(std::string_view text, const std::filesystem::path& app_dir)
 {
     text = trim(text);
     if (text.find(':') != std::string_view::npos)
@@ -48,8 +48,8 @@ std::variant<chip_spec, std::string> resolve_chip(std::string_view text, const s
         return "no chip named '" + std::string(text) + "': device database " +
                database_path(app_dir).string() + " cannot be read";
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (auto spec = find_chip_in_database(bytes, text))
-        return *spec;
+    if (auto traits = find_chip_in_database(bytes, text))
+        return *traits;
     return "no chip named '" + std::string(text) + "' in the device database";
 }
 

@@ -210,7 +210,7 @@ chip* programmer::present_chip() const
     if (chip_ == nullptr || conditions_.no_chip)
         return nullptr;
     // A job for another interface family talks a protocol the chip does not answer.
-    if (job_received_ && job_.chip_type() != static_cast<std::uint8_t>(chip_->spec().family))
+    if (job_received_ && job_.chip_type() != static_cast<std::uint8_t>(chip_->traits().family))
         return nullptr;
     return chip_;
 }
@@ -219,13 +219,13 @@ std::uint32_t programmer::chip_limit() const
 {
     if (job_received_ && job_.chip_size() != 0)
         return job_.chip_size();
-    return chip_ != nullptr ? chip_->spec().size : 0;
+    return chip_ != nullptr ? chip_->traits().size : 0;
 }
 
 std::uint8_t programmer::pin_map() const
 {
     const bool microwire = job_received_ ? job_.chip_type() == chip_microwire_eeprom
-                                         : chip_ != nullptr && chip_->spec().family == chip_family::microwire_eeprom;
+                                         : chip_ != nullptr && chip_->traits().family == chip_family::microwire_eeprom;
     if (chip_ == nullptr || conditions_.no_chip)
         return microwire ? 0x10 : 0x08;  // only the ground pin answers
     return static_cast<std::uint8_t>(0xFF & ~conditions_.open_pins);
@@ -234,11 +234,11 @@ std::uint8_t programmer::pin_map() const
 std::uint32_t programmer::reported_id(command c) const
 {
     const chip* socket = present_chip();
-    if (socket == nullptr || !socket->spec().has_id() || conditions_.open_pins != 0)
+    if (socket == nullptr || !socket->traits().has_id() || conditions_.open_pins != 0)
         return no_id;
     if (conditions_.id)
         return *conditions_.id;
-    return c == command::id_9f ? socket->spec().id_9f : socket->spec().id_90;
+    return c == command::id_9f ? socket->traits().id_9f : socket->traits().id_90;
 }
 
 void programmer::read_chip_block(std::uint32_t start, std::uint32_t end, outcome& out)
@@ -251,7 +251,7 @@ void programmer::read_chip_block(std::uint32_t start, std::uint32_t end, outcome
         const auto part = std::span(transfer_).first(stop - start);
         if (socket != nullptr) {
             socket->read(start, part);
-            work = timing_.chip_read(socket->spec(), part.size());
+            work = timing_.chip_read(socket->traits(), part.size());
         } else {
             std::fill(part.begin(), part.end(), 0xFF);
         }
@@ -279,7 +279,7 @@ void programmer::program_chip_block(std::uint32_t start, std::uint32_t end, outc
         const auto part = std::span<const std::uint8_t>(transfer_).first(stop - start);
         socket->program(start, part);
         if (timing_.profile() != timing_profile::zero)
-            work = timing_.chip_program(socket->spec(), pages_with_data(part, socket->spec().page_size));
+            work = timing_.chip_program(socket->traits(), pages_with_data(part, socket->traits().page_size));
         out.changed |= store_chip;
     }
     out.packets.push_back(reply(pass_tag, work));
@@ -291,10 +291,10 @@ void programmer::on_chip_command(command c, header_view header, outcome& out)
         chip_open_ = true;
         const chip* socket = present_chip();
         // A NAND job whose geometry disagrees with the chip cannot be opened.
-        const bool geometry_ok = socket == nullptr || socket->spec().family != chip_family::spi_nand ||
+        const bool geometry_ok = socket == nullptr || socket->traits().family != chip_family::spi_nand ||
                                  !job_received_ || job_.u16(412) == 0 ||
-                                 (job_.u16(412) == socket->spec().page_size &&
-                                  job_.u32(416) == socket->spec().block_size);
+                                 (job_.u16(412) == socket->traits().page_size &&
+                                  job_.u32(416) == socket->traits().block_size);
         const bool mcu = job_received_ && job_.chip_type() == chip_mcu;
         chip_open_ = geometry_ok && !mcu;
         out.packets.push_back(reply(chip_open_ ? pass_tag : fail_tag));
@@ -318,13 +318,13 @@ void programmer::on_chip_command(command c, header_view header, outcome& out)
     case command::smart_erase: {
         duration work{};
         if (socket != nullptr) {
-            const auto& spec = socket->spec();
+            const auto& traits = socket->traits();
             if (c == command::erase) {
-                work = timing_.chip_erase(spec);
+                work = timing_.chip_erase(traits);
                 socket->erase();
             } else {
-                work = timing_.chip_read(spec, spec.size) +
-                       timing_.chip_erase_units(spec, socket->array().allocated_pages());
+                work = timing_.chip_read(traits, traits.size) +
+                       timing_.chip_erase_units(traits, socket->array().allocated_pages());
                 socket->erase_non_blank();
             }
             out.changed |= store_chip;
@@ -335,10 +335,10 @@ void programmer::on_chip_command(command c, header_view header, outcome& out)
     case command::blank: {
         in_packet r = reply(pass_tag);
         if (socket != nullptr) {
-            const std::uint32_t stop = std::min(end == 0 ? chip_limit() : end, socket->spec().size);
+            const std::uint32_t stop = std::min(end == 0 ? chip_limit() : end, socket->traits().size);
             const auto miss = socket->first_non_blank(start, stop);
             const std::uint32_t scanned = start < stop ? (miss ? miss->address + 1 : stop) - start : 0;
-            r.work = timing_.chip_read(socket->spec(), scanned);
+            r.work = timing_.chip_read(socket->traits(), scanned);
             if (miss) {
                 store_le32(r.bytes.data() + reply_result, miss->address);
                 r.bytes[37] = 1;
@@ -371,7 +371,7 @@ void programmer::on_chip_command(command c, header_view header, outcome& out)
         break;
     }
     case command::write_cfg:
-        if (socket != nullptr && socket->spec().registers > 0) {
+        if (socket != nullptr && socket->traits().registers > 0) {
             socket->write_registers(header.subspan<hdr::params, 3>());
             out.changed |= store_chip;
             out.packets.push_back(reply(pass_tag, timing_.register_write()));
@@ -396,9 +396,9 @@ void programmer::on_chip_command(command c, header_view header, outcome& out)
         break;
     }
     case command::uid:
-        if (socket != nullptr && socket->spec().has_uid()) {
+        if (socket != nullptr && socket->traits().has_uid()) {
             in_packet r = reply(pass_tag);
-            std::copy(socket->spec().uid.begin(), socket->spec().uid.end(), r.bytes.begin() + reply_result);
+            std::copy(socket->traits().uid.begin(), socket->traits().uid.end(), r.bytes.begin() + reply_result);
             out.packets.push_back(std::move(r));
         } else {
             out.packets.push_back(reply(fail_tag));
@@ -538,7 +538,7 @@ void programmer::on_data(const pending_phase& phase, std::span<const std::uint8_
         break;
     case command::secreg_write:
         if (chip* socket = present_chip()) {
-            socket->program_secreg(bytes.first(std::min<std::size_t>(bytes.size(), socket->spec().secreg_size)));
+            socket->program_secreg(bytes.first(std::min<std::size_t>(bytes.size(), socket->traits().secreg_size)));
             out.changed |= store_chip;
         }
         out.packets.push_back(reply(pass_tag, timing_.register_write() * 3));

@@ -170,7 +170,7 @@ bool simulator::set_chip(std::string_view text)
         return false;
     }
     save_state(store_chip);
-    chip_ = std::make_unique<chip>(std::get<chip_spec>(std::move(resolved)));
+    chip_ = std::make_unique<chip>(std::get<chip_traits>(std::move(resolved)));
     programmer_->insert_chip(chip_.get());
     if (store_) {
         loaded_stamp_.clear();
@@ -504,10 +504,10 @@ programmer& simulator::device()
 std::string simulator::chip_store_name() const
 {
     std::string name = "chip-";
-    for (char ch : chip_->spec().name)
+    for (char ch : chip_->traits().name)
         name.push_back(std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_');
     char size[16];
-    std::snprintf(size, sizeof(size), "-%X", chip_->spec().size);
+    std::snprintf(size, sizeof(size), "-%X", chip_->traits().size);
     return name + size;
 }
 

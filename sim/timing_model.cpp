@@ -14,7 +14,7 @@ duration at_rate(std::uint64_t bytes, double bytes_per_second)
 }
 
 // Serial clock of each family, as bytes per second of payload.
-double serial_rate(const chip_spec& chip)
+double serial_rate(const chip_traits& chip)
 {
     switch (chip.family) {
     case chip_family::i2c_eeprom: return 400e3 / 9;      // 400 kHz, 9 clocks a byte
@@ -51,7 +51,7 @@ duration timing_model::transfer(std::size_t bytes) const
     return duration::zero();
 }
 
-duration timing_model::chip_read(const chip_spec& chip, std::uint64_t bytes) const
+duration timing_model::chip_read(const chip_traits& chip, std::uint64_t bytes) const
 {
     if (zero())
         return duration::zero();
@@ -61,7 +61,7 @@ duration timing_model::chip_read(const chip_spec& chip, std::uint64_t bytes) con
     return t;
 }
 
-duration timing_model::chip_program(const chip_spec& chip, std::uint64_t pages) const
+duration timing_model::chip_program(const chip_traits& chip, std::uint64_t pages) const
 {
     if (zero())
         return duration::zero();
@@ -75,7 +75,7 @@ duration timing_model::chip_program(const chip_spec& chip, std::uint64_t pages) 
     return transfer;
 }
 
-duration timing_model::chip_erase_units(const chip_spec& chip, std::uint64_t units) const
+duration timing_model::chip_erase_units(const chip_traits& chip, std::uint64_t units) const
 {
     if (zero())
         return duration::zero();
@@ -86,7 +86,7 @@ duration timing_model::chip_erase_units(const chip_spec& chip, std::uint64_t uni
     }
 }
 
-duration timing_model::chip_erase(const chip_spec& chip) const
+duration timing_model::chip_erase(const chip_traits& chip) const
 {
     const std::uint64_t unit = chip.family == chip_family::spi_nor   ? 65536
                                : chip.family == chip_family::spi_nand ? chip.block_size

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "sim/chip_spec.h"
+#include "sim/chip_traits.h"
 
 namespace vnt::sim {
 
@@ -29,11 +29,11 @@ public:
 
     // Chip work; `pages` counts program pages that hold data (erased pages
     // are skipped by the programmer).
-    duration chip_read(const chip_spec& chip, std::uint64_t bytes) const;
-    duration chip_program(const chip_spec& chip, std::uint64_t pages) const;
-    duration chip_erase(const chip_spec& chip) const;
+    duration chip_read(const chip_traits& chip, std::uint64_t bytes) const;
+    duration chip_program(const chip_traits& chip, std::uint64_t pages) const;
+    duration chip_erase(const chip_traits& chip) const;
     // Erase of the given number of erase units (64 KiB blocks on NOR, blocks on NAND).
-    duration chip_erase_units(const chip_spec& chip, std::uint64_t units) const;
+    duration chip_erase_units(const chip_traits& chip, std::uint64_t units) const;
     duration register_write() const;
 
     // The programmer's own memory: the offline store and its MCU flash.

@@ -11,9 +11,9 @@ namespace {
 
 chip make_chip(std::string_view params)
 {
-    auto spec = parse_chip_params(params);
-    EXPECT_TRUE(std::holds_alternative<chip_spec>(spec)) << std::get<std::string>(spec);
-    return chip(std::get<chip_spec>(spec));
+    auto traits = parse_chip_params(params);
+    EXPECT_TRUE(std::holds_alternative<chip_traits>(traits)) << std::get<std::string>(traits);
+    return chip(std::get<chip_traits>(traits));
 }
 
 std::vector<std::uint8_t> read(const chip& c, std::uint32_t addr, std::size_t n)

@@ -1,4 +1,4 @@
-#include "sim/chip_spec.h"
+#include "sim/chip_traits.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 TEST(ChipParams, ParsesEveryFamily)
 {
-    const auto nor = std::get<chip_spec>(parse_chip_params("nor:size=8M,id=EF4017,regs=3,cfg=000200,secreg=768"));
+    const auto nor = std::get<chip_traits>(parse_chip_params("nor:size=8M,id=EF4017,regs=3,cfg=000200,secreg=768"));
     EXPECT_EQ(nor.family, chip_family::spi_nor);
     EXPECT_EQ(nor.size, 8u << 20);
     EXPECT_EQ(nor.id_9f, 0xEF4017u);
@@ -21,15 +21,15 @@ TEST(ChipParams, ParsesEveryFamily)
     EXPECT_EQ(nor.register_defaults[1], 0x02);
     EXPECT_EQ(nor.secreg_size, 768u);
 
-    const auto nand = std::get<chip_spec>(parse_chip_params("NAND:size=128M,id=EFAA21,page=2048,spare=64,block=128K"));
+    const auto nand = std::get<chip_traits>(parse_chip_params("NAND:size=128M,id=EFAA21,page=2048,spare=64,block=128K"));
     EXPECT_EQ(nand.family, chip_family::spi_nand);
     EXPECT_EQ(nand.block_size, 131072u);
     EXPECT_EQ(nand.spare_size, 64u);
 
-    const auto eeprom = std::get<chip_spec>(parse_chip_params("i2c:size=32K"));
+    const auto eeprom = std::get<chip_traits>(parse_chip_params("i2c:size=32K"));
     EXPECT_FALSE(eeprom.has_id());
     EXPECT_EQ(eeprom.id_9f, no_id);
-    EXPECT_EQ(std::get<chip_spec>(parse_chip_params("mw:size=2K")).family, chip_family::microwire_eeprom);
+    EXPECT_EQ(std::get<chip_traits>(parse_chip_params("mw:size=2K")).family, chip_family::microwire_eeprom);
 }
 
 TEST(ChipParams, RejectsBadInput)
@@ -70,11 +70,11 @@ TEST(DeviceCatalog, MatchesFullOrTypeNameInAnyCase)
 {
     const auto db = tiny_database();
     for (const char* name : {"W25Q64JV [SOP8]", "w25q64jv", " W25Q64JV ", "w25q64jv [sop8]"}) {
-        const auto spec = find_chip_in_database(db, name);
-        ASSERT_TRUE(spec) << name;
-        EXPECT_EQ(spec->id_9f, 0xEF4017u);
-        EXPECT_EQ(spec->registers, 3);
-        EXPECT_EQ(spec->secreg_size, 768u);
+        const auto traits = find_chip_in_database(db, name);
+        ASSERT_TRUE(traits) << name;
+        EXPECT_EQ(traits->id_9f, 0xEF4017u);
+        EXPECT_EQ(traits->registers, 3);
+        EXPECT_EQ(traits->secreg_size, 768u);
     }
     EXPECT_EQ(find_chip_in_database(db, "at24c02")->family, chip_family::i2c_eeprom);
     EXPECT_FALSE(find_chip_in_database(db, "W25Q64"));

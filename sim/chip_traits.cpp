@@ -1,4 +1,4 @@
-#include "sim/chip_spec.h"
+#include "sim/chip_traits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,37 +40,37 @@ std::array<std::uint8_t, 16> uid_from_name(std::string_view name)
     return uid;
 }
 
-void apply_family_defaults(chip_spec& spec)
+void apply_family_defaults(chip_traits& traits)
 {
-    switch (spec.family) {
+    switch (traits.family) {
     case chip_family::spi_nor:
-        spec.page_size = 256;
+        traits.page_size = 256;
         break;
     case chip_family::spi_nand:
-        spec.page_size = 2048;
-        spec.spare_size = 64;
-        spec.block_size = 131072;
+        traits.page_size = 2048;
+        traits.spare_size = 64;
+        traits.block_size = 131072;
         break;
     case chip_family::i2c_eeprom:
-        spec.page_size = spec.size <= 256 ? 8 : spec.size <= 2048 ? 16 : spec.size <= 32768 ? 64 : 256;
+        traits.page_size = traits.size <= 256 ? 8 : traits.size <= 2048 ? 16 : traits.size <= 32768 ? 64 : 256;
         break;
     case chip_family::microwire_eeprom:
-        spec.page_size = 2;
+        traits.page_size = 2;
         break;
     }
-    if (!spec.has_id()) {
-        spec.id_9f = no_id;
-        spec.id_90 = no_id;
+    if (!traits.has_id()) {
+        traits.id_9f = no_id;
+        traits.id_90 = no_id;
     }
 }
 
-bool geometry_valid(const chip_spec& spec)
+bool geometry_valid(const chip_traits& traits)
 {
-    if (spec.size == 0 || spec.registers > 3 || spec.secreg_size > 8192 || spec.page_size == 0)
+    if (traits.size == 0 || traits.registers > 3 || traits.secreg_size > 8192 || traits.page_size == 0)
         return false;
-    if (spec.family == chip_family::spi_nand)
-        return spec.block_size >= spec.page_size && spec.block_size % spec.page_size == 0 &&
-               spec.size % spec.block_size == 0;
+    if (traits.family == chip_family::spi_nand)
+        return traits.block_size >= traits.page_size && traits.block_size % traits.page_size == 0 &&
+               traits.size % traits.block_size == 0;
     return true;
 }
 
@@ -83,15 +83,15 @@ std::uint32_t derived_id_90(std::uint32_t id_9f)
     return (maker << 16) | (((capacity - 1) & 0xFF) << 8);
 }
 
-std::variant<chip_spec, std::string> parse_chip_params(std::string_view text)
+std::variant<chip_traits, std::string> parse_chip_params(std::string_view text)
 {
     const std::size_t colon = text.find(':');
     const auto family = family_from_word(trim(text.substr(0, colon)));
     if (!family)
         return "unknown chip family in '" + std::string(text) + "' (nor, nand, i2c or mw)";
-    chip_spec spec;
-    spec.family = *family;
-    spec.name = std::string(trim(text));
+    chip_traits traits;
+    traits.family = *family;
+    traits.name = std::string(trim(text));
     std::optional<std::uint32_t> page, spare, block, id90;
     std::optional<std::array<std::uint8_t, 16>> uid;
     const auto items = colon == std::string_view::npos ? std::vector<std::string_view>{}
@@ -103,18 +103,18 @@ std::variant<chip_spec, std::string> parse_chip_params(std::string_view text)
         const auto fits32 = size_value && *size_value <= UINT32_MAX;
         const auto bad = [&] { return "bad chip parameter '" + std::string(item) + "'"; };
         if (k == "size" && fits32)
-            spec.size = static_cast<std::uint32_t>(*size_value);
+            traits.size = static_cast<std::uint32_t>(*size_value);
         else if ((k == "id" || k == "id90") && parse_hex(value) && *parse_hex(value) <= 0xFFFFFF)
-            (k == "id" ? spec.id_9f : id90.emplace()) = static_cast<std::uint32_t>(*parse_hex(value));
+            (k == "id" ? traits.id_9f : id90.emplace()) = static_cast<std::uint32_t>(*parse_hex(value));
         else if (k == "regs" && size_value && *size_value <= 3)
-            spec.registers = static_cast<std::uint8_t>(*size_value);
+            traits.registers = static_cast<std::uint8_t>(*size_value);
         else if (k == "cfg" && parse_hex_bytes(value) && parse_hex_bytes(value)->size() <= 3) {
             const auto bytes = *parse_hex_bytes(value);
-            std::copy(bytes.begin(), bytes.end(), spec.register_defaults.begin());
+            std::copy(bytes.begin(), bytes.end(), traits.register_defaults.begin());
         } else if (k == "secreg" && fits32)
-            spec.secreg_size = static_cast<std::uint32_t>(*size_value);
+            traits.secreg_size = static_cast<std::uint32_t>(*size_value);
         else if (k == "pins" && size_value && (*size_value == 8 || *size_value == 16))
-            spec.pins = static_cast<std::uint8_t>(*size_value);
+            traits.pins = static_cast<std::uint8_t>(*size_value);
         else if (k == "page" && fits32)
             page = static_cast<std::uint32_t>(*size_value);
         else if (k == "spare" && fits32)
@@ -128,47 +128,47 @@ std::variant<chip_spec, std::string> parse_chip_params(std::string_view text)
         } else
             return bad();
     }
-    apply_family_defaults(spec);
-    if (spec.has_id())
-        spec.id_90 = id90.value_or(derived_id_90(spec.id_9f));
-    spec.page_size = page.value_or(spec.page_size);
-    spec.spare_size = spare.value_or(spec.spare_size);
-    spec.block_size = block.value_or(spec.block_size);
-    spec.uid = uid.value_or(uid_from_name(spec.name));
-    if (!geometry_valid(spec))
+    apply_family_defaults(traits);
+    if (traits.has_id())
+        traits.id_90 = id90.value_or(derived_id_90(traits.id_9f));
+    traits.page_size = page.value_or(traits.page_size);
+    traits.spare_size = spare.value_or(traits.spare_size);
+    traits.block_size = block.value_or(traits.block_size);
+    traits.uid = uid.value_or(uid_from_name(traits.name));
+    if (!geometry_valid(traits))
         return "inconsistent chip parameters in '" + std::string(text) + "'";
-    return spec;
+    return traits;
 }
 
-std::optional<chip_spec> chip_from_record(const device_def& record)
+std::optional<chip_traits> chip_from_record(const device_def& record)
 {
     const auto type = record.chip_type();
     if (type < 1 || type > 4 || record.chip_size() == 0)
         return std::nullopt;
-    chip_spec spec;
+    chip_traits traits;
     const auto name = record.name();
-    spec.name.assign(reinterpret_cast<const char*>(name.data()),
+    traits.name.assign(reinterpret_cast<const char*>(name.data()),
                      strnlen(reinterpret_cast<const char*>(name.data()), name.size()));
-    spec.family = static_cast<chip_family>(type);
-    spec.size = record.chip_size();
-    apply_family_defaults(spec);
-    if (spec.has_id()) {
+    traits.family = static_cast<chip_family>(type);
+    traits.size = record.chip_size();
+    apply_family_defaults(traits);
+    if (traits.has_id()) {
         if (record.id_cmd() == 0x9F) {
-            spec.id_9f = record.chip_id();
-            spec.id_90 = derived_id_90(spec.id_9f);
+            traits.id_9f = record.chip_id();
+            traits.id_90 = derived_id_90(traits.id_9f);
         } else {
-            spec.id_90 = record.chip_id();
+            traits.id_90 = record.chip_id();
         }
     }
-    spec.registers = std::min<std::uint8_t>(record.config_count(), 3);
+    traits.registers = std::min<std::uint8_t>(record.config_count(), 3);
     const auto defaults = record.cfg_default();
-    std::copy(defaults.begin(), defaults.end(), spec.register_defaults.begin());
-    spec.secreg_size = record.has_secreg() != 0 ? std::min<std::uint32_t>(record.secreg_size(), 8192) : 0;
-    spec.pins = record.pin_count() == 16 ? 16 : 8;
-    spec.uid = uid_from_name(spec.name);
-    if (!geometry_valid(spec))
+    std::copy(defaults.begin(), defaults.end(), traits.register_defaults.begin());
+    traits.secreg_size = record.has_secreg() != 0 ? std::min<std::uint32_t>(record.secreg_size(), 8192) : 0;
+    traits.pins = record.pin_count() == 16 ? 16 : 8;
+    traits.uid = uid_from_name(traits.name);
+    if (!geometry_valid(traits))
         return std::nullopt;
-    return spec;
+    return traits;
 }
 
 }  // namespace vnt::sim

@@ -25,7 +25,7 @@ enum class chip_family : std::uint8_t {
 // Value the programmer reports when it could not read an ID.
 inline constexpr std::uint32_t no_id = 0xFFFFFE;
 
-struct chip_spec {
+struct chip_traits {
     std::string name;
     chip_family family = chip_family::spi_nor;
     std::uint32_t size = 0;
@@ -47,11 +47,11 @@ struct chip_spec {
 };
 
 // Explicit parameters; the error text names the offending item.
-std::variant<chip_spec, std::string> parse_chip_params(std::string_view text);
+std::variant<chip_traits, std::string> parse_chip_params(std::string_view text);
 
 // A database record, filled with the family defaults for what the database
 // does not hold (NAND geometry, EEPROM page, unique ID).
-std::optional<chip_spec> chip_from_record(const device_def& record);
+std::optional<chip_traits> chip_from_record(const device_def& record);
 
 // The default 0x90 ID of a chip known by its 9Fh ID: maker byte, then the
 // capacity byte minus one, as most makers answer.
