@@ -132,22 +132,25 @@ std::string serial_number_editor::byte_text(std::size_t index) const
 }
 
 // The part of the 16 mirrored bytes that lies inside the image buffer.
-void serial_number_editor::show_start_value()
+std::span<std::uint8_t> serial_number_editor::mirror() const
 {
     const std::uint64_t addr = job_.sn_addr();
     if (addr >= image_.size())
-        return;
-    const std::size_t count = std::min<std::size_t>(serial_max_width, image_.size() - addr);
-    std::copy_n(image_.begin() + static_cast<std::ptrdiff_t>(addr), count, job_.sn_data().begin());
+        return {};
+    return image_.subspan(static_cast<std::size_t>(addr),
+                          std::min<std::size_t>(serial_max_width, image_.size() - addr));
+}
+
+void serial_number_editor::show_start_value()
+{
+    const auto image_bytes = mirror();
+    std::ranges::copy(image_bytes, job_.sn_data().begin());
 }
 
 void serial_number_editor::write_start_value()
 {
-    const std::uint64_t addr = job_.sn_addr();
-    if (addr >= image_.size())
-        return;
-    const std::size_t count = std::min<std::size_t>(serial_max_width, image_.size() - addr);
-    std::copy_n(job_.sn_data().begin(), count, image_.begin() + static_cast<std::ptrdiff_t>(addr));
+    const auto image_bytes = mirror();
+    std::copy_n(job_.sn_data().begin(), image_bytes.size(), image_bytes.begin());
 }
 
 void serial_number_editor::check_address(bool may_reset)

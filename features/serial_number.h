@@ -57,6 +57,7 @@ public:
     const log_lines& messages() const { return messages_; }
 
 private:
+    std::span<std::uint8_t> mirror() const;
     void show_start_value();
     void write_start_value();
     void check_address(bool may_reset);

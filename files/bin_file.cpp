@@ -23,6 +23,9 @@ bin_read_result read_bin_file(const std::filesystem::path& path, std::span<std::
     }
     // One large read straight into the image; stdio passes it to the kernel.
     const std::size_t stored = std::fread(image.data(), 1, image.size(), file.get());
+    if (std::ferror(file.get()) != 0) {
+        return {};  // a read that broke off is not the file
+    }
     bin_read_result result;
     result.length = static_cast<std::uint32_t>(stored);
     result.clipped = stored == image.size() && std::fgetc(file.get()) != EOF;

@@ -8,7 +8,7 @@
 namespace vnt {
 
 struct bin_read_result {
-    std::uint32_t length = 0;  // bytes stored; 0 = failure (cannot open, empty)
+    std::uint32_t length = 0;  // bytes stored; 0 = failure (cannot open or read, empty)
     bool clipped = false;      // the file was longer than the image; the rest was dropped
 };
 

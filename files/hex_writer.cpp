@@ -128,11 +128,11 @@ void linear_address_record(hex_output& out, std::uint16_t segment)
 
 }  // namespace
 
-std::uint32_t write_hex_file(const std::filesystem::path& path, std::span<const std::uint8_t> image)
+bool write_hex_image(const std::filesystem::path& path, std::span<const std::uint8_t> image)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
-        return 0;
+        return false;
     }
     hex_output out(file);
     linear_address_record(out, 0);
@@ -146,7 +146,12 @@ std::uint32_t write_hex_file(const std::filesystem::path& path, std::span<const 
     out.record(0x01, 0, {});
     out.flush();
     const bool closed = std::fclose(file) == 0;
-    return out.ok() && closed ? static_cast<std::uint32_t>(image.size()) : 0;
+    return out.ok() && closed;
+}
+
+std::uint32_t write_hex_file(const std::filesystem::path& path, std::span<const std::uint8_t> image)
+{
+    return write_hex_image(path, image) ? static_cast<std::uint32_t>(image.size()) : 0;
 }
 
 std::uint32_t IntelHexSave(const std::filesystem::path& path)

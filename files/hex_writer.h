@@ -10,8 +10,12 @@
 namespace vnt {
 
 // Writes `image` (a last partial record when its size is not a multiple of
-// 16). Returns the bytes written as HEX, 0 when the file cannot be created
-// or written.
+// 16); false when the file cannot be created or written. An empty image
+// still gives a file holding the address and end records.
+bool write_hex_image(const std::filesystem::path& path, std::span<const std::uint8_t> image);
+
+// write_hex_image; returns the bytes written as HEX, 0 when it failed (and
+// for an empty image, so callers that may save one use write_hex_image).
 std::uint32_t write_hex_file(const std::filesystem::path& path, std::span<const std::uint8_t> image);
 
 // write_hex_file of the saved part of UserBuff (see image_save_length).

@@ -20,17 +20,6 @@ std::string pick(bool chinese, std::string_view english, std::string_view chines
     return std::string(chinese ? chinese_text : english);
 }
 
-// The first 100 bytes of the path, cut at a character boundary, zero-terminated.
-void remember_object_path(const std::string& path)
-{
-    std::size_t n = std::min(path.size(), obj_path_max_chars);
-    while (n > 0 && n < path.size() && (static_cast<unsigned char>(path[n]) & 0xC0) == 0x80) {
-        --n;
-    }
-    ObjfilePath.fill('\0');
-    std::copy_n(path.begin(), n, ObjfilePath.begin());
-}
-
 bool has_hex_ending(const std::string& path)
 {
     if (path.size() < 4) {
@@ -161,22 +150,13 @@ image_save_result SavefileBinHex(const std::filesystem::path& name, int filter)
     const auto image = std::span<const std::uint8_t>(UserBuff).first(
         std::min<std::size_t>(image_save_length(wusb), UserBuff.size()));
 
-    if (hex) {
-        const std::uint32_t written = write_hex_file(result.path, image);
-        result.saved = written != 0 || image.empty();
-        if (result.saved) {
-            result.log.push_back({log_colour::ok, "Savefile size= " + decToHex(written)});
-        }
-    } else {
-        result.saved = write_bin_file(result.path, image);
-        if (result.saved) {
-            const auto size = static_cast<std::uint32_t>(image.size());
-            result.log.push_back({log_colour::ok, "Save file size= " + decToHex(size)});
-        }
-    }
+    result.saved = hex ? write_hex_image(result.path, image) : write_bin_file(result.path, image);
     if (!result.saved) {
         result.log.push_back(save_failed(chinese));
+        return result;
     }
+    const std::string size = decToHex(static_cast<std::uint32_t>(image.size()));
+    result.log.push_back({log_colour::ok, (hex ? "Savefile size= " : "Save file size= ") + size});
     return result;
 }
 

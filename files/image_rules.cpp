@@ -36,6 +36,16 @@ std::span<const std::uint8_t> user_range(std::uint64_t from, std::uint64_t lengt
 
 }  // namespace
 
+void remember_object_path(const std::string& path)
+{
+    std::size_t n = std::min(path.size(), obj_path_max_chars);
+    while (n > 0 && n < path.size() && (static_cast<unsigned char>(path[n]) & 0xC0) == 0x80) {
+        --n;
+    }
+    ObjfilePath.fill('\0');
+    std::copy_n(path.begin(), n, ObjfilePath.begin());
+}
+
 std::string FileNameAutoAddBinHex(int kind, std::string name)
 {
     const std::size_t n = name.size();

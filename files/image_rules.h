@@ -17,6 +17,10 @@ enum image_name_kind : int { name_bin = 1, name_hex = 2, name_as_typed = 4 };
 // 5th-last character.
 std::string FileNameAutoAddBinHex(int kind, std::string name);
 
+// Records the path of the file just opened in ObjfilePath: its first 100
+// bytes, cut back to a UTF-8 character boundary, zero-terminated.
+void remember_object_path(const std::string& path);
+
 // Bytes a save writes: the chip size, plus the security area when it is on.
 std::uint32_t image_save_length(const wusb_def& job);
 

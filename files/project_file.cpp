@@ -64,16 +64,6 @@ bool read_at(std::ifstream& file, std::uint64_t offset, std::span<std::uint8_t> 
     return static_cast<std::size_t>(file.gcount()) == into.size();
 }
 
-// The path for later reads: its first 100 bytes, cut at a character boundary.
-void remember_project_path(const std::string& path)
-{
-    std::size_t n = std::min(path.size(), obj_path_max_chars);
-    while (n > 0 && n < path.size() && (static_cast<unsigned char>(path[n]) & 0xC0) == 0x80)
-        --n;
-    ObjfilePath.fill('\0');
-    std::copy_n(path.begin(), n, ObjfilePath.begin());
-}
-
 bool step_supported(const device_def& dev, std::size_t step)
 {
     return step == step_write_config ? dev.config_count() != 0 : dev.operations()[step] == 1;
@@ -212,11 +202,11 @@ project_open_result open_project(const std::filesystem::path& path)
     wusb.assign(std::span(block).first(job_block_size));
     std::ranges::copy(project_head.bytes().subspan(header_kept_bytes), fhead.bytes().begin() + header_kept_bytes);
     std::ranges::copy(firmware, app_buff.begin());
-    remember_project_path(path.string());
+    remember_object_path(path.string());
 
     result.loaded = true;
     result.data_file = path.string();
-    LoadProjectFile(result);
+    result.companions_loaded = LoadProjectFile(result);
     wusb.set_prog_len(devi.chip_size());
     result.file_sum_text = checksum_text(byte_sum(std::span(UserBuff).first(length)));
     result.buffer_sum_text = userDataCheckSum();

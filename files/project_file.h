@@ -55,6 +55,7 @@ std::optional<project_item_states> LoadProject_proItemDisp_init(wusb_def& job);
 
 struct project_open_result {
     bool loaded = false;
+    bool companions_loaded = false;  // false when LoadProjectFile stopped at a companion file
     log_lines log;
     std::string data_file;        // data-file field: the path
     std::string file_sum_text;    // file checksum field

@@ -140,11 +140,14 @@ TEST_F(ImageCommands, SavesHexWithTheRightNameAndBinaryWithTheSecurityArea)
 
 TEST_F(ImageCommands, ASaveThatCannotBeWrittenIsReported)
 {
-    select_chip(chip_spi_nor, 65536);
-    for (const int filter : {filter_bin, filter_hex}) {
-        const auto r = SavefileBinHex(dir_ / "no" / "such" / "dir", filter);
-        EXPECT_FALSE(r.saved);
-        EXPECT_EQ(r.log, (log_lines{{log_colour::ng, "Save file = fail !"}}));
+    // An empty image (no chip size yet) must fail like any other.
+    for (const std::uint32_t size : {65536u, 0u}) {
+        select_chip(chip_spi_nor, size);
+        for (const int filter : {filter_bin, filter_hex}) {
+            const auto r = SavefileBinHex(dir_ / "no" / "such" / "dir", filter);
+            EXPECT_FALSE(r.saved) << size << " " << filter;
+            EXPECT_EQ(r.log, (log_lines{{log_colour::ng, "Save file = fail !"}})) << size << " " << filter;
+        }
     }
 }
 

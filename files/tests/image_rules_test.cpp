@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "core/globals.h"
 
 namespace vnt {
 namespace {
@@ -27,6 +30,28 @@ TEST(ImageRules, NamesGetAnExtensionOnlyWhenTheyHaveNone)
     for (const auto& c : cases) {
         EXPECT_EQ(FileNameAutoAddBinHex(c.kind, c.typed), c.saved) << c.typed;
     }
+}
+
+TEST(ImageRules, RememberedPathsAreCutAtACharacterBoundary)
+{
+    const std::string ascii(120, 'a');
+    const std::string straddling = std::string(99, 'a') + "\xE4\xB8\xAD";  // a 3-byte character at 99..101
+    struct path_case {
+        std::string path;
+        std::string kept;
+    };
+    const path_case cases[] = {
+        {"/tmp/image.bin", "/tmp/image.bin"},
+        {ascii, ascii.substr(0, 100)},
+        {straddling, std::string(99, 'a')},
+        {std::string(97, 'a') + "\xE4\xB8\xAD", std::string(97, 'a') + "\xE4\xB8\xAD"},  // exactly 100
+    };
+    for (const auto& c : cases) {
+        ObjfilePath.fill('x');
+        remember_object_path(c.path);
+        EXPECT_EQ(std::string(ObjfilePath.data()), c.kept) << c.path.size();
+    }
+    ObjfilePath.fill('\0');
 }
 
 TEST(ImageRules, SaveLengthAddsTheSecurityAreaWhenItIsOn)

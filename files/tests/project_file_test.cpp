@@ -195,6 +195,7 @@ TEST_F(ProjectFile, ReopenRestoresTheJobAndRecomputesTheRest)
 
     const project_open_result result = open_project(path);
     ASSERT_TRUE(result.loaded);
+    EXPECT_TRUE(result.companions_loaded);
     EXPECT_EQ(result.log.front(), (log_line{log_colour::ok, "load File Size= 0x0041 1800"}));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(devi.name().data())), "W25Q32JV");
     EXPECT_EQ(wusb.chip_type(), chip_spi_nor);
@@ -311,6 +312,7 @@ TEST_F(ProjectFile, MissingCompanionFileReportsAfterLoading)
     std::filesystem::remove(dir / "Core/family.app");
     const project_open_result result = open_project(path);
     EXPECT_TRUE(result.loaded);
+    EXPECT_FALSE(result.companions_loaded);
     EXPECT_EQ(result.log, (log_lines{{log_colour::ng, "app file load error,Please download and install again !"}}));
     EXPECT_EQ(wusb.sn_count(), 77u);
 }
