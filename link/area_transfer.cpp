@@ -56,22 +56,6 @@ std::optional<area_data_phase> data_phase_of(std::uint8_t size_code)
     }
 }
 
-std::uint8_t size_code_of(std::uint32_t dst, std::uint32_t dend)
-{
-    return static_cast<std::uint8_t>((dend - dst) / 1024);
-}
-
-void area_header(const packet_tag& tag, command_group group, std::uint32_t dst, std::uint32_t dend,
-                 std::uint32_t total)
-{
-    musb.begin(tag);
-    musb.set_group(group);
-    musb.set_size_code(size_code_of(dst, dend));
-    musb.set_start(dst);
-    musb.set_end(dend);
-    musb.set_total(total);
-}
-
 std::uint32_t area_erase(command_group group, std::uint32_t dst, std::uint32_t dend, int reply_timeout_ms)
 {
     link_guard guard = lock_link();
@@ -116,7 +100,7 @@ std::uint32_t CoreWorkErase1(std::uint32_t dst, std::uint32_t dend)
 std::uint32_t CoreWrit1(std::uint32_t dst, std::uint32_t dend, std::uint32_t total, area_select core)
 {
     link_guard guard = lock_link();
-    area_header(usbTxCmd, groups_of(core).write, dst, dend, total);
+    block_header(usbTxCmd, groups_of(core).write, dst, dend, total);
     musb.set_checksum(area_checksum(musb.size_code()));
     // The reply to the header has to arrive but is not examined.
     if (const std::uint32_t result = single_reply_exchange(100, 300, reply_check::any); result != 0) {
@@ -133,7 +117,7 @@ std::uint32_t CoreWrit1(std::uint32_t dst, std::uint32_t dend, std::uint32_t tot
 std::uint32_t CoreRead1(std::uint32_t dst, std::uint32_t dend, std::uint32_t total, area_select core)
 {
     link_guard guard = lock_link();
-    area_header(usbRxCmd, groups_of(core).read, dst, dend, total);
+    block_header(usbRxCmd, groups_of(core).read, dst, dend, total);
     if (const std::uint32_t result = single_reply_exchange(100, 1000, reply_check::any); result != 0) {
         return result;
     }

@@ -7,6 +7,17 @@
 
 namespace vnt {
 
+void block_header(const packet_tag& tag, std::uint8_t group, std::uint32_t dst, std::uint32_t dend,
+                  std::uint32_t total)
+{
+    musb.begin(tag);
+    musb.set_group(group);
+    musb.set_size_code(static_cast<std::uint8_t>((dend - dst) / 1024));
+    musb.set_start(dst);
+    musb.set_end(dend);
+    musb.set_total(total);
+}
+
 std::uint32_t single_reply_exchange(int header_timeout_ms, int reply_timeout_ms, reply_check check,
                                     std::chrono::milliseconds pause_before_reply)
 {

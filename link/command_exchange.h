@@ -5,9 +5,16 @@
 #include <chrono>
 #include <cstdint>
 
+#include "link/packet.h"
+
 namespace vnt {
 
 enum class reply_check { any, pass };
+
+// Starts the header of a memory-area block in musb: tag, group, size code
+// (dend - dst) / 1024 kept to 8 bits, start, end and total.
+void block_header(const packet_tag& tag, std::uint8_t group, std::uint32_t dst, std::uint32_t dend,
+                  std::uint32_t total);
 
 // Header, optional pause, one reply: 0; 1 header write short; 2 no valid
 // reply; 3 reply not "Pass " (only with reply_check::pass).

@@ -7,7 +7,12 @@
 //   late-reply partners         1 no reply, 2 not "Pass "
 //   ObjWrit, ObjWriteOtpSecReg  1 header short or no acknowledgement,
 //                               2 data write short, 3 no result reply, 4 refused
-//   ObjRead, ObjReadRet         1 header short, 3 no reply, 4 data phase short
+//   ObjRead, ObjReadRet         1 header short, 3 no reply, 4 refused or data
+//                               phase short
+//   ObjReadOtpSecReg            1 header short, 2 no reply or refused,
+//                               3 data phase short
+//   OptionDownLoad              1 header short or no acknowledgement,
+//                               2 data write short, 3 no final reply
 //   area writes and reads       1 header short, 2 no reply,
 //                               3-6 short data phase of 32, 2, 4, 8 KiB
 //

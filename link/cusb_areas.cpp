@@ -11,20 +11,6 @@
 #include "link/transport.h"
 
 namespace vnt {
-namespace {
-
-void user_block_header(const packet_tag& tag, command_group group, std::uint32_t dst, std::uint32_t dend,
-                       std::uint32_t total)
-{
-    musb.begin(tag);
-    musb.set_group(group);
-    musb.set_size_code(static_cast<std::uint8_t>((dend - dst) / 1024));
-    musb.set_start(dst);
-    musb.set_end(dend);
-    musb.set_total(total);
-}
-
-}  // namespace
 
 std::uint32_t cusb_def::UserErase(std::uint32_t dst, std::uint32_t dend)
 {
@@ -64,7 +50,7 @@ std::uint32_t cusb_def::WorkRead(std::uint32_t dst, std::uint32_t dend, std::uin
 std::uint32_t cusb_def::UserWrit(std::uint32_t dst, std::uint32_t dend, std::uint32_t total)
 {
     link_guard guard = lock_link();
-    user_block_header(usbTxCmd, group_user_write, dst, dend, total);
+    block_header(usbTxCmd, group_user_write, dst, dend, total);
     const std::uint32_t sum = Get_outBuff32k_checkSum();
     musb.set_checksum(sum);
     const auto value = uniform_block_value(sum);
@@ -87,7 +73,7 @@ std::uint32_t cusb_def::UserWrit(std::uint32_t dst, std::uint32_t dend, std::uin
 std::uint32_t cusb_def::UserRead(std::uint32_t dst, std::uint32_t dend, std::uint32_t total)
 {
     link_guard guard = lock_link();
-    user_block_header(usbRxCmd, group_user_read, dst, dend, total);
+    block_header(usbRxCmd, group_user_read, dst, dend, total);
     if (!send_header(100)) {
         return 1;
     }

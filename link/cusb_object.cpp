@@ -32,6 +32,15 @@ void job_range_header(object_command command)
     musb.set_total(wusb.chip_size());
 }
 
+// Security registers move as one 8 KiB phase.
+void secreg_header(const packet_tag& tag, object_command command)
+{
+    object_header(tag, command);
+    musb.set_size_code(secreg_size_code);
+    musb.set_end(secreg_length);
+    musb.set_total(secreg_length);
+}
+
 std::uint32_t job_range_command(object_command command)
 {
     link_guard guard = lock_link();
@@ -39,8 +48,8 @@ std::uint32_t job_range_command(object_command command)
     return single_reply_exchange(100, 300, reply_check::pass);
 }
 
-// A refused query carries no register, ID or UID bytes: taking its zeros
-// as values would report a chip that was never read.
+// A refused query carries no register, ID, UID or pin bytes: taking its
+// zeros as values would report a chip that was never read.
 std::uint32_t query(object_command command)
 {
     link_guard guard = lock_link();
@@ -222,9 +231,7 @@ std::uint32_t cusb_def::ObjReadUID_4B()
 
 std::uint32_t cusb_def::ObjReadPin()
 {
-    link_guard guard = lock_link();
-    object_header(usbRxCmd, obj_read_pin);
-    return single_reply_exchange(100, 300, reply_check::pass);
+    return query(obj_read_pin);
 }
 
 std::uint32_t cusb_def::ObjEraseOtpSecReg_blank()
@@ -237,10 +244,7 @@ std::uint32_t cusb_def::ObjEraseOtpSecReg_blank()
 std::uint32_t cusb_def::ObjReadOtpSecReg()
 {
     link_guard guard = lock_link();
-    object_header(usbRxCmd, obj_read_secreg);
-    musb.set_size_code(secreg_size_code);
-    musb.set_end(secreg_length);
-    musb.set_total(secreg_length);
+    secreg_header(usbRxCmd, obj_read_secreg);
     if (!send_header(100)) {
         return 1;
     }
@@ -253,10 +257,7 @@ std::uint32_t cusb_def::ObjReadOtpSecReg()
 std::uint32_t cusb_def::ObjWriteOtpSecReg()
 {
     link_guard guard = lock_link();
-    object_header(usbTxCmd, obj_write_secreg);
-    musb.set_size_code(secreg_size_code);
-    musb.set_end(secreg_length);
-    musb.set_total(secreg_length);
+    secreg_header(usbTxCmd, obj_write_secreg);
     musb.set_checksum(Get_outBuff32k_checkSum());
     if (!send_header(100) || !read_valid_reply(100)) {
         return 1;

@@ -41,6 +41,13 @@ std::optional<std::pair<char, std::array<std::uint8_t, 3>>> parse_version(std::s
 
 void report(const std::string& text) { std::fprintf(stderr, "vnt561sim: %s\n", text.c_str()); }
 
+// Puts a reply tag over the start of a packet; a packet cut shorter by a
+// reply-size fault keeps its length and takes only the tag bytes that fit.
+void overwrite_tag(std::vector<std::uint8_t>& packet, const tag_bytes& tag)
+{
+    std::copy_n(tag.begin(), std::min(tag.size(), packet.size()), packet.begin());
+}
+
 }  // namespace
 
 simulator::simulator(std::unique_ptr<sim_clock> clock, fs::path default_app_dir, const environment& env)
@@ -323,15 +330,29 @@ void simulator::apply_reply_faults(in_packet& packet, std::uint32_t& timeouts)
         if (!targeted)
             continue;
         switch (rule.kind) {
-        case fault_kind::lost_reply: packet.bytes.clear(); break;
-        case fault_kind::refuse: std::copy(fail_tag.begin(), fail_tag.end(), packet.bytes.begin()); break;
-        case fault_kind::busy: std::copy(busy_tag.begin(), busy_tag.end(), packet.bytes.begin()); break;
-        case fault_kind::pass_tail: packet.bytes[5] = 0x01; break;
+        case fault_kind::lost_reply: packet.bytes.clear(); return;  // nothing left for other rules to shape
+        case fault_kind::refuse: overwrite_tag(packet.bytes, fail_tag); break;
+        case fault_kind::busy: overwrite_tag(packet.bytes, busy_tag); break;
+        case fault_kind::pass_tail:
+            if (packet.bytes.size() > 5)
+                packet.bytes[5] = 0x01;
+            break;
         case fault_kind::reply_size: packet.bytes.resize(rule.size, 0); break;
         case fault_kind::late: timeouts = rule.reads; break;
         default: break;
         }
     }
+}
+
+std::optional<std::size_t> simulator::take_short_data(std::size_t size)
+{
+    const auto rule = std::find_if(active_faults_.begin(), active_faults_.end(),
+                                   [](const fault_rule& r) { return r.kind == fault_kind::short_data; });
+    if (rule == active_faults_.end())
+        return std::nullopt;
+    const std::size_t cut = rule->size != 0 ? std::min<std::size_t>(rule->size, size) : (size == 0 ? 0 : size - 1);
+    active_faults_.erase(rule);
+    return cut;
 }
 
 void simulator::enqueue(std::vector<in_packet> packets)
@@ -340,13 +361,8 @@ void simulator::enqueue(std::vector<in_packet> packets)
     for (in_packet& packet : packets) {
         std::uint32_t timeouts = 0;
         if (packet.data) {
-            const auto shortening = std::find_if(active_faults_.begin(), active_faults_.end(),
-                                                 [](const fault_rule& r) { return r.kind == fault_kind::short_data; });
-            if (shortening != active_faults_.end()) {
-                packet.bytes.resize(shortening->size != 0 ? std::min<std::size_t>(shortening->size, packet.bytes.size())
-                                                          : packet.bytes.size() - 1);
-                active_faults_.erase(shortening);
-            }
+            if (const auto cut = take_short_data(packet.bytes.size()))
+                packet.bytes.resize(*cut);
         } else {
             apply_reply_faults(packet, timeouts);
             if (packet.bytes.empty()) {  // lost: what it would have started still happens
@@ -386,25 +402,19 @@ int simulator::bulk_write(connection c, int endpoint, std::span<const std::uint8
         active_faults_ = faults_.on_command(cmd);
         replies_of_command_ = 0;
         queue_.clear();  // replies the host never read are discarded by a new command
-        if (std::any_of(active_faults_.begin(), active_faults_.end(),
-                        [](const fault_rule& r) { return r.kind == fault_kind::unplug; })) {
-            const auto rule = *std::find_if(active_faults_.begin(), active_faults_.end(),
-                                            [](const fault_rule& r) { return r.kind == fault_kind::unplug; });
-            unplug(rule.replug);
+        const auto unplugging = std::find_if(active_faults_.begin(), active_faults_.end(),
+                                             [](const fault_rule& r) { return r.kind == fault_kind::unplug; });
+        if (unplugging != active_faults_.end()) {
+            unplug(unplugging->replug);
             trace_.out(endpoint, {});
             return usb_no_device;
         }
     } else if (programmer_->expects_data()) {
-        const auto shortening = std::find_if(active_faults_.begin(), active_faults_.end(),
-                                             [](const fault_rule& r) { return r.kind == fault_kind::short_data; });
-        if (shortening != active_faults_.end()) {
-            const std::size_t accepted =
-                shortening->size != 0 ? std::min<std::size_t>(shortening->size, bytes.size()) : bytes.size() - 1;
-            active_faults_.erase(shortening);
+        if (const auto accepted = take_short_data(bytes.size())) {
             programmer_->abandon();
-            wait(timing_.transfer(accepted));
-            trace_.out(endpoint, bytes.first(accepted));
-            return static_cast<int>(accepted);
+            wait(timing_.transfer(*accepted));
+            trace_.out(endpoint, bytes.first(*accepted));
+            return static_cast<int>(*accepted);
         }
     }
     wait(timing_.transfer(bytes.size()));
@@ -447,7 +457,7 @@ int simulator::bulk_read(connection c, int endpoint, std::span<std::uint8_t> buf
     queue_.pop_front();
     auto& bytes = delivered.packet.bytes;
     if (delivered.late && delivered.packet.tag_if_late)
-        std::copy(delivered.packet.tag_if_late->begin(), delivered.packet.tag_if_late->end(), bytes.begin());
+        overwrite_tag(bytes, *delivered.packet.tag_if_late);
     if (bytes.size() > buffer.size()) {
         trace_.in(endpoint, {});
         return usb_overflow;

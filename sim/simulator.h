@@ -94,6 +94,9 @@ private:
     void plug();
     void enqueue(std::vector<in_packet> packets);
     void apply_reply_faults(in_packet& packet, std::uint32_t& timeouts);
+    // Uses up the command's first short-data rule, if any: the byte count a
+    // data phase of `size` bytes is cut to.
+    std::optional<std::size_t> take_short_data(std::size_t size);
     void wait(duration d);
     void wait_timeout(int timeout_ms);
     void deliver_restart(const in_packet& packet);

@@ -31,11 +31,15 @@ std::string trace_control_line(int request_type, int request, int value, int ind
 
 bool trace_writer::open(const std::string& path)
 {
-    file_.reset();
-    if (path.empty())
+    if (path.empty()) {
+        file_.reset();
         return true;
-    file_.reset(std::fopen(path.c_str(), "w"));
-    return file_ != nullptr;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr)
+        return false;
+    file_.reset(file);
+    return true;
 }
 
 void trace_writer::line(const std::string& text)

@@ -18,7 +18,8 @@ std::string trace_control_line(int request_type, int request, int value, int ind
 
 class trace_writer {
 public:
-    // An empty path turns the trace off; the file is started anew. False when it cannot be created.
+    // An empty path turns the trace off; the file is started anew. False when
+    // it cannot be created, and the trace already open goes on.
     bool open(const std::string& path);
     void close() { file_.reset(); }
     bool active() const { return file_ != nullptr; }

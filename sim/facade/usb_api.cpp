@@ -2,6 +2,7 @@
 // it while it is plugged in, and transfers handed to the simulator.
 #include <usb.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "sim/facade/instance.h"
@@ -78,7 +79,9 @@ programmer_descriptors& descriptors()
     return d;
 }
 
-thread_local const char* last_error = "no error";
+// Process-wide, as in libusb-0.1. Not thread_local: a library with dynamic
+// TLS that the host unloads and loads again leaves stale TLS blocks behind.
+std::atomic<const char*> last_error{"no error"};
 
 int result(int code)
 {
@@ -233,6 +236,6 @@ __attribute__((visibility("default"))) int usb_get_string_simple(usb_dev_handle*
     return static_cast<int>(std::strlen(buf));
 }
 
-__attribute__((visibility("default"))) char* usb_strerror(void) { return const_cast<char*>(last_error); }
+__attribute__((visibility("default"))) char* usb_strerror(void) { return const_cast<char*>(last_error.load()); }
 
 }  // extern "C"

@@ -28,6 +28,34 @@ TEST(InjectedFault, RepliesThatAreLostMisshapenOrRefused)
     }
 }
 
+TEST(InjectedFault, RulesStackedOnOneReplyKeepItsShape)
+{
+    const std::tuple<const char*, bytes> cases[] = {
+        {"reply-size on=id9f size=3; refuse on=id9f", {'F', 'a', 'i'}},
+        {"reply-size on=id9f size=2; pass-tail on=id9f", {'P', 'a'}},
+        {"lost-reply on=id9f; reply-size on=id9f size=65", {}},
+        {"lost-reply on=id9f; refuse on=id9f", {}},
+    };
+    for (const auto& [faults, expected] : cases) {
+        sim_host host;
+        host.open_chip();
+        ASSERT_TRUE(host.sim.configure("faults", faults));
+        EXPECT_EQ(host.read_after(id_header()), expected) << faults;
+        EXPECT_TRUE(is_pass(host.read_after(id_header()))) << faults;
+    }
+}
+
+TEST(InjectedFault, LateBlankCheckReplyCutShortTakesOnlyWhatFitsOfItsTag)
+{
+    sim_host host("nor:size=1M,id=EF4014");
+    const std::uint8_t zero[] = {0};
+    host.sim.socket()->program(0x10, zero);
+    host.open_chip();
+    ASSERT_TRUE(host.sim.configure("faults", "reply-size on=blank size=3; late on=blank"));
+    EXPECT_TRUE(host.command({.end = 1u << 20, .total = 1u << 20, .object = 13}).empty());
+    EXPECT_EQ(host.read(65, 3000), (bytes{'F', 'a', 'i'}));
+}
+
 TEST(InjectedFault, BusyStatus)
 {
     sim_host host;
@@ -87,6 +115,16 @@ TEST(InjectedFault, ShortDataPhaseInBothDirections)
     host.write_block(0, block, 32768);
     host.command({.rx = true, .size_code = 32, .end = 32768, .total = 32768, .object = 4});
     EXPECT_EQ(host.read(32769).size(), 32767u);
+}
+
+TEST(InjectedFault, EmptyDataPhaseUnderShortDataFaultMovesNothing)
+{
+    sim_host host("nor:size=64K,id=EF4010");
+    host.open_chip();
+    ASSERT_TRUE(host.sim.configure("faults", "short-data on=write"));
+    host.command({.size_code = 32, .end = 32768, .total = 32768, .object = 5});
+    EXPECT_EQ(host.write({}), 0);
+    EXPECT_FALSE(host.sim.device().expects_data());
 }
 
 TEST(InjectedFault, FlippedByteOnReadBack)

@@ -44,5 +44,21 @@ TEST(Trace, FileHoldsEveryTransferInOrder)
     EXPECT_EQ(lines[3], "IN 81 0");
 }
 
+TEST(Trace, UnusableTraceFileKeepsTheOpenTrace)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("vnt561sim-kept-" + std::to_string(::getpid()));
+    {
+        sim_host host;
+        ASSERT_TRUE(host.sim.configure("trace", path.string()));
+        EXPECT_FALSE(host.sim.configure("trace", (path / "no-such-folder" / "trace").string()));
+        host.read_after(status_header());
+    }
+    std::ifstream in(path);
+    std::string first;
+    std::getline(in, first);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(first.starts_with("OUT 01 40 ")) << first;
+}
+
 }  // namespace
 }  // namespace vnt::sim::test
