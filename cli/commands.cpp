@@ -199,6 +199,8 @@ int info(context& c)
 {
     const auto lines = programmer_info_lines();
     c.out.print(lines);
+    if (lines.empty())
+        c.out.error("the programmer did not answer the version query");
     return lines.size() > 1 ? exit_ok : exit_failed;
 }
 

@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::uint32_t no_chip_id = 0xFFFFFE;
 constexpr std::uint32_t settle_before_open_ms = 200;
+// Each refused opening takes the reply pause of the link (200 ms): about
+// five seconds for a busy programmer to become ready.
+constexpr std::uint32_t open_attempts = 25;
 
 bool is_spi_chip(std::uint8_t type) { return type == chip_spi_nor || type == chip_spi_nand; }
 
@@ -75,8 +78,9 @@ detect_result devect_device(engine_clock& clock)
         return out;
     clock.pause_ms(settle_before_open_ms);
     // The programmer refuses to open the chip while it is still busy; a
-    // transfer failure means the link is gone.
-    for (;;) {
+    // transfer failure means the link is gone, and a programmer that keeps
+    // refusing cannot read the ID at all.
+    for (std::uint32_t attempt = 1;; ++attempt) {
         std::uint32_t result = 0;
         {
             link_guard guard = lock_link();
@@ -86,6 +90,10 @@ detect_result devect_device(engine_clock& clock)
             break;
         if (result != 3 || UsbConnectStatus != 1)
             return not_connected();
+        if (attempt == open_attempts) {
+            out.status.emplace_back(pick(txt::detect_id_error));
+            return out;
+        }
         clock.idle();
     }
     std::uint32_t id = 0;

@@ -27,6 +27,10 @@ struct detect_result {
     std::vector<std::string> names;   // matching SPI NOR and SPI NAND devices
 };
 
+// Prepares the programmer, opens the chip and reads its ID. A failure ends
+// the result with its status line and no names: no programmer, a failed
+// preparation (which posts its own message), or a programmer that keeps
+// refusing to open the chip (no ID either).
 detect_result devect_device(engine_clock& clock);
 
 // Names of the SPI flash records of the database whose ID is `id`, in file order.

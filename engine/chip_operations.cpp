@@ -5,7 +5,6 @@
 // Every way an operation can end short of success posts a failure line, so
 // that the operator's log never ends on a success line for a failed run.
 #include <algorithm>
-#include <cstring>
 
 #include "core/globals.h"
 #include "core/hex_text.h"

@@ -10,6 +10,7 @@
 #include "link/area_transfer.h"
 #include "link/cusb.h"
 #include "link/link_lock.h"
+#include "link/region_transfer.h"
 
 namespace vnt {
 
@@ -24,6 +25,15 @@ msgData_def version_question(const std::string& current, const std::string& file
     q.line1 = std::string(pick(txt::version_current)) + current + std::string(pick(txt::version_new)) + file;
     q.line2 = pick(line2);
     return q;
+}
+
+// Core firmware, both application copies and the stand-alone job block.
+// The first failing area ends the update: a programmer left with part of
+// its firmware rewritten is never reported updated.
+bool rewrite_firmware(const region_hooks& hooks)
+{
+    return usb_write_core_updata(hooks) == 0 && usb_write_app(hooks) == 0 && usb_write_app2(hooks) == 0 &&
+           usb_write_app_option(offline_option_address, hooks) == 0;
 }
 
 }  // namespace
@@ -48,14 +58,11 @@ void usb_send::run_firmware_update(bool device_change)
     {
         link_guard guard = lock_link();
         cusb.OptionDownLoad();
-        if (usb_write_core_updata(hooks()) != 0) {
-            mark_disconnected();
-        } else {
-            usb_write_app(hooks());
-            usb_write_app2(hooks());
-            usb_write_app_option(offline_option_address, hooks());
+        if (rewrite_firmware(hooks())) {
             cusb.SystemResetToBoot();
             func_msg_add(device_change ? txt::update_ok_device_change : txt::update_ok_connect, 1);
+        } else {
+            mark_disconnected();
         }
     }
     busbTimerTemp = TimerMsCount + hold_off_after_update_ms;

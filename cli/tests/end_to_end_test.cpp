@@ -167,6 +167,14 @@ TEST_F(CliOnSimulator, InfoPrintsTheProgrammerInformation)
     EXPECT_TRUE(contains(r.out, "Memory Size: ")) << r.out;
 }
 
+TEST_F(CliOnSimulator, InfoWithoutAVersionReplyFailsWithAReason)
+{
+    sim().set("faults", "lost-reply on=version count=all");
+    const auto r = sim_cli({"info"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.err, "the programmer did not answer the version query")) << r.err;
+}
+
 TEST_F(CliOnSimulator, ChineseMessagesAreRemembered)
 {
     auto r = sim_cli({"--lang", "zh", "erase"});
@@ -179,6 +187,24 @@ TEST_F(CliOnSimulator, ChineseMessagesAreRemembered)
     EXPECT_TRUE(contains(r.out, "查空成功！\n")) << r.out;
     r = sim_cli({"--lang", "en", "blank"});
     EXPECT_TRUE(contains(r.out, "Blank OK!\n")) << r.out;
+}
+
+TEST_F(CliOnSimulator, DetectListsTheDevicesWithTheChipsId)
+{
+    const auto r = sim_cli({"--device", "W25Q64JV", "detect"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(contains(r.out, "ID: 00EF 4017\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "W25Q64JV")) << r.out;
+    EXPECT_FALSE(contains(r.out, "read ID = error!")) << r.out;
+}
+
+TEST_F(CliOnSimulator, DetectGivesUpOnAProgrammerThatNeverOpensTheChip)
+{
+    sim().set("faults", "refuse on=init count=all");
+    const auto r = sim_cli({"--device", "W25Q64JV", "detect"});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(contains(r.out, "read ID = error!\n")) << r.out;
+    EXPECT_FALSE(contains(r.out, "ID: ")) << r.out;
 }
 
 TEST_F(CliOnSimulator, SpiNandChipOpensWithTheDefaultsOfItsSelection)

@@ -146,6 +146,38 @@ TEST_F(FirmwareUpdate, AcceptedOfferRewritesTheFirmwareAndHoldsOff)
     }));
 }
 
+TEST_F(FirmwareUpdate, AnyAreaThatFailsToWriteEndsTheUpdateUnreported)
+{
+    struct area_case {
+        const char* area;
+        const char* fault;
+    };
+    const area_case cases[] = {
+        {"core firmware", "refuse on=core-erase nth=1"},
+        {"application", "refuse on=core-erase nth=2"},
+        {"application copy", "refuse on=core-erase nth=3"},
+        {"stand-alone job block", "refuse on=work-erase"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area);
+        sim().reset();
+        sim().set("version", "H123");
+        connect();
+        sim().set("faults", c.fault);
+        desk.confirm_answer = true;
+        TimerMsCount = 10000;
+        start_trace();
+        engine.offer_firmware_update(false);
+        EXPECT_EQ(messages(), std::vector<std::string>{"Updata Core File"});
+        EXPECT_EQ(UsbConnectStatus, 0);
+        EXPECT_EQ(newUsb, 0);
+        EXPECT_EQ(engine.busbTimerTemp, 13000u);
+        const auto headers = traced_headers();
+        EXPECT_TRUE(std::none_of(headers.begin(), headers.end(),
+                                 [](const traced_header& h) { return h.group == group_reset_to_boot; }));
+    }
+}
+
 TEST_F(FirmwareUpdate, LockedFirmwareIsOnlyReported)
 {
     sim().set("version", "X123");
