@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/byte_text.h"
 #include "core/database.h"
 #include "core/database_lookup.h"
 #include "core/device_text.h"
@@ -25,11 +26,6 @@ std::string lower(std::string_view text)
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
-}
-
-std::string field_text(std::span<const std::uint8_t> field)
-{
-    return {field.begin(), std::find(field.begin(), field.end(), std::uint8_t{0})};
 }
 
 // Loads the configuration file when the chip has registers and takes their defaults.

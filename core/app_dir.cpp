@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/byte_text.h"
 #include "core/globals.h"
 
 namespace vnt {
@@ -173,8 +174,7 @@ fs::path app_file_path(std::string_view relative)
 
 std::optional<fs::path> companion_file_path(std::string_view folder, std::span<const std::uint8_t> name_field)
 {
-    const auto terminator = std::ranges::find(name_field, std::uint8_t{0});
-    const std::string name(name_field.begin(), terminator);
+    const std::string name = field_text(name_field);
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
         return std::nullopt;
     }

@@ -144,4 +144,9 @@ void mov_irtr(std::span<std::uint32_t> dst, std::span<const std::uint32_t> src, 
     std::copy_n(src.begin(), count, dst.begin());
 }
 
+std::string field_text(std::span<const std::uint8_t> field)
+{
+    return {field.begin(), std::ranges::find(field, std::uint8_t{0})};
+}
+
 }  // namespace vnt

@@ -38,6 +38,10 @@ std::size_t CompChar(std::span<const std::uint8_t> a, std::span<const std::uint8
 // The same for a constant text against a byte block.
 std::size_t CompCharC(std::string_view a, std::span<const std::uint8_t> b, std::size_t len);
 
+// The text of a fixed-width record field: its bytes up to the first zero, or
+// all of them when the field has no terminator.
+std::string field_text(std::span<const std::uint8_t> field);
+
 // Copies exactly `len` bytes (bounded by both spans).
 void mov_rtr(std::span<std::uint8_t> dst, std::span<const std::uint8_t> src, std::size_t len);
 // A C string into a field of `len` bytes, the rest of the field zero; a

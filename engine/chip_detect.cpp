@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/byte_text.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/hex_text.h"
@@ -23,11 +24,7 @@ constexpr std::uint32_t open_attempts = 25;
 
 bool is_spi_chip(std::uint8_t type) { return type == chip_spi_nor || type == chip_spi_nand; }
 
-std::string record_name(const device_def& record)
-{
-    const auto name = record.name();
-    return {name.begin(), std::find(name.begin(), name.end(), std::uint8_t{0})};
-}
+std::string record_name(const device_def& record) { return field_text(record.name()); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "core/byte_text.h"
 #include "core/device_text.h"
 #include "core/globals.h"
 #include "engine/command_issue.h"
@@ -17,8 +18,7 @@ namespace {
 
 std::string text_at(std::span<const std::uint8_t> reply, std::size_t offset)
 {
-    const auto from = reply.begin() + static_cast<std::ptrdiff_t>(offset);
-    return {from, std::find(from, reply.end(), std::uint8_t{0})};
+    return field_text(reply.subspan(offset));
 }
 
 }  // namespace

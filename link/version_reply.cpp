@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/byte_text.h"
 #include "core/le_record.h"
 
 namespace vnt {
@@ -13,13 +14,6 @@ constexpr std::size_t app_name_offset = 32, app_name_width = 22;
 constexpr std::size_t software_offset = 54, software_width = 10;
 constexpr std::size_t app_fill_first = 38, app_fill_end = 54;
 constexpr std::size_t software_fill_first = 59, software_fill_end = 64;
-
-// Bytes up to the first zero of a field.
-std::string zero_terminated(std::span<const std::uint8_t> field)
-{
-    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-    return std::string(field.begin(), end);
-}
 
 }  // namespace
 
@@ -45,13 +39,13 @@ version_reply read_version_reply(std::span<const std::uint8_t> reply)
     std::array<std::uint8_t, reply_size> bytes{};
     std::copy_n(reply.begin(), reply_size, bytes.begin());
     const std::span<const std::uint8_t> raw(bytes);
-    out.text = zero_terminated(raw);
+    out.text = field_text(raw);
     out.version = std::string(bytes.begin() + 5, bytes.begin() + 9);
     out.edition = static_cast<char>(bytes[3]);
     out.offline_size = std::uint64_t{load_le32(&bytes[16])} + load_le32(&bytes[20]);
     clear_version_fill(bytes);
-    out.app_firmware_name = zero_terminated(raw.subspan(app_name_offset, app_name_width));
-    out.software_text = zero_terminated(raw.subspan(software_offset, software_width));
+    out.app_firmware_name = field_text(raw.subspan(app_name_offset, app_name_width));
+    out.software_text = field_text(raw.subspan(software_offset, software_width));
     return out;
 }
 

@@ -124,5 +124,14 @@ TEST(ByteText, BoundedCopiesFillFieldsAndNeverPassThem)
     EXPECT_EQ(words[1], 9u);
 }
 
+TEST(ByteText, FieldTextStopsAtTheTerminatorOrTheFieldEnd)
+{
+    const std::array<std::uint8_t, 6> terminated{'W', '2', '5', 0, 'X', 'Y'};
+    const std::array<std::uint8_t, 3> full{'A', 'B', 'C'};
+    EXPECT_EQ(field_text(terminated), "W25");
+    EXPECT_EQ(field_text(full), "ABC");
+    EXPECT_EQ(field_text({}), "");
+}
+
 }  // namespace
 }  // namespace vnt
