@@ -18,6 +18,7 @@
 #include "engine/offline_button.h"
 #include "engine/programmer_info.h"
 #include "files/image_commands.h"
+#include "files/image_rules.h"
 
 namespace vnt::cli {
 
@@ -59,17 +60,10 @@ bool load_image(context& c)
     return loaded.loaded;
 }
 
-bool is_hex_name(const std::filesystem::path& name)
-{
-    std::string extension = name.extension().string();
-    std::ranges::transform(extension, extension.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    return extension == ".hex";
-}
-
 int save_image(context& c)
 {
     const std::filesystem::path name = c.opts.arguments[0];
-    const auto saved = SavefileBinHex(name, is_hex_name(name) ? filter_hex : filter_bin);
+    const auto saved = SavefileBinHex(name, has_hex_ending(name.string()) ? filter_hex : filter_bin);
     c.out.print(saved.log);
     if (!saved.saved) {
         c.out.error("cannot save the image in " + name.string());

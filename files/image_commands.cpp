@@ -1,7 +1,6 @@
 #include "files/image_commands.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "core/checksum.h"
@@ -18,17 +17,6 @@ namespace {
 std::string pick(bool chinese, std::string_view english, std::string_view chinese_text)
 {
     return std::string(chinese ? chinese_text : english);
-}
-
-bool has_hex_ending(const std::string& path)
-{
-    if (path.size() < 4) {
-        return false;
-    }
-    std::string ending = path.substr(path.size() - 4);
-    std::transform(ending.begin(), ending.end(), ending.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    return ending == ".hex";
 }
 
 std::string hex_error_text(const hex_read_result& r, bool chinese)

@@ -1,6 +1,7 @@
 #include "files/image_rules.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/checksum.h"
 #include "core/globals.h"
@@ -35,6 +36,15 @@ std::span<const std::uint8_t> user_range(std::uint64_t from, std::uint64_t lengt
 }
 
 }  // namespace
+
+bool has_hex_ending(std::string_view name)
+{
+    constexpr std::string_view ending = ".hex";
+    return name.size() >= ending.size() &&
+           std::equal(ending.begin(), ending.end(), name.end() - ending.size(), [](char want, char got) {
+               return want == std::tolower(static_cast<unsigned char>(got));
+           });
+}
 
 void remember_object_path(const std::string& path)
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/wusb.h"
 
@@ -16,6 +17,10 @@ enum image_name_kind : int { name_bin = 1, name_hex = 2, name_as_typed = 4 };
 // extension of its own: longer than 4 characters with "." as its 4th- or
 // 5th-last character.
 std::string FileNameAutoAddBinHex(int kind, std::string name);
+
+// True when the name ends in ".hex" in any letter case: such files are read
+// and written as Intel HEX when no format was chosen.
+bool has_hex_ending(std::string_view name);
 
 // Records the path of the file just opened in ObjfilePath: its first 100
 // bytes, cut back to a UTF-8 character boundary, zero-terminated.

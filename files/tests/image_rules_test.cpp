@@ -104,5 +104,15 @@ const length_case length_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ProgrammingLength, ::testing::ValuesIn(length_cases),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST(ImageRules, HexEndingIsRecognisedInAnyLetterCase)
+{
+    EXPECT_TRUE(has_hex_ending("dump.hex"));
+    EXPECT_TRUE(has_hex_ending("DUMP.HeX"));
+    EXPECT_TRUE(has_hex_ending(".hex"));
+    EXPECT_FALSE(has_hex_ending("dump.bin"));
+    EXPECT_FALSE(has_hex_ending("hex"));
+    EXPECT_FALSE(has_hex_ending("dump.hex.bin"));
+}
+
 }  // namespace
 }  // namespace vnt
