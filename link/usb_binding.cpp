@@ -7,26 +7,14 @@
 #include <mutex>
 #include <utility>
 
+#include "link/usb_functions.h"
+
 namespace vnt {
 namespace {
 
 // Result of a forwarding function whose target is missing: libusb-0.1
 // reports errors as negative errno values, this one is -ENODEV.
 constexpr int unbound_result = -19;
-
-struct usb_functions {
-    decltype(&::usb_init) init = nullptr;
-    decltype(&::usb_find_busses) find_busses = nullptr;
-    decltype(&::usb_find_devices) find_devices = nullptr;
-    decltype(&::usb_get_busses) get_busses = nullptr;
-    decltype(&::usb_open) open = nullptr;
-    decltype(&::usb_close) close = nullptr;
-    decltype(&::usb_set_configuration) set_configuration = nullptr;
-    decltype(&::usb_claim_interface) claim_interface = nullptr;
-    decltype(&::usb_control_msg) control_msg = nullptr;
-    decltype(&::usb_bulk_write) bulk_write = nullptr;
-    decltype(&::usb_bulk_read) bulk_read = nullptr;
-};
 
 struct bound_library {
     void* handle = nullptr;
@@ -40,28 +28,6 @@ bound_library library;
 // connects, so it has a lock of its own.
 std::mutex setting_mutex;
 std::string setting_path;
-
-template <typename Fn>
-void resolve(Fn& target, const char* name)
-{
-    target = reinterpret_cast<Fn>(dlsym(library.handle, name));
-}
-
-void resolve_all()
-{
-    usb_functions& fn = library.fn;
-    resolve(fn.init, "usb_init");
-    resolve(fn.find_busses, "usb_find_busses");
-    resolve(fn.find_devices, "usb_find_devices");
-    resolve(fn.get_busses, "usb_get_busses");
-    resolve(fn.open, "usb_open");
-    resolve(fn.close, "usb_close");
-    resolve(fn.set_configuration, "usb_set_configuration");
-    resolve(fn.claim_interface, "usb_claim_interface");
-    resolve(fn.control_msg, "usb_control_msg");
-    resolve(fn.bulk_write, "usb_bulk_write");
-    resolve(fn.bulk_read, "usb_bulk_read");
-}
 
 void unbind()
 {
@@ -106,7 +72,7 @@ void usb_init()
         }
         library.path = wanted;
     }
-    resolve_all();
+    resolve_usb_functions(library.handle, library.fn);
     if (library.fn.init != nullptr) {
         library.fn.init();
     }

@@ -11,25 +11,12 @@
 #include <vector>
 
 #include "fuzz/link/reply_script.h"
+#include "link/usb_functions.h"
 
 namespace {
 
 constexpr int programmer_vendor = 0x0483;
 constexpr int programmer_product = 0x1698;
-
-struct forwarded {
-    decltype(&::usb_init) init = nullptr;
-    decltype(&::usb_find_busses) find_busses = nullptr;
-    decltype(&::usb_find_devices) find_devices = nullptr;
-    decltype(&::usb_get_busses) get_busses = nullptr;
-    decltype(&::usb_open) open = nullptr;
-    decltype(&::usb_close) close = nullptr;
-    decltype(&::usb_set_configuration) set_configuration = nullptr;
-    decltype(&::usb_claim_interface) claim_interface = nullptr;
-    decltype(&::usb_control_msg) control_msg = nullptr;
-    decltype(&::usb_bulk_write) bulk_write = nullptr;
-    decltype(&::usb_bulk_read) bulk_read = nullptr;
-};
 
 struct stand_in {
     usb_bus bus{};
@@ -40,18 +27,11 @@ struct stand_in {
     int last_read_size = 0;
     int last_read_count = 0;
     bool recording = false;
-    forwarded target;
+    vnt::usb_functions target;
     std::vector<std::uint8_t> recorded;
 };
 
 stand_in state;
-
-template <typename Fn>
-bool resolve(void* library, Fn& target, const char* name)
-{
-    target = reinterpret_cast<Fn>(dlsym(library, name));
-    return target != nullptr;
-}
 
 }  // namespace
 
@@ -73,15 +53,7 @@ __attribute__((visibility("default"))) int fuzz_usb_forward_to(const char* path)
     if (library == nullptr) {
         return 1;
     }
-    forwarded& f = state.target;
-    const bool all = resolve(library, f.init, "usb_init") && resolve(library, f.find_busses, "usb_find_busses") &&
-                     resolve(library, f.find_devices, "usb_find_devices") &&
-                     resolve(library, f.get_busses, "usb_get_busses") && resolve(library, f.open, "usb_open") &&
-                     resolve(library, f.close, "usb_close") &&
-                     resolve(library, f.set_configuration, "usb_set_configuration") &&
-                     resolve(library, f.claim_interface, "usb_claim_interface") &&
-                     resolve(library, f.control_msg, "usb_control_msg") &&
-                     resolve(library, f.bulk_write, "usb_bulk_write") && resolve(library, f.bulk_read, "usb_bulk_read");
+    const bool all = vnt::resolve_usb_functions(library, state.target);
     state.recording = all;
     return all ? 0 : 1;
 }
