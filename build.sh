@@ -16,7 +16,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev
     libusb-0.1-4 libusb-dev libssl-dev
     clang libclang-rt-14-dev
-    binutils srecord
+    binutils srecord ccache
     fonts-wqy-microhei
 )
 
