@@ -38,7 +38,7 @@ TEST(MergeHexOutput, WritesSixteenByteRecordsAndASegmentRecordAbove64KiB)
         const image_bytes image = varied_image(size);
         ASSERT_EQ(write_hex_image(dir.path("out.hex"), image), 0);
         const std::string text = dir.read_text("out.hex");
-        EXPECT_EQ(text, hex_file_text(image, 16)) << size;
+        EXPECT_TRUE(text == hex_file_text(image, 16)) << size;  // not EXPECT_EQ: no diff of megabytes
         EXPECT_EQ(text.find(":02000004") != std::string::npos, size > 0x10000) << size;
     }
 }
