@@ -2,9 +2,6 @@
 // with srec_cat doing the same work in one run (second file moved up 16 MiB,
 // gap filled with FF, 16-byte records with extended linear address records),
 // checks that both write the same records and prints both times.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,16 +12,15 @@
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "combination/merge/hex_records.h"
 #include "combination/merge/merge_job.h"
-
-extern char** environ;
+#include "combination/tests/external_program.h"
 
 namespace {
 
 using namespace vnt::combination;
+using vnt::combination::testing::run_program;
 
 constexpr std::size_t hex_file_size = std::size_t{32} << 20;
 constexpr std::uint32_t second_start = 0x0100'0000;  // 16 MiB: above the first file's data
@@ -78,22 +74,6 @@ double best_seconds(const std::function<void()>& work)
     return best;
 }
 
-void run_program(std::vector<std::string> arguments)
-{
-    std::vector<char*> argv;
-    for (auto& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int status = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0 ||
-        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", argv[0]);
-        std::exit(1);
-    }
-}
-
 }  // namespace
 
 int main()
@@ -121,9 +101,12 @@ int main()
 
     const std::string reference_out = (folder / "srec_cat.hex").string();
     const double reference = best_seconds([&] {
-        run_program({"srec_cat", "(", first, "-intel", second, "-intel", "-offset", std::to_string(second_start), ")",
-                     "-fill", "0xFF", "0", std::to_string(merged_length), "-o", reference_out, "-intel",
-                     "-output_block_size", "16"});
+        if (!run_program({"srec_cat", "(", first, "-intel", second, "-intel", "-offset", std::to_string(second_start),
+                          ")", "-fill", "0xFF", "0", std::to_string(merged_length), "-o", reference_out, "-intel",
+                          "-output_block_size", "16"})) {
+            std::fprintf(stderr, "srec_cat failed\n");
+            std::exit(1);
+        }
     });
 
     const bool same = normalised_records(read_text(ours_out)) == normalised_records(read_text(reference_out));

@@ -1,58 +1,24 @@
 // The tool's HEX files as other readers see them, and other writers' HEX
 // files as the tool sees them: the tool's own reader, the main program's
 // image reader, and objcopy and srec_cat when they are installed.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "combination/merge/image_reader.h"
 #include "combination/merge/merge_job.h"
 #include "files/hex_reader.h"
+#include "external_program.h"
 #include "hex_text.h"
 #include "scratch_dir.h"
-
-extern char** environ;
 
 namespace vnt::combination {
 namespace {
 
+using testing::installed;
+using testing::run_program;
 using testing::scratch_dir;
 using testing::varied_image;
-
-bool installed(std::string_view program)
-{
-    const char* path = std::getenv("PATH");
-    for (std::string_view rest = path ? path : ""; !rest.empty();) {
-        const std::size_t colon = std::min(rest.find(':'), rest.size());
-        const std::string candidate = std::string(rest.substr(0, colon)) + "/" + std::string(program);
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            return true;
-        }
-        rest.remove_prefix(std::min(colon + 1, rest.size()));
-    }
-    return false;
-}
-
-// Runs a program with an argument list (no shell); true when it exits 0.
-bool run(std::vector<std::string> arguments)
-{
-    std::vector<char*> argv;
-    for (auto& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int status = 0;
-    return posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 &&
-           waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // The image the main program loads from a HEX file, up to its reported length.
 image_bytes read_by_main_program(const std::string& path, std::size_t room)
@@ -116,7 +82,7 @@ TEST_F(BootLoaderAndApplication, ObjcopyConvertsTheHexToTheBinaryMerge)
         GTEST_SKIP() << "objcopy is not installed";
     }
     const std::string binary = dir_.path("objcopy.bin");
-    ASSERT_TRUE(run({"objcopy", "-I", "ihex", "-O", "binary", hex_path_, binary}));
+    ASSERT_TRUE(run_program({"objcopy", "-I", "ihex", "-O", "binary", hex_path_, binary}));
     EXPECT_EQ(dir_.read("objcopy.bin"), merged_);
 }
 
@@ -137,7 +103,7 @@ TEST(LongHexRecords, BothReadersTakeSrecCatOutputWith255ByteRecords)
     const scratch_dir dir;
     const image_bytes image = varied_image(0x20123);
     const std::string hex = dir.path("srec_cat.hex");
-    ASSERT_TRUE(run({"srec_cat", dir.write("in.bin", image), "-binary", "-o", hex, "-intel", "-output_block_size",
+    ASSERT_TRUE(run_program({"srec_cat", dir.write("in.bin", image), "-binary", "-o", hex, "-intel", "-output_block_size",
                      "255"}));
     ASSERT_NE(dir.read_text("srec_cat.hex").find(":FF"), std::string::npos);
     EXPECT_EQ(read_by_tool(hex), image);
