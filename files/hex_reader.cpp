@@ -164,7 +164,7 @@ void hex_parser::take_line(std::span<const char> line)
         fail(hex_error::missing_colon);
         return;
     }
-    // count, address (2), type, up to 44 data bytes and the checksum
+    // count, address (2), type, up to 255 data bytes and the checksum
     std::array<std::uint8_t, 5 + hex_max_line / 2> record;
     if (line.size() < 3) {
         fail(hex_error::short_record);

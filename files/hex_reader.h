@@ -1,5 +1,5 @@
 // Intel HEX image reader. Records are ":" + count + address + type + data +
-// checksum, one per line (CR LF or LF), at most 99 characters a line. Types:
+// checksum, one per line (CR LF or LF), up to 255 data bytes a record. Types:
 // 00 data at base + address, 01 end of file, 02 base = value x 16,
 // 04 base = value x 65536 (count 0 sets base 0), any other ignored.
 #pragma once
@@ -12,7 +12,8 @@
 
 namespace vnt {
 
-inline constexpr std::size_t hex_max_line = 99;
+// ':' + count, address, type, 255 data bytes and checksum as digits
+inline constexpr std::size_t hex_max_line = 1 + 2 * (1 + 2 + 1 + 255 + 1);
 
 enum class hex_error {
     none,

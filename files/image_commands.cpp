@@ -32,8 +32,10 @@ std::string hex_error_text(const hex_read_result& r, bool chinese)
         return where + pick(chinese, "the record does not start with ':'", "记录不以':'开头");
     case hex_error::bad_digit:
         return where + pick(chinese, "not a hexadecimal digit", "含有非十六进制字符");
-    case hex_error::line_too_long:
-        return where + pick(chinese, "the line is longer than 99 characters", "行长度超过99个字符");
+    case hex_error::line_too_long: {
+        const std::string limit = std::to_string(hex_max_line);
+        return where + (chinese ? "行长度超过" + limit + "个字符" : "the line is longer than " + limit + " characters");
+    }
     case hex_error::short_record:
         return where + pick(chinese, "the record is shorter than its byte count", "记录长度小于其字节数");
     case hex_error::none:

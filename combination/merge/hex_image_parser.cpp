@@ -13,7 +13,12 @@ namespace {
 
 constexpr int data_record = 0x00;
 constexpr int end_record = 0x01;
+constexpr int extended_segment_record = 0x02;
+constexpr int extended_linear_record = 0x04;
 constexpr std::size_t data_column = 9;  // after ':', count, address and type
+
+// The widest image a HEX input may span, from its lowest to its highest data address.
+constexpr std::uint64_t widest_image = std::uint64_t{512} << 20;
 
 // Splits text into lines ending at CR, LF or CR LF.
 class line_splitter {
@@ -52,15 +57,42 @@ int hex_pair(const char* p)
     return (high | low) < 0 ? -1 : high * 16 + low;
 }
 
+// Data byte j of a record: its two digits as a value, 0x00 when the line
+// ends before them, -1 when they are not hex digits.
+int record_byte(std::string_view line, std::size_t j)
+{
+    const std::size_t column = data_column + 2 * j;
+    return column + 2 <= line.size() ? hex_pair(&line[column]) : 0;
+}
+
 struct data_line {
     std::string_view text;  // the whole trimmed line, ':' first
-    std::uint32_t address;
+    std::uint64_t address;  // the record's address plus the extended address in force
     std::uint32_t count;
 };
 
 std::string line_problem(std::size_t line_number)
 {
     return "第 " + std::to_string(line_number) + " " + std::string(messages::hex_line_bad);
+}
+
+// The base address an extended address record sets: its value times 16
+// (segment) or 65536 (linear); a record without data sets 0. Returns false
+// when the record carries one byte or its value is not hexadecimal.
+bool extended_base(std::string_view line, int type, int count, std::uint64_t& base)
+{
+    if (count == 0) {
+        base = 0;
+        return true;
+    }
+    const int high = record_byte(line, 0);
+    const int low = record_byte(line, 1);
+    if (count < 2 || (high | low) < 0) {
+        return false;
+    }
+    const auto value = static_cast<std::uint64_t>(high * 256 + low);
+    base = type == extended_segment_record ? value << 4 : value << 16;
+    return true;
 }
 
 // Calls visit(data_line) for every data record before the end record; visit
@@ -70,6 +102,7 @@ std::string for_each_data_record(std::string_view text, Visit&& visit)
 {
     line_splitter lines(text);
     std::string_view raw;
+    std::uint64_t base = 0;
     for (std::size_t line_number = 1; lines.next(raw); ++line_number) {
         const std::string_view line = trim_blanks(raw);
         if (line.empty() || line.front() != ':') {
@@ -88,10 +121,16 @@ std::string for_each_data_record(std::string_view text, Visit&& visit)
         if (type == end_record) {
             break;
         }
+        if (type == extended_segment_record || type == extended_linear_record) {
+            if (!extended_base(line, type, count, base)) {
+                return line_problem(line_number);
+            }
+            continue;
+        }
         if (type != data_record) {
             continue;
         }
-        const data_line record{line, static_cast<std::uint32_t>(address_high * 256 + address_low),
+        const data_line record{line, base + static_cast<std::uint64_t>(address_high * 256 + address_low),
                                static_cast<std::uint32_t>(count)};
         if (!visit(record)) {
             return line_problem(line_number);
@@ -112,8 +151,8 @@ bool looks_like_hex(std::string_view content)
 
 hex_parse_result parse_hex_image(std::string_view text)
 {
-    std::uint32_t lowest = std::numeric_limits<std::uint32_t>::max();
-    std::uint32_t highest = 0;
+    std::uint64_t lowest = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t highest = 0;
     hex_parse_result result;
     result.problem = for_each_data_record(text, [&](const data_line& record) {
         if (record.count > 0) {
@@ -125,19 +164,19 @@ hex_parse_result parse_hex_image(std::string_view text)
     if (!result.problem.empty() || lowest > highest) {
         return result;
     }
+    if (highest - lowest >= widest_image) {
+        result.problem = messages::hex_too_wide;
+        return result;
+    }
 
-    result.image.assign(highest - lowest + 1, 0xFF);
+    result.image.assign(static_cast<std::size_t>(highest - lowest + 1), 0xFF);
     auto* const image = result.image.data();
     result.problem = for_each_data_record(text, [&](const data_line& record) {
         auto* out = image + (record.address - lowest);
-        const std::string_view line = record.text;
-        for (std::size_t j = 0, column = data_column; j < record.count; ++j, column += 2) {
-            int value = 0;
-            if (column + 2 <= line.size()) {
-                value = hex_pair(&line[column]);
-                if (value < 0) {
-                    return false;
-                }
+        for (std::size_t j = 0; j < record.count; ++j) {
+            const int value = record_byte(record.text, j);
+            if (value < 0) {
+                return false;
             }
             out[j] = static_cast<std::uint8_t>(value);
         }

@@ -17,8 +17,11 @@ struct hex_parse_result {
 bool looks_like_hex(std::string_view content);
 
 // Reads Intel HEX text into an image that starts at the lowest data address.
-// Only data (00) and end (01) records count; addresses are the records' 16 bits,
-// checksums are not checked, and data missing at the end of a short record is 0x00.
+// Data (00) records are placed at their address plus the base that the last
+// extended segment (02, base = value x 16) or extended linear (04, base =
+// value x 65536) record set; end (01) stops reading; other types are ignored.
+// Checksums are not checked, data missing at the end of a short record is
+// 0x00, and an image wider than 512 MiB is refused.
 hex_parse_result parse_hex_image(std::string_view text);
 
 }  // namespace vnt::combination

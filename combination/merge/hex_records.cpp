@@ -33,21 +33,35 @@ private:
     std::uint8_t sum_ = 0;
 };
 
+constexpr std::uint8_t data_record = 0x00;
+constexpr std::uint8_t extended_linear_record = 0x04;
+
+void append_record(std::uint8_t type, std::uint16_t address, std::span<const std::uint8_t> data, std::string& out)
+{
+    record_builder record;
+    record.put(static_cast<std::uint8_t>(data.size()));
+    record.put(static_cast<std::uint8_t>(address >> 8));
+    record.put(static_cast<std::uint8_t>(address));
+    record.put(type);
+    for (const std::uint8_t value : data) {
+        record.put(value);
+    }
+    out.append(record.finish());
+}
+
 }  // namespace
 
 void append_hex_records(std::span<const std::uint8_t> image, std::size_t first, std::size_t last, std::string& out)
 {
     for (std::size_t offset = first; offset < last; offset += hex_record_bytes) {
-        const std::size_t count = std::min(hex_record_bytes, last - offset);
-        record_builder record;
-        record.put(static_cast<std::uint8_t>(count));
-        record.put(static_cast<std::uint8_t>(offset >> 8));
-        record.put(static_cast<std::uint8_t>(offset));
-        record.put(0x00);
-        for (const std::uint8_t value : image.subspan(offset, count)) {
-            record.put(value);
+        if (offset > 0 && offset % hex_segment_bytes == 0) {
+            const auto segment = static_cast<std::uint16_t>(offset / hex_segment_bytes);
+            const std::uint8_t segment_bytes[] = {static_cast<std::uint8_t>(segment >> 8),
+                                                  static_cast<std::uint8_t>(segment)};
+            append_record(extended_linear_record, 0, segment_bytes, out);
         }
-        out.append(record.finish());
+        const std::size_t count = std::min(hex_record_bytes, last - offset);
+        append_record(data_record, static_cast<std::uint16_t>(offset), image.subspan(offset, count), out);
     }
 }
 

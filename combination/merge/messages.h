@@ -15,6 +15,7 @@ inline constexpr std::string_view save_bin_failed = "保存BIN文件失败: ";
 inline constexpr std::string_view save_hex_failed = "保存HEX文件失败: ";
 inline constexpr std::string_view file_empty = "文件为空";
 inline constexpr std::string_view hex_line_bad = "行记录格式错误";
+inline constexpr std::string_view hex_too_wide = "数据地址跨度超过 512 MiB";
 
 inline constexpr std::string_view out_of_memory = "合并失败: 内存不足，无法分配合并缓冲区: ";
 

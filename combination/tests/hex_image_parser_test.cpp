@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "combination/merge/hex_records.h"
+#include "hex_text.h"
 
 namespace vnt::combination {
 namespace {
@@ -38,6 +39,35 @@ image_bytes concat(image_bytes a, const image_bytes& b)
     return a;
 }
 
+using testing::hex_record;
+
+std::string linear(std::uint16_t upper)
+{
+    const std::uint8_t value[] = {static_cast<std::uint8_t>(upper >> 8), static_cast<std::uint8_t>(upper)};
+    return hex_record(0x04, 0, value);
+}
+
+std::string segment(std::uint16_t paragraph)
+{
+    const std::uint8_t value[] = {static_cast<std::uint8_t>(paragraph >> 8), static_cast<std::uint8_t>(paragraph)};
+    return hex_record(0x02, 0, value);
+}
+
+std::string data(std::uint16_t address, const image_bytes& bytes)
+{
+    return hex_record(0x00, address, bytes);
+}
+
+// length bytes of 0xFF with the given bytes at their offsets.
+image_bytes blank_with(std::size_t length, std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes)
+{
+    image_bytes image(length, 0xFF);
+    for (const auto& [offset, value] : bytes) {
+        image[offset] = value;
+    }
+    return image;
+}
+
 void PrintTo(const parse_case& c, std::ostream* out)
 {
     *out << c.name;
@@ -67,6 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
         parse_case{"EndRecordStopsReading", ":0100000011EE\n:00000001FF\n:01000100220C\n", {0x11}},
         parse_case{"CarriageReturnOnlyLines", ":0100000011EE\r:0100010022DC\r", {0x11, 0x22}},
         parse_case{"RecordRunsPastFFFF", ":04FFFE00A1A2A3A4FF", {0xA1, 0xA2, 0xA3, 0xA4}},
+        parse_case{"LinearAddressesPlaceDataInAnyOrder",
+                   linear(0x0001) + data(0x0010, {1, 2}) + linear(0x0000) + data(0x0000, {3}),
+                   blank_with(0x10012, {{0, 3}, {0x10010, 1}, {0x10011, 2}})},
+        parse_case{"SegmentAddressesAndCountZeroReset",
+                   segment(0x1000) + data(0x0002, {0xAA}) + ":00000002FE\r\n" + data(0x0000, {0xBB}),
+                   blank_with(0x10003, {{0, 0xBB}, {0x10002, 0xAA}})},
+        parse_case{"LinearReplacesSegmentBase", segment(0x0001) + data(0, {1}) + linear(0x0001) + data(0, {2}),
+                   blank_with(0xFFF1, {{0, 1}, {0xFFF0, 2}})},
+        parse_case{"ImageStartsAtItsLowest32BitAddress", linear(0xFFFF) + data(0xFFFD, {1, 2, 3}), {1, 2, 3}},
         parse_case{"NoDataRecords", ":020000040800F2\n:00000001FF\n", {}},
         parse_case{"EmptyText", "", {}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
@@ -78,6 +117,10 @@ TEST(MergeHexInputProblems, NamesTheBadLine)
         {"\n\n:01000000ZZ00", "第 3 行记录格式错误"},
         {":0G00000011EE", "第 1 行记录格式错误"},
         {":01000000 1EE", "第 1 行记录格式错误"},
+        {":0100000400FB", "第 1 行记录格式错误"},
+        {":0100000011EE\n:020000040G01F9", "第 2 行记录格式错误"},
+        {data(0, {1}) + linear(0x2000) + data(0, {2}), "数据地址跨度超过 512 MiB"},
+        {linear(0xFFFF) + data(0xFFFF, {1}) + linear(0) + data(0, {2}), "数据地址跨度超过 512 MiB"},
     };
     for (const auto& [text, problem] : cases) {
         const hex_parse_result result = parse_hex_image(text);

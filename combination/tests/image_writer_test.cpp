@@ -4,12 +4,15 @@
 
 #include <cerrno>
 
+#include "hex_text.h"
 #include "scratch_dir.h"
 
 namespace vnt::combination {
 namespace {
 
+using testing::hex_file_text;
 using testing::scratch_dir;
+using testing::varied_image;
 
 TEST(MergeHexOutput, WritesOneRecordAndTheEndRecord)
 {
@@ -25,7 +28,22 @@ TEST(MergeHexOutput, EmptyImageGivesOnlyTheEndRecord)
     EXPECT_EQ(dir.read_text("empty.hex"), ":00000001FF\r\n");
 }
 
-TEST(MergeHexOutput, AddressesWrapAt64KiBWithoutExtendedRecords)
+// Up to 64 KiB the output is 16-byte records addressed by their offset and
+// nothing else; above that, each further segment starts with its extended
+// linear address record.
+TEST(MergeHexOutput, WritesSixteenByteRecordsAndASegmentRecordAbove64KiB)
+{
+    const scratch_dir dir;
+    for (const std::size_t size : {1u, 17u, 0x8000u, 0xFFF5u, 0x10000u, 0x10005u, 0x30000u}) {
+        const image_bytes image = varied_image(size);
+        ASSERT_EQ(write_hex_image(dir.path("out.hex"), image), 0);
+        const std::string text = dir.read_text("out.hex");
+        EXPECT_TRUE(text == hex_file_text(image, 16)) << size;  // not EXPECT_EQ: no diff of megabytes
+        EXPECT_EQ(text.find(":02000004") != std::string::npos, size > 0x10000) << size;
+    }
+}
+
+TEST(MergeHexOutput, SegmentRecordComesBeforeTheFirstRecordAbove64KiB)
 {
     const scratch_dir dir;
     image_bytes image(0x10005, 0xFF);
@@ -33,10 +51,13 @@ TEST(MergeHexOutput, AddressesWrapAt64KiBWithoutExtendedRecords)
     ASSERT_EQ(write_hex_image(dir.path("big.hex"), image), 0);
     const std::string text = dir.read_text("big.hex");
 
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 0x1000 + 1 + 1);
-    EXPECT_EQ(text.find(":02000004"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 0x1000 + 1 + 1 + 1);
     EXPECT_NE(text.find("\r\n:100FF000ABFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF55\r\n"), std::string::npos);
-    EXPECT_TRUE(text.ends_with("\r\n:05000000FFFFFFFFFF00\r\n:00000001FF\r\n")) << text.substr(text.size() - 60);
+    EXPECT_TRUE(text.ends_with(":10FFF000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF11\r\n"
+                               ":020000040001F9\r\n"
+                               ":05000000FFFFFFFFFF00\r\n"
+                               ":00000001FF\r\n"))
+        << text.substr(text.size() - 90);
 }
 
 TEST(MergeBinaryOutput, ReplacesALongerFileWithExactlyTheImage)

@@ -45,7 +45,8 @@ std::string replace_dir(std::string text, const std::string& dir)
 }
 
 // Input files shared by the cases: two 256-byte binaries, a HEX file whose
-// 256 bytes lie at 0x8000, an empty file, a broken HEX file and a folder.
+// 256 bytes lie at 0x8000, an empty file, a broken HEX file, a HEX file
+// spanning more than 512 MiB and a folder.
 class MergeFiles : public ::testing::Test {
 protected:
     MergeFiles()
@@ -55,6 +56,7 @@ protected:
         dir_.write("high.hex", hex_text_at(0x8000, runs({{0x100, 0xC3}})));
         dir_.write("empty.bin", std::string());
         dir_.write("bad.hex", ":0100000011EE\n:01000100ZZ00\n");
+        dir_.write("wide.hex", ":0100000011EE\n:020000042000DA\n:0100000022DD\n");
         std::filesystem::create_directory(dir_.path("folder"));
     }
 
@@ -146,6 +148,8 @@ TEST_F(MergeFiles, RefusesWithTheRightBox)
         {request("a.bin", "empty.bin", "0", "0"), box_style::error, "读取BIN文件失败: {dir}/empty.bin\n文件为空"},
         {request("a.bin", "bad.hex", "0", "0"), box_style::error,
          "读取HEX文件失败: {dir}/bad.hex\n第 2 行记录格式错误"},
+        {request("a.bin", "wide.hex", "0", "0"), box_style::error,
+         "读取HEX文件失败: {dir}/wide.hex\n数据地址跨度超过 512 MiB"},
         {request("folder", "a.bin", "0", "0"), box_style::error, "读取BIN文件失败: {dir}/folder\nIs a directory"},
     };
     for (const refusal_case& c : cases) {

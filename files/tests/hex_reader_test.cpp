@@ -92,22 +92,60 @@ TEST_P(HexReader, ReadsOrRejects)
 INSTANTIATE_TEST_SUITE_P(Cases, HexReader, ::testing::ValuesIn(cases),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A record of `count` bytes 0x00, 0x01, ... at address 0 with its checksum.
+std::string counting_record(std::size_t count)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string line = ":";
+    unsigned sum = 0;
+    const auto put = [&](unsigned value) {
+        line += digits[(value >> 4) & 0xF];
+        line += digits[value & 0xF];
+        sum += value;
+    };
+    put(static_cast<unsigned>(count));
+    put(0);
+    put(0);
+    put(0);
+    for (std::size_t i = 0; i < count; ++i) {
+        put(static_cast<unsigned>(i));
+    }
+    put(0x100 - (sum & 0xFF));
+    return line;
+}
+
+TEST(HexReaderLimits, RecordsOfUpTo255BytesAreRead)
+{
+    for (const std::size_t count : {44u, 45u, 128u, 255u}) {
+        const std::string record = counting_record(count);
+        for (const char* line_end : {"\r\n", "\n", ""}) {
+            guarded_image target;
+            const auto r = parse(record + line_end, target);
+            EXPECT_EQ(r.error, hex_error::none) << count;
+            EXPECT_EQ(r.length, count);
+            EXPECT_EQ(r.bad_checksums, 0u);
+            EXPECT_EQ(target.at(count - 1), static_cast<std::uint8_t>(count - 1));
+            EXPECT_EQ(target.at(count), 0xFF);
+        }
+    }
+    EXPECT_EQ(counting_record(255).size(), hex_max_line);
+}
+
 TEST(HexReaderLimits, OverLongLinesAreRejectedWhetherSplitOrNot)
 {
-    const std::string record = ":" + std::string(99, '0');  // 100 characters
+    const std::string record = counting_record(255) + "0";  // 522 characters
     guarded_image target;
-    EXPECT_EQ(parse(":03010000010203F6\n" + record + "\n", target).error, hex_error::line_too_long);
+    const auto whole = parse(":03010000010203F6\n" + record + "\r\n", target);
+    EXPECT_EQ(whole.error, hex_error::line_too_long);
+    EXPECT_EQ(whole.error_line, 2u);
 
     hex_parser parser(target.image());
     parser.feed(":03010000010203F6\n");
-    for (int i = 0; i < 10 && parser.feed(std::string(50, '0')); ++i) {
+    for (int i = 0; i < 20 && parser.feed(std::string(50, '0')); ++i) {
     }
-    const auto r = parser.finish();
-    EXPECT_EQ(r.error, hex_error::line_too_long);
-    EXPECT_EQ(r.error_line, 2u);
-
-    const std::string longest = ":2C0000" "00" + std::string(88, 'A') + "00";  // 99 characters, 44 bytes
-    EXPECT_EQ(parse(longest + "\r\n", target).length, 44u);
+    const auto split = parser.finish();
+    EXPECT_EQ(split.error, hex_error::line_too_long);
+    EXPECT_EQ(split.error_line, 2u);
 }
 
 TEST(HexReaderLimits, EveryDigitPositionRejectsTheNeighboursOfTheDigitRanges)

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "combination/merge/image_writer.h"
@@ -24,6 +25,16 @@ std::vector<std::uint8_t> counting_image(std::size_t size)
     return image;
 }
 
+std::vector<std::uint8_t> text_bytes(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+// Data records placed by extended linear (segment 0001) and extended segment
+// (paragraph 1000) addresses.
+constexpr std::string_view extended_address_hex =
+    ":020000040001F9\r\n:0400100001020304E2\r\n:020000021000EC\r\n:02000000AABB99\r\n:00000001FF\r\n";
+
 std::vector<std::uint8_t> without_carriage_returns(std::vector<std::uint8_t> text)
 {
     std::erase(text, std::uint8_t{'\r'});
@@ -44,6 +55,9 @@ void hex_reader_seeds(const std::filesystem::path& root)
     }
     const std::array<std::uint8_t, 1> middle_pieces{40};
     seeds.add("lf-only.hex", middle_pieces, without_carriage_returns(read_file(path)));
+    // the longest record: 255 zero bytes
+    const std::string longest = ":FF000000" + std::string(2 * 255, '0') + "01\r\n:00000001FF\r\n";
+    seeds.add("record255.hex", middle_pieces, text_bytes(longest));
 }
 
 void bin_loader_seeds(const std::filesystem::path& root)
@@ -79,6 +93,7 @@ void combination_seeds(const std::filesystem::path& root)
     const std::array<std::uint8_t, 1> as_hex{2};
     seeds.add("by-content.hex", by_content, hex);
     seeds.add("as-hex.hex", as_hex, hex);
+    seeds.add("extended-addresses.hex", by_content, text_bytes(extended_address_hex));
     require(combination::write_binary_image(path, image) == 0, "the Combination tool writes a binary seed");
     seeds.add("as-binary.bin", as_binary, read_file(path));
 }

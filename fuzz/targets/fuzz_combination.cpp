@@ -19,8 +19,8 @@ namespace {
 using vnt::fuzz::require;
 namespace comb = vnt::combination;
 
-// Addresses are the records' 16 bits and a record holds at most 255 bytes.
-constexpr std::size_t max_hex_image = 0x10000 + 0xFF;
+// Wider HEX inputs are refused.
+constexpr std::size_t max_hex_image = std::size_t{512} << 20;
 
 void parse_fields(std::string_view text)
 {
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(read.failure.empty() || read.image.empty(), "a failed read gives no image");
     const bool as_hex = type == comb::input_type::hex || (type == comb::input_type::by_content && comb::looks_like_hex(text));
     if (read.failure.empty() && as_hex) {
-        require(read.image.size() <= max_hex_image, "a HEX image spans at most its 16-bit addresses");
+        require(read.image.size() <= max_hex_image, "a HEX image spans at most 512 MiB");
     } else if (read.failure.empty()) {
         require(!file.empty() && read.image.size() == file.size(), "a binary input is read whole, an empty one not");
     }
