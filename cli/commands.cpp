@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "cli/device_choice.h"
+#include "app/device_catalog.h"
 #include "cli/exit_status.h"
 #include "cli/session.h"
 #include "core/device_text.h"
@@ -209,9 +209,9 @@ int list_devices(context& c)
 {
     constexpr std::size_t manuf_column = 18;
     constexpr std::size_t name_column = 26;
-    const auto found = c.opts.arguments.empty() ? database_devices() : search_devices(c.opts.arguments[0]);
+    const auto found = c.opts.arguments.empty() ? app::database_devices() : app::search_devices(c.opts.arguments[0]);
     for (const auto& e : found)
-        c.out.print({log_colour::info, padded(e.manuf_name, manuf_column) + " " + padded(record_name(e.record), name_column) +
+        c.out.print({log_colour::info, padded(e.manuf_name, manuf_column) + " " + padded(app::record_name(e.record), name_column) +
                                            " " + ret_flash_size(e.record.chip_size())});
     if (found.empty()) {
         c.out.error(c.opts.arguments.empty() ? std::string("the device database lists no devices")
@@ -260,7 +260,7 @@ int run_command(const options& opts, terminal& out, engine_clock& clock)
         out.error("unknown command '" + opts.command + "'");
         return exit_usage;
     }
-    out.print(device_summary());
+    out.print(app::device_summary());
     session link(opts, out, clock);
     c.link = &link;
     if (!link.connect()) {
