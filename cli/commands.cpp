@@ -7,6 +7,7 @@
 #include <map>
 
 #include "app/device_catalog.h"
+#include "app/image_load.h"
 #include "cli/exit_status.h"
 #include "cli/session.h"
 #include "core/device_text.h"
@@ -51,7 +52,7 @@ int finish(context& c, std::optional<std::uint32_t> result)
 
 bool load_image(context& c)
 {
-    const auto loaded = OpenfileBinHex(c.opts.arguments[0], filter_all);
+    const auto loaded = app::load_image_file(c.opts.arguments[0], filter_all).file;
     c.out.print(loaded.log);
     if (loaded.loaded)
         c.out.print({log_colour::info, (wusb.chinese() ? "文件校验和: " : "File checksum: ") + loaded.file_sum_text});
@@ -72,7 +73,25 @@ int save_image(context& c)
     return exit_ok;
 }
 
-int chip_command(context& c, std::uint32_t code) { return finish(c, c.link->run(code, true)); }
+// The Auto items of --steps, after the image load that may have taken the
+// security registers out of the job.
+bool apply_steps(context& c)
+{
+    if (!c.opts.steps)
+        return true;
+    const auto refused = app::choose_auto_items(wusb, devi, *c.opts.steps);
+    if (!refused)
+        return true;
+    const std::string step(step_name(*refused));
+    c.out.error(wusb.chinese() ? "芯片 " + ret_Type_name(devi) + " 没有步骤 '" + step + "'"
+                               : "the chip " + ret_Type_name(devi) + " has no step '" + step + "'");
+    return false;
+}
+
+int chip_command(context& c, std::uint32_t code)
+{
+    return apply_steps(c) ? finish(c, c.link->run(code, true)) : exit_failed;
+}
 
 int with_image(context& c, std::uint32_t code)
 {
@@ -177,7 +196,7 @@ int detect(context& c)
 
 int offline_download(context& c)
 {
-    if (!load_image(c))
+    if (!load_image(c) || !apply_steps(c))
         return exit_failed;
     const auto started = start_offline_download();
     c.out.print({started.started ? log_colour::info : log_colour::ng, started.status});
