@@ -140,7 +140,7 @@ startup_view start_up()
     return start;
 }
 
-device_view select_device(const device_entry& entry)
+device_view choose_device(const device_entry& entry)
 {
     device_view view;
     make_current(entry);

@@ -50,7 +50,7 @@ struct startup_view {
 startup_view start_up();
 
 // The operator confirmed `entry` in the selection dialog (or named it).
-device_view select_device(const device_entry& entry);
+device_view choose_device(const device_entry& entry);
 
 // The selection dialog was cancelled or closed: the chip stays, but the job
 // is sent again, the image buffer is cleared and the displays refreshed.

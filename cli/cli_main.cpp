@@ -42,7 +42,7 @@ bool select_named_device(const std::string& name, terminal& out)
 {
     const auto found = app::lookup_device(name);
     if (found.matches.size() == 1) {
-        const auto view = app::select_device(found.matches.front());
+        const auto view = app::choose_device(found.matches.front());
         if (!view.applied)
             report_stop(view, out);
         return view.applied;

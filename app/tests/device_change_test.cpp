@@ -62,7 +62,7 @@ TEST_F(DeviceChange, StartUpPreparesTheRememberedChip)
 TEST_F(DeviceChange, SmallChipsGetABlankBufferToTheEndOfTheirLastTransferBlock)
 {
     std::fill_n(UserBuff.begin(), 2 * transfer_block, std::uint8_t{0x5A});
-    const auto view = select_device(device("24C02"));
+    const auto view = choose_device(device("24C02"));
     ASSERT_TRUE(view.applied);
     EXPECT_TRUE(all_ff(0, transfer_block));
     EXPECT_EQ(UserBuff[transfer_block], 0x5A);  // nothing beyond
@@ -77,7 +77,7 @@ TEST_F(DeviceChange, SecurityRegistersKeepTheirContentsUnlessTheClearOptionIsOn)
     for (const std::uint8_t clear : {std::uint8_t{0}, std::uint8_t{1}}) {
         fhead.set_clear_buff(clear);
         std::fill_n(UserBuff.begin() + chip, 768, std::uint8_t{0x5A});
-        ASSERT_TRUE(select_device(device("W25Q64JV")).applied);
+        ASSERT_TRUE(choose_device(device("W25Q64JV")).applied);
         EXPECT_EQ(all_ff(chip, chip + 768), clear == 1) << int{clear};
         EXPECT_TRUE(all_ff(0, chip));
     }
@@ -87,7 +87,7 @@ TEST_F(DeviceChange, MissingConfigurationFileStopsWithThePreviousJob)
 {
     std::filesystem::remove(app_dir() / "Config" / "W25N.cfg");
     Usb_devChangeDownLoadFalg = 0;
-    const auto view = select_device(device("W25N01GV"));
+    const auto view = choose_device(device("W25N01GV"));
     EXPECT_FALSE(view.applied);
     ASSERT_EQ(view.log.size(), 1u);
     EXPECT_EQ(view.log[0].text, "Config file load error,Please download and install again !");
@@ -104,7 +104,7 @@ TEST_F(DeviceChange, MissingConfigurationFileStopsWithThePreviousJob)
     EXPECT_FALSE(start.device.applied);
     EXPECT_EQ(start.device.failed_file, app_dir() / "Config" / "W25N.cfg");
     // Another chip can still be chosen.
-    EXPECT_TRUE(select_device(device("W25Q64JV")).applied);
+    EXPECT_TRUE(choose_device(device("W25Q64JV")).applied);
 }
 
 TEST_F(DeviceChange, CancelledSelectionKeepsTheChipButClearsTheImage)
@@ -123,12 +123,12 @@ TEST_F(DeviceChange, CancelledSelectionKeepsTheChipButClearsTheImage)
 
 TEST_F(DeviceChange, ProjectBringsItsChipImageAndItems)
 {
-    ASSERT_TRUE(select_device(device("MX25L12835F")).applied);
+    ASSERT_TRUE(choose_device(device("MX25L12835F")).applied);
     wusb.auto_steps()[step_blank] = 1;
     UserBuff[10] = 0x42;
     ASSERT_EQ(save_project(file("job.V5P")).front().colour, log_colour::ok);
 
-    ASSERT_TRUE(select_device(device("24C02")).applied);
+    ASSERT_TRUE(choose_device(device("24C02")).applied);
     const auto project = open_project_file(file("job.V5P"));
     ASSERT_TRUE(project.loaded);
     ASSERT_TRUE(project.device.applied);

@@ -109,6 +109,29 @@ TEST_F(DeviceChoice, SelectingAnSpiNandAppliesItsGeometryAndBadBlockDefaults)
     check();
 }
 
+TEST_F(DeviceChoice, MissingConfigurationFileOfTheRememberedChipDoesNotBlockAnother)
+{
+    ASSERT_EQ(cli({"--device", "W25N01GV", "devices", "W25N01GV"}).status, 0);
+    const auto missing = app_dir() / "Config" / "W25N.cfg";
+    fs::remove(missing);
+    const std::string named = "vnt561-cli: cannot load " + missing.string() + "\n";
+
+    auto r = cli({"erase"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "Config file load error,Please download and install again !\n")) << r.err;
+    EXPECT_TRUE(contains(r.err, named)) << r.err;
+
+    r = cli({"--device", "W25N01GV", "devices", "W25N01GV"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, named)) << r.err;
+
+    r = cli({"--device", "MX25L12835F", "devices", "MX25L128"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, named)) << r.err;
+    ASSERT_TRUE(app::start_up().device.applied);
+    EXPECT_EQ(ret_Type_name(devi), "MX25L12835F");
+}
+
 TEST_F(DeviceChoice, DevicesSearchesLikeTheSelectionDialogWithoutAProgrammer)
 {
     auto r = cli({"--libusb", "/nonexistent/libusb.so", "devices", "w25q64j"});
