@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -175,6 +176,16 @@ inline std::vector<std::uint8_t> read_file(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Reproducible image contents.
+inline std::vector<std::uint8_t> random_bytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    std::vector<std::uint8_t> bytes(size);
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>(gen());
+    return bytes;
 }
 
 inline void write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,14 +15,7 @@ namespace {
 constexpr std::size_t chip_bytes = 8u << 20;  // W25Q64JV
 constexpr std::size_t secreg_bytes = 768;      // its security registers, part of the image by default
 
-std::vector<std::uint8_t> random_image(std::size_t size)
-{
-    std::mt19937 gen(561);
-    std::vector<std::uint8_t> bytes(size);
-    for (auto& b : bytes)
-        b = static_cast<std::uint8_t>(gen());
-    return bytes;
-}
+std::vector<std::uint8_t> random_image(std::size_t size) { return random_bytes(size, 561); }
 
 using CliOnSimulator = sim_test;
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <vector>
 
 #include "cli_fixture.h"
@@ -14,15 +13,6 @@ namespace {
 
 constexpr std::size_t chip_bytes = 8u << 20;  // W25Q64JV
 constexpr std::size_t secreg_bytes = 768;
-
-std::vector<std::uint8_t> random_bytes(std::size_t size, unsigned seed)
-{
-    std::mt19937 gen(seed);
-    std::vector<std::uint8_t> bytes(size);
-    for (auto& b : bytes)
-        b = static_cast<std::uint8_t>(gen());
-    return bytes;
-}
 
 using ImageRuns = sim_test;
 
