@@ -42,6 +42,22 @@ TEST_F(ImageRuns, ChipSizeImageLeavesTheSecurityRegistersUnlessAskedFor)
     EXPECT_TRUE(read_file(file("registers.bin")) == std::vector<std::uint8_t>(secreg_bytes, 0xFF));
 }
 
+TEST_F(ImageRuns, OfflineJobCarriesTheSecurityRegistersOnlyWhenTheImageCoversThem)
+{
+    write_file(file("chip.bin"), random_bytes(chip_bytes, 6));
+    write_file(file("full.bin"), random_bytes(chip_bytes + secreg_bytes, 7));
+    for (const auto& [image, on] : {std::pair{"chip.bin", 0}, std::pair{"full.bin", 1}}) {
+        sim().set("trace", file("trace.txt").string());
+        const auto r = sim_cli({"--device", "W25Q64JV", "offline-download", file(image).string()});
+        sim().set("trace", "");
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        const auto job = last_job_block(file("trace.txt"));
+        ASSERT_EQ(job.size(), 2048u);
+        EXPECT_EQ(job[177], on) << image;
+        EXPECT_EQ(job[93], on) << image;
+    }
+}
+
 TEST_F(ImageRuns, StepsTheChipDoesNotOfferAreRefusedBeforeAnythingIsSent)
 {
     write_file(file("eeprom.bin"), random_bytes(256, 3));

@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,26 +11,6 @@
 
 namespace vnt::cli::test {
 namespace {
-
-// The last job block in the trace: the 2048-byte data phase that follows
-// the job download header.
-std::vector<std::uint8_t> last_job_block(const fs::path& trace)
-{
-    std::ifstream in(trace);
-    std::string line;
-    std::string hex;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string direction, endpoint, count, bytes;
-        fields >> direction >> endpoint >> count >> bytes;
-        if (direction == "OUT" && count == "800")
-            hex = bytes;
-    }
-    std::vector<std::uint8_t> block;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        block.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    return block;
-}
 
 struct family_case {
     const char* chip;
