@@ -52,14 +52,20 @@ bool load_config_defaults()
     return true;
 }
 
+// The controls that depend on the chip family, and the Auto items.
+void family_controls(device_view& view, item_source source)
+{
+    view.nand_options = wusb.chip_type() == chip_spi_nand;
+    view.availability = proItemDisp_init(wusb, devi, source);
+    view.i2c_layout = wusb.chip_type() == chip_i2c_eeprom;
+}
+
 // The job block for the current records, with the availability rules of the chip.
 void fill_job(device_view& view)
 {
     fhead_devive_manuf_to_wusb();
     MXIC_Nand_To_Workdata(wusb);
-    view.nand_options = wusb.chip_type() == chip_spi_nand;
-    view.availability = proItemDisp_init(wusb, devi, item_source::device_defaults);
-    view.i2c_layout = wusb.chip_type() == chip_i2c_eeprom;
+    family_controls(view, item_source::device_defaults);
 }
 
 // The image buffer of a new chip: blank, the security-register area as the
@@ -79,6 +85,15 @@ void clear_chip_image()
                   std::uint8_t{0xFF});
 }
 
+// The SPI settings follow the chip last: the I/O list depends on the
+// quad-enable bit the register descriptions found.
+void settle_spi(device_view& view)
+{
+    view.spi_io_items = SPI_Qund_Dual_Select(wusb);
+    normalise_spi_clock(wusb);
+    view.applied = true;
+}
+
 // What every change of the chip shows, in this order: the job goes to the
 // programmer again, the chip lines, the programming area, the voltage, the
 // buffer checksum, the register descriptions and last the SPI settings.
@@ -94,9 +109,7 @@ void refresh(device_view& view)
     view.log.insert(view.log.end(), warnings.begin(), warnings.end());
     config_descriptions names;
     Set_Config_Load(config_text(), devi, wusb, names);
-    view.spi_io_items = SPI_Qund_Dual_Select(wusb);
-    normalise_spi_clock(wusb);
-    view.applied = true;
+    settle_spi(view);
 }
 
 void make_current(const device_entry& entry)
@@ -134,9 +147,9 @@ startup_view start_up()
     if (!load_config_defaults())
         return {true, stopped(std::move(view), config_file_load_error, config_file())};
     fill_job(view);
-    FuncEnable = 0;
     clear_chip_image();
     refresh(view);
+    FuncEnable = 0;
     return start;
 }
 
@@ -178,12 +191,17 @@ project_view open_project_file(const std::filesystem::path& path)
     }
     project.data_file = opened.data_file;
     project.file_sum_text = opened.file_sum_text;
-    view.panel = chip_panel_texts();
-    view.nand_options = wusb.chip_type() == chip_spi_nand;
-    view.availability = proItemDisp_init(wusb, devi, item_source::loaded_job);
-    view.i2c_layout = wusb.chip_type() == chip_i2c_eeprom;
-    refresh(view);
+    // Opening the project already refreshed the programming area, the
+    // checksums and the register descriptions.
+    view.log = device_summary();
     view.log.insert(view.log.end(), opened.log.begin(), opened.log.end());
+    view.panel = chip_panel_texts();
+    view.panel.work_volt = disp_WorkVolt(wusb);
+    family_controls(view, item_source::loaded_job);
+    view.area = opened.area;
+    view.buffer_sum_text = opened.buffer_sum_text;
+    Usb_devChangeDownLoadFalg = 1;
+    settle_spi(view);
     return project;
 }
 

@@ -138,6 +138,7 @@ TEST_F(DeviceChange, ProjectBringsItsChipImageAndItems)
     EXPECT_TRUE(project.device.availability->item(auto_item::blank).checked);
     EXPECT_EQ(wusb.auto_steps()[step_blank], 1);
     EXPECT_EQ(project.device.panel.type_name, "MX25L12835F");
+    EXPECT_EQ(project.device.log.front().text, "Manufacturer: Macronix");
     EXPECT_EQ(project.data_file, file("job.V5P").string());
 
     const auto broken = open_project_file(file("missing.V5P"));
