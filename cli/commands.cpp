@@ -50,6 +50,21 @@ int finish(context& c, std::optional<std::uint32_t> result)
     return *result == 0 ? exit_ok : exit_failed;
 }
 
+// The Auto items of --steps; applied again after an image load, which may
+// take the security registers out of the job.
+bool apply_steps(context& c)
+{
+    if (!c.opts.steps)
+        return true;
+    const auto refused = app::choose_auto_items(wusb, devi, *c.opts.steps);
+    if (!refused)
+        return true;
+    const std::string step(step_name(*refused));
+    c.out.error(wusb.chinese() ? "芯片 " + ret_Type_name(devi) + " 没有步骤 '" + step + "'"
+                               : "the chip " + ret_Type_name(devi) + " has no step '" + step + "'");
+    return false;
+}
+
 bool load_image(context& c)
 {
     const auto loaded = app::load_image_file(c.opts.arguments[0], filter_all).file;
@@ -58,7 +73,7 @@ bool load_image(context& c)
         c.out.print({log_colour::info, (wusb.chinese() ? "文件校验和: " : "File checksum: ") + loaded.file_sum_text});
     else
         c.out.error("cannot load the image file " + c.opts.arguments[0]);
-    return loaded.loaded;
+    return loaded.loaded && apply_steps(c);
 }
 
 int save_image(context& c)
@@ -73,25 +88,7 @@ int save_image(context& c)
     return exit_ok;
 }
 
-// The Auto items of --steps, after the image load that may have taken the
-// security registers out of the job.
-bool apply_steps(context& c)
-{
-    if (!c.opts.steps)
-        return true;
-    const auto refused = app::choose_auto_items(wusb, devi, *c.opts.steps);
-    if (!refused)
-        return true;
-    const std::string step(step_name(*refused));
-    c.out.error(wusb.chinese() ? "芯片 " + ret_Type_name(devi) + " 没有步骤 '" + step + "'"
-                               : "the chip " + ret_Type_name(devi) + " has no step '" + step + "'");
-    return false;
-}
-
-int chip_command(context& c, std::uint32_t code)
-{
-    return apply_steps(c) ? finish(c, c.link->run(code, true)) : exit_failed;
-}
+int chip_command(context& c, std::uint32_t code) { return finish(c, c.link->run(code, true)); }
 
 int with_image(context& c, std::uint32_t code)
 {
@@ -196,7 +193,7 @@ int detect(context& c)
 
 int offline_download(context& c)
 {
-    if (!load_image(c) || !apply_steps(c))
+    if (!load_image(c))
         return exit_failed;
     const auto started = start_offline_download();
     c.out.print({started.started ? log_colour::info : log_colour::ng, started.status});
@@ -279,6 +276,8 @@ int run_command(const options& opts, terminal& out, engine_clock& clock)
         out.error("unknown command '" + opts.command + "'");
         return exit_usage;
     }
+    if (!apply_steps(c))
+        return exit_failed;
     out.print(app::device_summary());
     session link(opts, out, clock);
     c.link = &link;

@@ -65,7 +65,7 @@ TEST_F(ImageRuns, StepsTheChipDoesNotOfferAreRefusedBeforeAnythingIsSent)
     const auto r = sim_cli({"--device", "24C02", "--steps", "erase,program", "auto", file("eeprom.bin").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.err, "the chip 24C02 has no step 'erase'")) << r.err;
-    EXPECT_FALSE(contains(r.out, "Program OK!"));
+    EXPECT_EQ(r.out, "");  // refused before the programmer is asked anything
 }
 
 TEST_F(ImageRuns, VerifyAfterProgramInSeparateStartUpsOfASmallEeprom)
