@@ -41,9 +41,8 @@ void set_item_byte(wusb_def& job, auto_item item, bool on)
         job.auto_steps()[static_cast<std::size_t>(item)] = value;
 }
 
-// Blank check and register writing are offered on a chip change but never
-// ticked by it: both cost time and the register write changes the chip's
-// protection, so the operator asks for them.
+// A chip change offers blank check and register writing but leaves them
+// unticked: the operator asks for them.
 bool ticked_by_default(auto_item item) { return item != auto_item::blank && item != auto_item::write_config; }
 
 }  // namespace
