@@ -50,6 +50,7 @@ struct startup_view {
 startup_view start_up();
 
 // The operator confirmed `entry` in the selection dialog (or named it).
+// Like keep_device, it empties the data-file and file-checksum fields.
 device_view choose_device(const device_entry& entry);
 
 // The selection dialog was cancelled or closed: the chip stays, but the job
