@@ -50,7 +50,8 @@ struct startup_view {
 startup_view start_up();
 
 // The operator confirmed `entry` in the selection dialog (or named it).
-// Like keep_device, it empties the data-file and file-checksum fields.
+// After it, as after keep_device, the window empties its data-file and
+// file-checksum fields: the image buffer no longer holds that file.
 device_view choose_device(const device_entry& entry);
 
 // The selection dialog was cancelled or closed: the chip stays, but the job
