@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <variant>
 
+#include "app/device_change.h"
 #include "cli/cli_options.h"
 #include "cli/commands.h"
-#include "cli/device_choice.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "core/app_dir.h"
@@ -25,19 +25,33 @@ std::filesystem::path simulator_library()
     return exe.parent_path().parent_path() / "lib" / "libvnt561sim.so";
 }
 
+std::string cannot_load_text(const std::filesystem::path& file)
+{
+    return (fhead.language() != 0 ? "无法加载 " : "cannot load ") + file.string();
+}
+
+// Reports a device change that stopped at a data file: its message and the file.
+void report_stop(const app::device_view& view, terminal& out)
+{
+    out.error_lines(view.log);
+    if (!view.failed_file.empty())
+        out.error(cannot_load_text(view.failed_file));
+}
+
 bool select_named_device(const std::string& name, terminal& out)
 {
-    const auto matches = match_device(name);
-    if (matches.size() == 1) {
-        const auto failures = select_device(matches.front());
-        out.error_lines(failures);
-        return failures.empty();
+    const auto found = app::lookup_device(name);
+    if (found.matches.size() == 1) {
+        const auto view = app::choose_device(found.matches.front());
+        if (!view.applied)
+            report_stop(view, out);
+        return view.applied;
     }
-    const auto candidates = matches.empty() ? search_devices(name) : matches;
-    out.error((matches.empty() ? "no device named '" : "more than one device named '") + name + "'" +
+    const auto& candidates = found.matches.empty() ? found.candidates : found.matches;
+    out.error((found.matches.empty() ? "no device named '" : "more than one device named '") + name + "'" +
               (candidates.empty() ? "" : "; candidates:"));
     for (const auto& e : candidates)
-        out.error_line({log_colour::info, "  " + e.manuf_name + "  " + record_name(e.record)});
+        out.error_line({log_colour::info, "  " + e.manuf_name + "  " + app::record_name(e.record)});
     return false;
 }
 
@@ -62,15 +76,22 @@ int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock&
     }
 
     out.error_lines(init_app_dir(opts.app_dir));
-    const auto load_failure = load_startup();
-    if (!load_failure.empty()) {
-        out.error_lines(load_failure);
+    const auto start = app::start_up();
+    if (!start.database_loaded) {
+        out.error_lines(start.device.log);
         out.error("cannot load the data in " + app_dir().string());
         return exit_failed;
     }
     if (opts.language) {
         fhead.set_language(*opts.language);
         wusb.set_language(*opts.language);
+    }
+    // The remembered chip's files matter only when no other chip is chosen
+    // and the command works on a chip.
+    if (!start.device.applied) {
+        report_stop(start.device, out);
+        if (!opts.device && opts.command != "devices")
+            return exit_failed;
     }
     if (opts.device && !select_named_device(*opts.device, out))
         return exit_failed;

@@ -28,8 +28,11 @@ constexpr std::array<std::pair<std::string_view, pins_answer>, 3> pins_answers{
 constexpr std::array<std::pair<std::string_view, bool>, 2> yes_no{{{"yes", true}, {"no", false}}};
 constexpr std::array<std::pair<std::string_view, std::uint8_t>, 2> languages{{{"en", 0}, {"zh", 1}}};
 
-constexpr std::array<std::string_view, 7> value_options{
-    "--app-dir", "--device", "--libusb", "--lang", "--on-id-mismatch", "--on-pins", "--update"};
+constexpr std::array<std::string_view, app::auto_item_count> step_names{"erase",  "blank",  "program",
+                                                                        "verify", "config", "secreg"};
+
+constexpr std::array<std::string_view, 8> value_options{
+    "--app-dir", "--device", "--libusb", "--lang", "--on-id-mismatch", "--on-pins", "--update", "--steps"};
 
 bool takes_value(std::string_view name) { return std::ranges::find(value_options, name) != value_options.end(); }
 
@@ -62,6 +65,27 @@ std::optional<std::string> set_choice(T& target, std::string_view name, std::str
     return std::nullopt;
 }
 
+// "erase,program,..." as the chosen Auto items.
+std::variant<app::item_choice, std::string> parse_steps(std::string_view value)
+{
+    app::item_choice chosen{};
+    for (std::size_t start = 0;;) {
+        const auto comma = value.find(',', start);
+        const std::string_view name = value.substr(start, comma - start);
+        const auto found = std::ranges::find(step_names, name);
+        if (found == step_names.end()) {
+            std::string allowed;
+            for (const auto n : step_names)
+                allowed += (allowed.empty() ? "" : ",") + std::string(n);
+            return "invalid step '" + std::string(name) + "' for --steps (a list of " + allowed + ")";
+        }
+        chosen[static_cast<std::size_t>(found - step_names.begin())] = true;
+        if (comma == std::string_view::npos)
+            return chosen;
+        start = comma + 1;
+    }
+}
+
 // Sets one of the value_options; the error, if any.
 std::optional<std::string> apply_value(options& o, std::string_view name, std::string_view value)
 {
@@ -82,6 +106,13 @@ std::optional<std::string> apply_value(options& o, std::string_view name, std::s
         if (!error)
             o.language = language;
         return error;
+    }
+    if (name == "--steps") {
+        auto steps = parse_steps(value);
+        if (auto* why = std::get_if<std::string>(&steps))
+            return *why;
+        o.steps = std::get<app::item_choice>(steps);
+        return std::nullopt;
     }
     if (name == "--on-id-mismatch")
         return set_choice(o.on_id_mismatch, name, value, id_answers);
@@ -112,6 +143,8 @@ std::optional<std::string> check_command(const options& o)
 }
 
 }  // namespace
+
+std::string_view step_name(app::auto_item item) { return step_names[static_cast<std::size_t>(item)]; }
 
 std::variant<options, std::string> parse_options(std::span<const std::string_view> args)
 {

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/auto_items.h"
 #include "engine/operator_desk.h"
 
 namespace vnt::cli {
@@ -24,11 +25,15 @@ struct options {
     id_answer on_id_mismatch = id_answer::end;
     pins_answer on_pins = pins_answer::cancel;
     bool update = false;
+    std::optional<app::item_choice> steps;  // the Auto items for this run; nothing: the chip's defaults
     bool help = false;
     bool version = false;
     std::string command;
     std::vector<std::string> arguments;
 };
+
+// The name of an Auto item in --steps.
+std::string_view step_name(app::auto_item item);
 
 // The options, or the message that explains what is wrong. With --help or
 // --version no command is needed.

@@ -6,7 +6,8 @@
 #include <functional>
 #include <map>
 
-#include "cli/device_choice.h"
+#include "app/device_catalog.h"
+#include "app/image_load.h"
 #include "cli/exit_status.h"
 #include "cli/session.h"
 #include "core/device_text.h"
@@ -49,15 +50,30 @@ int finish(context& c, std::optional<std::uint32_t> result)
     return *result == 0 ? exit_ok : exit_failed;
 }
 
+// The Auto items of --steps; applied again after an image load, which may
+// take the security registers out of the job.
+bool apply_steps(context& c)
+{
+    if (!c.opts.steps)
+        return true;
+    const auto refused = app::choose_auto_items(wusb, devi, *c.opts.steps);
+    if (!refused)
+        return true;
+    const std::string step(step_name(*refused));
+    c.out.error(wusb.chinese() ? "芯片 " + ret_Type_name(devi) + " 没有步骤 '" + step + "'"
+                               : "the chip " + ret_Type_name(devi) + " has no step '" + step + "'");
+    return false;
+}
+
 bool load_image(context& c)
 {
-    const auto loaded = OpenfileBinHex(c.opts.arguments[0], filter_all);
+    const auto loaded = app::load_image_file(c.opts.arguments[0], filter_all).file;
     c.out.print(loaded.log);
     if (loaded.loaded)
         c.out.print({log_colour::info, (wusb.chinese() ? "文件校验和: " : "File checksum: ") + loaded.file_sum_text});
     else
         c.out.error("cannot load the image file " + c.opts.arguments[0]);
-    return loaded.loaded;
+    return loaded.loaded && apply_steps(c);
 }
 
 int save_image(context& c)
@@ -209,9 +225,9 @@ int list_devices(context& c)
 {
     constexpr std::size_t manuf_column = 18;
     constexpr std::size_t name_column = 26;
-    const auto found = c.opts.arguments.empty() ? database_devices() : search_devices(c.opts.arguments[0]);
+    const auto found = c.opts.arguments.empty() ? app::database_devices() : app::search_devices(c.opts.arguments[0]);
     for (const auto& e : found)
-        c.out.print({log_colour::info, padded(e.manuf_name, manuf_column) + " " + padded(record_name(e.record), name_column) +
+        c.out.print({log_colour::info, padded(e.manuf_name, manuf_column) + " " + padded(app::record_name(e.record), name_column) +
                                            " " + ret_flash_size(e.record.chip_size())});
     if (found.empty()) {
         c.out.error(c.opts.arguments.empty() ? std::string("the device database lists no devices")
@@ -260,7 +276,9 @@ int run_command(const options& opts, terminal& out, engine_clock& clock)
         out.error("unknown command '" + opts.command + "'");
         return exit_usage;
     }
-    out.print(device_summary());
+    if (!apply_steps(c))
+        return exit_failed;
+    out.print(app::device_summary());
     session link(opts, out, clock);
     c.link = &link;
     if (!link.connect()) {

@@ -19,11 +19,14 @@ programming_area_view disp_secReg_flash(wusb_def& job, std::string_view size_tex
 
     const bool has_registers = job.has_config() != 0;
     view.editor_enabled = has_registers;
-    view.status = {job.area_cfg() == 1, false};
+    // Areas B and C start off; a previous chip's choice must not reach a
+    // chip without them.
+    job.set_area_cfg(0);
+    job.set_area_secreg(0);
 
     const std::uint8_t type = job.chip_type();
     if (type != chip_spi_nor && type != chip_spi_nand)
-        return view;  // B unticked, C disabled, lists disabled
+        return view;  // B and C unticked, C disabled, lists disabled
 
     view.status.enabled = has_registers;
     view.spi_lists_enabled = true;

@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -177,10 +179,40 @@ inline std::vector<std::uint8_t> read_file(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Reproducible image contents.
+inline std::vector<std::uint8_t> random_bytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    std::vector<std::uint8_t> bytes(size);
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>(gen());
+    return bytes;
+}
+
 inline void write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The last job block in a simulator trace: the last 2048-byte data phase
+// (the job download, or the job stored for offline use).
+inline std::vector<std::uint8_t> last_job_block(const fs::path& trace)
+{
+    std::ifstream in(trace);
+    std::string line;
+    std::string hex;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string direction, endpoint, count, bytes;
+        fields >> direction >> endpoint >> count >> bytes;
+        if (direction == "OUT" && count == "800")
+            hex = bytes;
+    }
+    std::vector<std::uint8_t> block;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        block.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    return block;
 }
 
 }  // namespace vnt::cli::test

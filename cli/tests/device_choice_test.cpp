@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "cli/device_choice.h"
+#include "app/device_change.h"
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/device_text.h"
@@ -21,13 +21,13 @@ protected:
     {
         data_copy_test::SetUp();
         ASSERT_TRUE(set_app_dir(app_dir()));
-        ASSERT_TRUE(load_startup().empty());
+        ASSERT_TRUE(app::start_up().device.applied);
     }
 
     // Renames a device in the loaded database and stores it.
     static void rename_device(std::string_view from, std::string_view to)
     {
-        const auto found = match_device(from);
+        const auto found = app::lookup_device(from).matches;
         ASSERT_EQ(found.size(), 1u);
         auto name = std::span(device_buff).subspan(found[0].device_offset, device_def::name_width);
         std::ranges::fill(name, std::uint8_t{0});
@@ -39,13 +39,13 @@ protected:
 TEST_F(DeviceChoice, MatchesFullOrTypeNameInAnyLetterCase)
 {
     for (const std::string_view name : {"W25Q64JV", "w25q64jv", "W25Q64JV [SOP8]", "w25Q64jv [sop8]"}) {
-        const auto found = match_device(name);
+        const auto found = app::lookup_device(name).matches;
         ASSERT_EQ(found.size(), 1u) << name;
-        EXPECT_EQ(record_name(found[0].record), "W25Q64JV [SOP8]");
+        EXPECT_EQ(app::record_name(found[0].record), "W25Q64JV [SOP8]");
     }
     // Only whole names: a part of one, or a name with the wrong package, is no match.
     for (const std::string_view name : {"W25Q64", "W25Q64JV [WSON8]", ""})
-        EXPECT_TRUE(match_device(name).empty()) << name;
+        EXPECT_TRUE(app::lookup_device(name).matches.empty()) << name;
 }
 
 TEST_F(DeviceChoice, UnknownNameFailsListingTheDevicesThatContainIt)
@@ -66,7 +66,7 @@ TEST_F(DeviceChoice, UnknownNameFailsListingTheDevicesThatContainIt)
 TEST_F(DeviceChoice, AmbiguousNameFailsListingEveryMatch)
 {
     rename_device("W25Q64JV-IM", "W25Q64JV [WSON8]");
-    EXPECT_EQ(match_device("w25q64jv").size(), 2u);
+    EXPECT_EQ(app::lookup_device("w25q64jv").matches.size(), 2u);
 
     const auto r = cli({"--device", "w25q64jv", "erase"});
     EXPECT_EQ(r.status, 1);
@@ -75,18 +75,18 @@ TEST_F(DeviceChoice, AmbiguousNameFailsListingEveryMatch)
                                 "  Winbond  W25Q64JV [WSON8]\n"))
         << r.err;
     // The full name still picks one.
-    EXPECT_EQ(match_device("W25Q64JV [WSON8]").size(), 1u);
+    EXPECT_EQ(app::lookup_device("W25Q64JV [WSON8]").matches.size(), 1u);
 }
 
 TEST_F(DeviceChoice, SelectionIsRememberedInTheDatabaseAndAFailedOneChangesNothing)
 {
     ASSERT_EQ(cli({"--device", "mx25l12835f", "devices", "MX25L128"}).status, 0);
-    ASSERT_TRUE(load_startup().empty());
+    ASSERT_TRUE(app::start_up().device.applied);
     EXPECT_EQ(ret_Type_name(devi), "MX25L12835F");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(wusb.field(4, 11).data()), 11), "MX25L12835F");
 
     EXPECT_EQ(cli({"--device", "nonesuch", "devices"}).status, 1);
-    ASSERT_TRUE(load_startup().empty());
+    ASSERT_TRUE(app::start_up().device.applied);
     EXPECT_EQ(ret_Type_name(devi), "MX25L12835F");
 }
 
@@ -105,8 +105,31 @@ TEST_F(DeviceChoice, SelectingAnSpiNandAppliesItsGeometryAndBadBlockDefaults)
     check();
     // The next start restores the chip and its NAND settings.
     wusb.clear();
-    ASSERT_TRUE(load_startup().empty());
+    ASSERT_TRUE(app::start_up().device.applied);
     check();
+}
+
+TEST_F(DeviceChoice, MissingConfigurationFileOfTheRememberedChipDoesNotBlockAnother)
+{
+    ASSERT_EQ(cli({"--device", "W25N01GV", "devices", "W25N01GV"}).status, 0);
+    const auto missing = app_dir() / "Config" / "W25N.cfg";
+    fs::remove(missing);
+    const std::string named = "vnt561-cli: cannot load " + missing.string() + "\n";
+
+    auto r = cli({"erase"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "Config file load error,Please download and install again !\n")) << r.err;
+    EXPECT_TRUE(contains(r.err, named)) << r.err;
+
+    r = cli({"--device", "W25N01GV", "devices", "W25N01GV"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, named)) << r.err;
+
+    r = cli({"--device", "MX25L12835F", "devices", "MX25L128"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, named)) << r.err;
+    ASSERT_TRUE(app::start_up().device.applied);
+    EXPECT_EQ(ret_Type_name(devi), "MX25L12835F");
 }
 
 TEST_F(DeviceChoice, DevicesSearchesLikeTheSelectionDialogWithoutAProgrammer)

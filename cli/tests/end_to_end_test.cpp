@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
-#include "cli/device_choice.h"
+#include "app/device_change.h"
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/globals.h"
@@ -16,14 +15,7 @@ namespace {
 constexpr std::size_t chip_bytes = 8u << 20;  // W25Q64JV
 constexpr std::size_t secreg_bytes = 768;      // its security registers, part of the image by default
 
-std::vector<std::uint8_t> random_image(std::size_t size)
-{
-    std::mt19937 gen(561);
-    std::vector<std::uint8_t> bytes(size);
-    for (auto& b : bytes)
-        b = static_cast<std::uint8_t>(gen());
-    return bytes;
-}
+std::vector<std::uint8_t> random_image(std::size_t size) { return random_bytes(size, 561); }
 
 using CliOnSimulator = sim_test;
 
@@ -104,8 +96,8 @@ TEST_F(CliOnSimulator, WrongChipIdGetsTheAnswerGivenOnTheCommandLine)
 TEST_F(CliOnSimulator, SaveStoresTheReadIdWhenTheDatabaseHasNone)
 {
     ASSERT_TRUE(set_app_dir(app_dir()));
-    ASSERT_TRUE(load_startup().empty());
-    const auto chip = match_device("W25Q64JV").at(0);
+    ASSERT_TRUE(app::start_up().device.applied);
+    const auto chip = app::lookup_device("W25Q64JV").matches.at(0);
     device_def record = chip.record;
     record.set_chip_id(0);
     std::ranges::copy(record.bytes(), device_buff.begin() + chip.device_offset);
@@ -113,7 +105,7 @@ TEST_F(CliOnSimulator, SaveStoresTheReadIdWhenTheDatabaseHasNone)
 
     auto r = sim_cli({"--device", "W25Q64JV", "--on-id-mismatch", "save", "erase"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(match_device("W25Q64JV").at(0).record.chip_id(), 0xEF4017u);
+    EXPECT_EQ(app::lookup_device("W25Q64JV").matches.at(0).record.chip_id(), 0xEF4017u);
 
     // Stored in the file: the next run, with the cautious default answer, finds no mismatch.
     r = sim_cli({"erase"});

@@ -48,6 +48,15 @@ TEST(CliOptions, DefaultsAreTheCautiousAnswers)
     EXPECT_FALSE(o.device.has_value());
 }
 
+TEST(CliOptions, StepsListTheAutoItemsInAnyOrder)
+{
+    EXPECT_FALSE(parsed({"auto", "a.bin"}).steps.has_value());
+    EXPECT_EQ(parsed({"--steps", "secreg,erase,verify,erase", "auto", "a.bin"}).steps,
+              (app::item_choice{true, false, false, true, false, true}));
+    EXPECT_EQ(parsed({"--steps=erase,blank,program,verify,config,secreg", "auto", "a.bin"}).steps,
+              (app::item_choice{true, true, true, true, true, true}));
+}
+
 TEST(CliOptions, OptionsMayFollowTheCommandAndDoubleDashEndsThem)
 {
     const auto o = parsed({"read", "--sim", "--", "--out.bin"});
@@ -87,6 +96,9 @@ TEST(CliOptions, BadCommandLinesSayWhatIsWrong)
         {{"--on-id-mismatch", "ignore", "erase"}, "(one of abort, skip, save)"},
         {{"--on-pins=skip", "erase"}, "(one of retest, cancel, ignore)"},
         {{"--update", "maybe", "erase"}, "(one of yes, no)"},
+        {{"--steps", "erase,flash", "erase"}, "invalid step 'flash' for --steps (a list of erase,blank,program,"},
+        {{"--steps=", "erase"}, "invalid step '' for --steps"},
+        {{"--steps", "program,", "erase"}, "invalid step '' for --steps"},
         {{"program"}, "missing arguments for 'program'; usage: vnt561-cli [OPTION]... program FILE"},
         {{"erase", "now"}, "too many arguments for 'erase'"},
         {{"write-config", "1", "2", "3", "4"}, "too many arguments for 'write-config'"},

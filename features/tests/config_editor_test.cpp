@@ -105,14 +105,20 @@ TEST(ProgrammingArea, WithoutStepsOrRegistersBoxesAreOff)
 {
     wusb_def nor = job_of(chip_spi_nor, 1);
     nor.set_area_secreg(1);
+    nor.set_area_cfg(1);  // left by the previous chip
     const programming_area_view view = disp_secReg_flash(nor, "1 Mbit");
     EXPECT_EQ(view.security, (check_box_state{false, false}));
     EXPECT_EQ(view.security_size_text, "");
     EXPECT_EQ(view.status, (check_box_state{false, false}));
     EXPECT_EQ(nor.area_secreg(), 0);
+    EXPECT_EQ(nor.area_cfg(), 0);
 
     wusb_def i2c = job_of(chip_i2c_eeprom, 1);
+    i2c.set_area_secreg(1);
+    i2c.set_area_cfg(1);
     const programming_area_view eeprom = disp_secReg_flash(i2c, "2 Kbit");
+    EXPECT_EQ(i2c.area_secreg(), 0);
+    EXPECT_EQ(i2c.area_cfg(), 0);
     EXPECT_FALSE(eeprom.spi_lists_enabled);
     EXPECT_TRUE(eeprom.editor_enabled);
     EXPECT_FALSE(eeprom.status.enabled);
