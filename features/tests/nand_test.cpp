@@ -97,6 +97,26 @@ TEST(NandTables, RefusedCasesChangeNothingOrKeepGeometry)
     EXPECT_EQ(blank.u8(nand::auto_area), 0);
 }
 
+TEST(NandTables, MakersWithoutATableKeepTheGeometryOfTheirRecord)
+{
+    wusb_def job = nand_job("Kioxia", "TC58CVG2S0HRAIJ", 512u << 20);
+    job.put_u16(nand::page_size, 4096);
+    job.put_u16(nand::spare_size, 256);
+    job.put_u32(nand::block_size, 262144);
+    ASSERT_EQ(MXIC_Nand_To_Workdata(job), 0);
+    EXPECT_EQ(job.u16(nand::spare_size), 256);
+    EXPECT_EQ(job.u16(nand::program_page_size), 4096);
+    EXPECT_EQ(job.u16(nand::last_block), 2048);
+    EXPECT_EQ(job.u16(nand::block_count), 2048);
+    EXPECT_EQ(job.u8(nand::on_chip_ecc), 1);
+
+    wusb_def odd_page = nand_job("Kioxia", "TC58CVG2S0HRAIJ", 512u << 20);
+    odd_page.put_u16(nand::page_size, 512);
+    odd_page.put_u32(nand::block_size, 16384);
+    EXPECT_EQ(MXIC_Nand_To_Workdata(odd_page), 1);
+    EXPECT_EQ(odd_page.u8(nand::auto_area), 0);
+}
+
 partition_input dec(const char* start, const char* last, const char* used) { return {start, last, used, false}; }
 
 std::vector<std::uint32_t> starts(const wusb_def& job)
