@@ -9,14 +9,14 @@ namespace {
 
 const std::string header =
     "manufacturer,name,package,family,jedec_id,id_cmd,size_bytes,voltage_tenths,pins,page_size,"
-    "status_regs,has_secreg,secreg_size,reg_layout,notes\n";
+    "spare_size,block_size,status_regs,has_secreg,secreg_size,reg_layout,notes\n";
 
 TEST(ChipTable, ReadsEveryFieldOfAGoodRow)
 {
     const auto table = read_chip_table(header +
-                                       "Winbond,W25Q64JV,SOP8,1,EF4017,9F,8388608,33,8,256,3,1,768,W25Q_JV3,x\n"
-                                       "Generic,24C02,SOP8,3,,,256,33,8,8,,0,,,\r\n"
-                                       "PMC,PM25LV512,,1,9D7B00,90,65536,33,8,256,,,,,\n");
+                                       "Winbond,W25Q64JV,SOP8,1,EF4017,9F,8388608,33,8,256,,,3,1,768,W25Q_JV3,x\n"
+                                       "Generic,24C02,SOP8,3,,,256,33,8,8,,,,0,,,\r\n"
+                                       "PMC,PM25LV512,,1,9D7B00,90,65536,33,8,256,,,,,,,\n");
     ASSERT_TRUE(table.errors.empty()) << table.errors.front();
     ASSERT_EQ(table.rows.size(), 3u);
     const auto& nor = table.rows[0];
@@ -51,7 +51,7 @@ class ChipTableRefuses : public testing::TestWithParam<bad_row> {};
 
 TEST_P(ChipTableRefuses, NamingTheRowAndTheReason)
 {
-    const auto table = read_chip_table(header + "Winbond,W25Q16JV,SOP8,1,EF4015,9F,2097152,33,8,256,,,,,\n" +
+    const auto table = read_chip_table(header + "Winbond,W25Q16JV,SOP8,1,EF4015,9F,2097152,33,8,256,,,,,,,\n" +
                                        GetParam().row + "\n");
     ASSERT_EQ(table.errors.size(), 1u);
     EXPECT_EQ(table.rows.size(), 1u) << "the bad row must not be kept";
@@ -62,31 +62,31 @@ TEST_P(ChipTableRefuses, NamingTheRowAndTheReason)
 INSTANTIATE_TEST_SUITE_P(
     ChipRows, ChipTableRefuses,
     testing::Values(
-        bad_row{"Winbond,W25Q64JVSSIQ-ABCDEFGHIJKL,SOP8,1,EF4017,9F,8388608,33,8,256,,,,,", "longer than 31"},
-        bad_row{"A Maker With A Very Long Name,X25,SOP8,1,EF4017,9F,8388608,33,8,256,,,,,", "manufacturer name"},
-        bad_row{"Winbond,W25Q64JV,SOP8,1,EF4017,9F,8000000,33,8,256,,,,,", "not a power of two"},
-        bad_row{"Winbond,W25Q64JV,SOP8,1,EF4017,9F,0,33,8,256,,,,,", "not a power of two"},
-        bad_row{"Winbond,W25Q64JV,SOP8,1,EF4017,9F,8M,33,8,256,,,,,", "not a number"},
-        bad_row{"Winbond,W25Q64JV,SOP8,7,EF4017,9F,8388608,33,8,256,,,,,", "unknown family"},
-        bad_row{"Winbond,W25Q16JV,SOP8,1,EF4015,9F,2097152,33,8,256,,,,,", "duplicate name"},
-        bad_row{"Winbond,W25Q64JV,SOP8,1,EF40,9F,8388608,33,8,256,,,,,", "bad chip ID"},
-        bad_row{"Winbond,W25Q64JV,SOP8,1,EF40G7,9F,8388608,33,8,256,,,,,", "bad chip ID"},
-        bad_row{"Winbond,W25Q64JV,SOP8,1,FFFFFE,9F,8388608,33,8,256,,,,,", "bad chip ID"},
-        bad_row{"Winbond,W25Q64JV,SOP8,1,EF4017,AB,8388608,33,8,256,,,,,", "neither 9F nor 90"},
-        bad_row{"Generic,24C02,SOP8,3,A00000,,256,33,8,8,,,,,", "EEPROM has no chip ID"},
-        bad_row{"Winbond,W25Q64JV,SOP8,1,EF4017,9F,8388608,31,8,256,,,,,", "voltage code"},
-        bad_row{"Winbond,W25Q64JV,SOP8,1,EF4017,9F,8388608,33,14,256,,,,,", "pin count"},
-        bad_row{"Winbond,W25Q64JV,SOP8,1,EF4017,9F,8388608,33,8,256,4,,,,", "above 3"},
-        bad_row{"Winbond,w25q64jv,SOP8,1,EF4017,9F,8388608,33,8,256,,,,,", "upper-case"},
-        bad_row{"Winbond,W25Q64[JV],SOP8,1,EF4017,9F,8388608,33,8,256,,,,,", "without brackets"},
+        bad_row{"Winbond,W25Q64JVSSIQ-ABCDEFGHIJKL,SOP8,1,EF4017,9F,8388608,33,8,256,,,,,,,", "longer than 31"},
+        bad_row{"A Maker With A Very Long Name,X25,SOP8,1,EF4017,9F,8388608,33,8,256,,,,,,,", "manufacturer name"},
+        bad_row{"Winbond,W25Q64JV,SOP8,1,EF4017,9F,8000000,33,8,256,,,,,,,", "not a power of two"},
+        bad_row{"Winbond,W25Q64JV,SOP8,1,EF4017,9F,0,33,8,256,,,,,,,", "not a power of two"},
+        bad_row{"Winbond,W25Q64JV,SOP8,1,EF4017,9F,8M,33,8,256,,,,,,,", "not a number"},
+        bad_row{"Winbond,W25Q64JV,SOP8,7,EF4017,9F,8388608,33,8,256,,,,,,,", "unknown family"},
+        bad_row{"Winbond,W25Q16JV,SOP8,1,EF4015,9F,2097152,33,8,256,,,,,,,", "duplicate name"},
+        bad_row{"Winbond,W25Q64JV,SOP8,1,EF40,9F,8388608,33,8,256,,,,,,,", "bad chip ID"},
+        bad_row{"Winbond,W25Q64JV,SOP8,1,EF40G7,9F,8388608,33,8,256,,,,,,,", "bad chip ID"},
+        bad_row{"Winbond,W25Q64JV,SOP8,1,FFFFFE,9F,8388608,33,8,256,,,,,,,", "bad chip ID"},
+        bad_row{"Winbond,W25Q64JV,SOP8,1,EF4017,AB,8388608,33,8,256,,,,,,,", "neither 9F nor 90"},
+        bad_row{"Generic,24C02,SOP8,3,A00000,,256,33,8,8,,,,,,,", "EEPROM has no chip ID"},
+        bad_row{"Winbond,W25Q64JV,SOP8,1,EF4017,9F,8388608,31,8,256,,,,,,,", "voltage code"},
+        bad_row{"Winbond,W25Q64JV,SOP8,1,EF4017,9F,8388608,33,14,256,,,,,,,", "pin count"},
+        bad_row{"Winbond,W25Q64JV,SOP8,1,EF4017,9F,8388608,33,8,256,,,4,,,,", "above 3"},
+        bad_row{"Winbond,w25q64jv,SOP8,1,EF4017,9F,8388608,33,8,256,,,,,,,", "upper-case"},
+        bad_row{"Winbond,W25Q64[JV],SOP8,1,EF4017,9F,8388608,33,8,256,,,,,,,", "without brackets"},
         bad_row{"Winbond,W25Q64JV,SOP8,1,EF4017,9F,8388608,33,8,256,,,", "fields where the header has"}));
 
 TEST(ChipTable, SameNameUnderTwoMakersOrTwoPackagesIsFine)
 {
     const auto table = read_chip_table(header +
-                                       "ESMT,F50L1G41LB,WSON8,2,C80100,9F,134217728,33,8,2048,,,,,\n"
-                                       "Zentel,F50L1G41LB,WSON8,2,C80100,9F,134217728,33,8,2048,,,,,\n"
-                                       "Zentel,F50L1G41LB,SOP16,2,C80100,9F,134217728,33,16,2048,,,,,\n");
+                                       "ESMT,F50L1G41LB,WSON8,2,C80100,9F,134217728,33,8,2048,64,131072,,,,,\n"
+                                       "Zentel,F50L1G41LB,WSON8,2,C80100,9F,134217728,33,8,2048,64,131072,,,,,\n"
+                                       "Zentel,F50L1G41LB,SOP16,2,C80100,9F,134217728,33,16,2048,64,131072,,,,,\n");
     EXPECT_TRUE(table.errors.empty());
     EXPECT_EQ(table.rows.size(), 3u);
 }
