@@ -86,6 +86,40 @@ TEST_F(CompanionFiles, QuadEnableBitIsNamedQE)
     }
 }
 
+TEST_F(CompanionFiles, EachLayoutNamesItsBitsWhereItsChipsHaveThem)
+{
+    struct expectation {
+        std::string_view device;
+        std::size_t registers;
+        std::size_t entry;  // file order: register r bit b is entry 8 * (r - 1) + 7 - b
+        std::string_view name;
+    };
+    const expectation cases[] = {
+        {"MX25L1005 [SOP8]", 1, 4, "BP1"},        // two block-protect bits
+        {"MX25L1605 [SOP8]", 1, 3, "BP2"},        // three
+        {"M25PX16 [SOP8]", 1, 2, "TB"},
+        {"GD25LB256E [SOP8]", 1, 1, "BP4"},
+        {"EN25QH64 [SOP8]", 1, 1, "WHDIS"},
+        {"W35T02NW [SOP8]", 1, 1, "TB"},
+        {"W25Q64FV [SOP8]", 3, 16, "HOLD/RST"},
+        {"W25Q256FV [SOP8]", 3, 22, "ADP"},
+    };
+    const auto devices = all_devices();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        const auto dev = std::find_if(devices.begin(), devices.end(),
+                                      [&](const device_def& d) { return field_text(d.name()) == c.device; });
+        ASSERT_NE(dev, devices.end());
+        ASSERT_EQ(dev->config_count(), c.registers);
+        devi = *dev;
+        ASSERT_GT(LoadConfigFile(), 0u);
+        config_bit_texts bits;
+        ASSERT_EQ(CfgOutData(config_text(), find_device_section(config_text(), dev->name()), dev->config_count(), bits),
+                  1);
+        EXPECT_EQ(bits.bit_fun_name[c.entry], c.name);
+    }
+}
+
 TEST_F(CompanionFiles, RegisterDescriptionsAreCrLfTextOfSections)
 {
     std::size_t files = 0;
