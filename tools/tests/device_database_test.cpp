@@ -222,7 +222,8 @@ TEST_P(DeviceDatabaseRefuses, AndProducesNothing)
 INSTANTIATE_TEST_SUITE_P(
     ChipTables, DeviceDatabaseRefuses,
     testing::Values(
-        bad_table{"Winbond,W25Q32JV,SOP8,1,EF4016,9F,4194304,33,8,,,,3,1,768,JV9\n", "line 3 (Winbond W25Q32JV): unknown"},
+        bad_table{"Winbond,W25Q32JV,SOP8,1,EF4016,9F,4194304,33,8,,,,3,1,768,JV9\n",
+                  "line 3 (Winbond W25Q32JV): unknown"},
         bad_table{"Winbond,W25Q32JV,SOP8,1,EF4016,9F,4194304,33,8,,,,2,1,768,JV3\n", "does not match the 3 registers"},
         bad_table{"Winbond,W25Q32JV,SOP8,1,EF4016,9F,4194304,33,8,,,,,1,768,JV3\n", "does not match"},
         bad_table{"ATMEL,AT24C02,SOP8,3,,,256,33,8,,,,1,0,,MX1\n", "only SPI flash"},
