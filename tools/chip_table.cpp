@@ -28,9 +28,9 @@ std::string chip_row::where() const
 namespace {
 
 constexpr std::array<std::string_view, 16> required_columns{
-    "manufacturer", "name",        "package",    "family",     "jedec_id",       "id_cmd",
-    "size_bytes",   "voltage_tenths", "pins",    "page_size",  "spare_size",     "block_size",
-    "status_regs",  "has_secreg",  "secreg_size", "reg_layout"};
+    "manufacturer", "name",       "package",    "family",      "jedec_id",   "id_cmd",
+    "size_bytes",   "voltage_tenths", "pins",   "page_size",   "spare_size", "block_size",
+    "status_regs",  "has_secreg", "secreg_size", "reg_layout"};
 
 constexpr std::array<std::uint32_t, 10> voltage_codes{15, 18, 20, 25, 30, 33, 35, 40, 45, 50};
 
@@ -133,8 +133,8 @@ void read_nand_geometry(row_reader& in, chip_row& row)
         return in.refuse("NAND spare size " + std::to_string(*spare) + " must be 1 to a page");
     if (*block < *page || !std::has_single_bit(*block) || row.size % *block != 0 ||
         row.size / *block > std::numeric_limits<std::uint16_t>::max())
-        return in.refuse("NAND block size " + std::to_string(*block) + " does not divide the chip into pages and" +
-                         " at most 65535 blocks");
+        return in.refuse("NAND block size " + std::to_string(*block) +
+                         " must be a power of two of whole pages that divides the chip into at most 65535 blocks");
     row.nand_page = static_cast<std::uint16_t>(*page);
     row.nand_spare = static_cast<std::uint16_t>(*spare);
     row.nand_block = *block;
