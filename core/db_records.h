@@ -103,6 +103,14 @@ public:
     void set_passthrough_100(std::uint32_t v) { put_u32(100, v); }
     std::uint32_t secreg_size() const { return u32(104); }
     void set_secreg_size(std::uint32_t v) { put_u32(104, v); }
+    // SPI NAND geometry of the chip: page and spare bytes, erase block bytes;
+    // 0 in records that do not give it.
+    std::uint16_t nand_page_size() const { return u16(108); }
+    void set_nand_page_size(std::uint16_t v) { put_u16(108, v); }
+    std::uint16_t nand_spare_size() const { return u16(110); }
+    void set_nand_spare_size(std::uint16_t v) { put_u16(110, v); }
+    std::uint32_t nand_block_size() const { return u32(112); }
+    void set_nand_block_size(std::uint32_t v) { put_u32(112, v); }
 };
 static_assert(sizeof(device_def) == 128);
 

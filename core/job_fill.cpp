@@ -40,6 +40,13 @@ void copy_device_fields(const device_def& dev, wusb_def& job)
     job.set_secreg_on(dev.has_secreg());
     job.set_passthrough_180(dev.passthrough_100());
     job.set_secreg_size(dev.secreg_size());
+    // The built-in tables of some makers replace the record's NAND geometry
+    // right after the fill.
+    if (dev.chip_type() == chip_spi_nand) {
+        job.set_nand_page_size(dev.nand_page_size());
+        job.set_nand_spare_size(dev.nand_spare_size());
+        job.set_nand_block_size(dev.nand_block_size());
+    }
 }
 
 void reset_job_state(wusb_def& job)

@@ -140,6 +140,12 @@ public:
     std::span<std::uint8_t> auto_steps() { return field(325, 5); }
     std::span<const std::uint8_t> auto_steps() const { return field(325, 5); }
 
+    std::uint16_t nand_page_size() const { return u16(412); }
+    void set_nand_page_size(std::uint16_t v) { put_u16(412, v); }
+    std::uint16_t nand_spare_size() const { return u16(414); }
+    void set_nand_spare_size(std::uint16_t v) { put_u16(414, v); }
+    std::uint32_t nand_block_size() const { return u32(416); }
+    void set_nand_block_size(std::uint32_t v) { put_u32(416, v); }
     std::span<std::uint8_t> nand_area() { return field(nand_area_offset, nand_area_size); }
     std::span<const std::uint8_t> nand_area() const { return field(nand_area_offset, nand_area_size); }
     std::span<std::uint8_t> config_area() { return field(config_area_offset, config_area_size); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/byte_text.h"
+#include "core/chip_id.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/hex_text.h"
@@ -41,7 +42,7 @@ detect_opening devect_device_opening()
     return {std::string(pick(txt::detect_connected)), true};
 }
 
-std::vector<std::string> devices_with_id(std::uint32_t id)
+std::vector<std::string> devices_with_id(std::uint32_t id, std::uint8_t read_as)
 {
     std::vector<std::string> names;
     const std::uint64_t end = device_file_length();
@@ -51,7 +52,9 @@ std::vector<std::string> devices_with_id(std::uint32_t id)
             break;
         device_def record;
         record.assign(std::span(device_buff).subspan(static_cast<std::size_t>(offset), device_def::record_size));
-        if (is_spi_chip(record.chip_type()) && record.chip_id() == id)
+        const bool same_family = record.chip_type() == read_as;
+        if (is_spi_chip(record.chip_type()) &&
+            (record.chip_id() == id || (same_family && chip_id_matches(read_as, record.chip_id(), id))))
             names.push_back(record_name(record));
     }
     return names;
@@ -105,7 +108,7 @@ detect_result devect_device(engine_clock& clock)
     out.status.push_back("ID: " + decToHex(id));
     if (id == no_chip_id)
         out.status.emplace_back(pick(txt::detect_id_error));
-    out.names = devices_with_id(id);
+    out.names = devices_with_id(id, wusb.chip_type());
     return out;
 }
 

@@ -33,7 +33,10 @@ struct detect_result {
 // refusing to open the chip (no ID either).
 detect_result devect_device(engine_clock& clock);
 
-// Names of the SPI flash records of the database whose ID is `id`, in file order.
-std::vector<std::string> devices_with_id(std::uint32_t id);
+// Names of the SPI flash records of the database whose ID is `id`, in file
+// order. `read_as` is the family whose firmware read the ID: records of that
+// family known only to two ID bytes match on those; a chip of the other
+// family answering the same two bytes is another part.
+std::vector<std::string> devices_with_id(std::uint32_t id, std::uint8_t read_as);
 
 }  // namespace vnt

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "core/chip_id.h"
 #include "core/globals.h"
 #include "core/stopwatch.h"
 #include "engine/engine_state.h"
@@ -33,11 +34,11 @@ log_line elapsed_time_line(double seconds)
     return {log_colour::ng, text};
 }
 
-log_line read_id_line(std::uint32_t result, std::uint32_t read_id, std::uint32_t database_id)
+log_line read_id_line(std::uint32_t result, std::uint8_t chip_type, std::uint32_t read_id, std::uint32_t database_id)
 {
     if (result != 0)
         return {log_colour::ng, "read device id error!"};
-    if (read_id == database_id)
+    if (chip_id_matches(chip_type, database_id, read_id))
         return {log_colour::ok, std::string(pick({"device id = ok!", "芯片ID = ok!"}))};
     return {log_colour::ng, std::string(pick({"device id = Fail!", "芯片ID = Fail!"}))};
 }
@@ -62,7 +63,7 @@ display_output front_pump::display_pass()
     commands_finished_ = taken;
     const finished_command done{usb_send_func_bank, usb_send_func_ret};
     if (done.code == cmd_read_id)
-        out.lines.push_back(read_id_line(done.result, last_read_chip_id, devi.chip_id()));
+        out.lines.push_back(read_id_line(done.result, wusb.chip_type(), last_read_chip_id, devi.chip_id()));
     if (downlod_off_time != 1)
         out.lines.push_back(elapsed_time_line(Get_time_end()));
     out.finished = done;

@@ -32,7 +32,7 @@ struct display_output {
 log_line elapsed_time_line(double seconds);
 
 // The outcome of an ID read (code 20) against the selected chip's database ID.
-log_line read_id_line(std::uint32_t result, std::uint32_t read_id, std::uint32_t database_id);
+log_line read_id_line(std::uint32_t result, std::uint8_t chip_type, std::uint32_t read_id, std::uint32_t database_id);
 
 class front_pump {
 public:

@@ -3,6 +3,7 @@
 // neither open nor close it.
 #include <algorithm>
 
+#include "core/chip_id.h"
 #include "core/globals.h"
 #include "engine/engine_messages.h"
 #include "engine/engine_state.h"
@@ -54,7 +55,7 @@ std::uint32_t usb_send::usb_Read_ID_Handler()
         return 2;
     }
     const std::uint32_t database_id = devi.chip_id();
-    if (id == database_id)
+    if (chip_id_matches(wusb.chip_type(), database_id, id))
         return 0;
     switch (wusb.id_fail_action()) {
     case 1: func_msg_add(txt::read_id_fail, 1); return 2;

@@ -100,6 +100,17 @@ int set_common_fields(wusb_def& job)
     return 0;
 }
 
+// Makers without a table: the geometry the device record put into the block
+// stays, and their parts run with the on-chip ECC most SPI NAND parts ship
+// enabled.
+int use_record_geometry(wusb_def& job)
+{
+    if (job.u32(nand::block_size) == 0)
+        return 1;
+    job.put_u8(nand::on_chip_ecc, 1);
+    return set_common_fields(job);
+}
+
 }  // namespace
 
 int MXIC_Nand_To_Workdata(wusb_def& job)
@@ -109,7 +120,7 @@ int MXIC_Nand_To_Workdata(wusb_def& job)
     if (name_starts_with(job.manuf_name(), "Winbond"))
         return Winbond_Nand_To_Workdata(job);
     if (!name_starts_with(job.manuf_name(), "Macronix"))
-        return 1;
+        return use_record_geometry(job);
     const nand_part* part = find_part(macronix_parts, job.device_name());
     set_geometry(job, part ? *part : macronix_parts.front());
     return set_common_fields(job);

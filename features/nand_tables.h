@@ -43,8 +43,11 @@ inline constexpr std::size_t boot_start = 580;
 inline constexpr std::size_t boot_count = 582;
 }  // namespace nand
 
-// 0 = the NAND fields were set; 1 = not an SPI NAND device, a maker without
-// a table, or a page size other than 2048 and 4096 (nothing further set).
+// 0 = the NAND fields were set; 1 = not an SPI NAND device, a page size
+// other than 2048 and 4096, or a maker without a table whose device record
+// gave no geometry (nothing further set). Macronix and Winbond parts take
+// their geometry from the built-in tables, other makers' parts keep the
+// geometry the device record put into the block.
 int MXIC_Nand_To_Workdata(wusb_def& job);
 // The same for Winbond parts; a part not in the table keeps its geometry.
 int Winbond_Nand_To_Workdata(wusb_def& job);

@@ -152,6 +152,11 @@ std::optional<chip_traits> chip_from_record(const device_def& record)
     traits.family = static_cast<chip_family>(type);
     traits.size = record.chip_size();
     apply_family_defaults(traits);
+    if (traits.family == chip_family::spi_nand && record.nand_page_size() != 0) {
+        traits.page_size = record.nand_page_size();
+        traits.spare_size = record.nand_spare_size();
+        traits.block_size = record.nand_block_size();
+    }
     if (traits.has_id()) {
         if (record.id_cmd() == 0x9F) {
             traits.id_9f = record.chip_id();

@@ -49,8 +49,8 @@ struct chip_traits {
 // Explicit parameters; the error text names the offending item.
 std::variant<chip_traits, std::string> parse_chip_params(std::string_view text);
 
-// A database record, filled with the family defaults for what the database
-// does not hold (NAND geometry, EEPROM page, unique ID).
+// A database record, filled with the family defaults for what the record
+// does not hold (NAND geometry of older records, EEPROM page, unique ID).
 std::optional<chip_traits> chip_from_record(const device_def& record);
 
 // The default 0x90 ID of a chip known by its 9Fh ID: maker byte, then the

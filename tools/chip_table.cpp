@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 #include <map>
 #include <set>
+#include <tuple>
 
+#include "core/chip_id.h"
+#include "core/wusb.h"
 #include "tools/chip_families.h"
 #include "tools/text_fields.h"
 
@@ -23,10 +27,10 @@ std::string chip_row::where() const
 
 namespace {
 
-constexpr std::array<std::string_view, 13> required_columns{
-    "manufacturer", "name",        "package",     "family",     "jedec_id",
-    "id_cmd",       "size_bytes",  "voltage_tenths", "pins",    "status_regs",
-    "has_secreg",   "secreg_size", "reg_layout"};
+constexpr std::array<std::string_view, 16> required_columns{
+    "manufacturer", "name",       "package",    "family",      "jedec_id",   "id_cmd",
+    "size_bytes",   "voltage_tenths", "pins",   "page_size",   "spare_size", "block_size",
+    "status_regs",  "has_secreg", "secreg_size", "reg_layout"};
 
 constexpr std::array<std::uint32_t, 10> voltage_codes{15, 18, 20, 25, 30, 33, 35, 40, 45, 50};
 
@@ -114,12 +118,39 @@ void read_family_and_id(row_reader& in, chip_row& row)
         in.refuse("ID command '" + std::string(cmd_text) + "' is neither 9F nor 90");
 }
 
+// The programmer drives SPI NAND pages of 2048 or 4096 bytes, and the job
+// block numbers the erase blocks in 16 bits.
+void read_nand_geometry(row_reader& in, chip_row& row)
+{
+    const auto page = in.decimal("page_size");
+    const auto spare = in.decimal("spare_size");
+    const auto block = in.decimal("block_size");
+    if (!page || !spare || !block)
+        return;
+    if (*page != 2048 && *page != 4096)
+        return in.refuse("NAND page size " + std::to_string(*page) + " is neither 2048 nor 4096");
+    if (*spare == 0 || *spare >= *page)
+        return in.refuse("NAND spare size " + std::to_string(*spare) + " must be 1 to a page");
+    if (*block < *page || !std::has_single_bit(*block) || row.size % *block != 0 ||
+        row.size / *block > std::numeric_limits<std::uint16_t>::max())
+        return in.refuse("NAND block size " + std::to_string(*block) +
+                         " must be a power of two of whole pages that divides the chip into at most 65535 blocks");
+    row.nand_page = static_cast<std::uint16_t>(*page);
+    row.nand_spare = static_cast<std::uint16_t>(*spare);
+    row.nand_block = *block;
+}
+
 void read_geometry(row_reader& in, chip_row& row)
 {
     if (const auto size = in.decimal("size_bytes")) {
+        row.size = *size;
         if (*size == 0 || !std::has_single_bit(*size))
             in.refuse("size " + std::to_string(*size) + " is not a power of two");
-        row.size = *size;
+        else if (*size > max_chip_size)
+            in.refuse("size " + std::to_string(*size) + " is larger than the image buffer (" +
+                      std::to_string(max_chip_size) + " bytes)");
+        else if (row.chip_type == chip_spi_nand)
+            read_nand_geometry(in, row);
     }
     if (const auto volt = in.decimal("voltage_tenths")) {
         if (std::find(voltage_codes.begin(), voltage_codes.end(), *volt) == voltage_codes.end())
@@ -150,6 +181,29 @@ void read_registers(row_reader& in, chip_row& row)
         if (const auto size = in.decimal("secreg_size"))
             row.secreg_size = *size;
     row.reg_layout = std::string(in.text("reg_layout"));
+}
+
+// Chips the ID check cannot tell apart must have one size, or selecting the
+// wrong one of them reads or writes the chip with another chip's size.
+void refuse_ids_of_two_sizes(chip_table& table)
+{
+    std::map<std::tuple<std::uint8_t, std::uint8_t, std::uint32_t>, std::vector<const chip_row*>> by_first_bytes;
+    for (const auto& row : table.rows)
+        if (row.chip_id != 0)
+            by_first_bytes[{row.chip_type, row.id_cmd, row.chip_id >> 8}].push_back(&row);
+    for (const auto& [key, rows] : by_first_bytes)
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j) {
+                const chip_row& a = *rows[j];
+                const chip_row& b = *rows[i];
+                const bool alike = chip_id_matches(a.chip_type, a.chip_id, b.chip_id) ||
+                                   chip_id_matches(b.chip_type, b.chip_id, a.chip_id);
+                if (alike && a.size != b.size) {
+                    table.errors.push_back(b.where() + ": its ID also identifies " + a.maker + " " + a.part +
+                                           ", a chip of another size");
+                    break;
+                }
+            }
 }
 
 }  // namespace
@@ -199,6 +253,7 @@ chip_table read_chip_table(std::string_view csv_text)
         if (table.errors.size() == errors_before)
             table.rows.push_back(std::move(row));
     }
+    refuse_ids_of_two_sizes(table);
     return table;
 }
 

@@ -13,6 +13,8 @@ namespace vnt {
 
 inline constexpr std::size_t max_maker_name = 23;
 inline constexpr std::size_t max_device_name = 31;
+// The image buffer holds chips up to 4 Gbit.
+inline constexpr std::uint32_t max_chip_size = 512u * 1024 * 1024;
 
 struct chip_row {
     std::size_t line = 0;  // line number in the table, for messages
@@ -25,6 +27,10 @@ struct chip_row {
     std::uint32_t size = 0;
     std::uint8_t volt = 0;
     std::uint8_t pins = 0;
+    // SPI NAND geometry: page and spare bytes, erase block bytes; 0 for other families.
+    std::uint16_t nand_page = 0;
+    std::uint16_t nand_spare = 0;
+    std::uint32_t nand_block = 0;
     std::optional<std::uint8_t> status_regs;  // when the table knows it
     bool has_secreg = false;
     std::uint32_t secreg_size = 0;            // usable bytes, 0 when not known

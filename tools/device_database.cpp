@@ -98,6 +98,9 @@ device_def device_record(const chip_row& row, const register_layout* layout)
     dev.set_pin_count(row.pins);
     dev.set_id_cmd(row.id_cmd);
     dev.set_volt(row.volt);
+    dev.set_nand_page_size(row.nand_page);
+    dev.set_nand_spare_size(row.nand_spare);
+    dev.set_nand_block_size(row.nand_block);
     if (layout) {
         put_text(dev.config_file(), layout->file);
         dev.set_config_count(static_cast<std::uint8_t>(layout->registers.size()));

@@ -132,6 +132,32 @@ TEST_F(JobFill, EepromsNeverCheckTheId)
     }
 }
 
+TEST_F(JobFill, NandRecordsBringTheirGeometryOthersLeaveItAlone)
+{
+    devi.set_nand_page_size(4096);
+    devi.set_nand_spare_size(256);
+    devi.set_nand_block_size(262144);
+    wusb.set_nand_page_size(2048);
+    wusb.set_nand_spare_size(64);
+    wusb.set_nand_block_size(131072);
+    fhead_devive_manuf_to_wusb();
+    EXPECT_EQ(wusb.nand_page_size(), 2048) << "a NOR record leaves the NAND area alone";
+
+    devi.set_chip_type(chip_spi_nand);
+    fhead_devive_manuf_to_wusb();
+    EXPECT_EQ(wusb.nand_page_size(), 4096);
+    EXPECT_EQ(wusb.nand_spare_size(), 256);
+    EXPECT_EQ(wusb.nand_block_size(), 262144u);
+
+    // A NAND record without geometry leaves none of the previous chip's behind.
+    devi.set_nand_page_size(0);
+    devi.set_nand_spare_size(0);
+    devi.set_nand_block_size(0);
+    fhead_devive_manuf_to_wusb();
+    EXPECT_EQ(wusb.nand_page_size(), 0);
+    EXPECT_EQ(wusb.nand_block_size(), 0u);
+}
+
 TEST_F(JobFill, LongDeviceNameFillsItsFieldWithoutSpillingOver)
 {
     std::ranges::copy(std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), devi.name().begin());

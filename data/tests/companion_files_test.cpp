@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "core/app_dir.h"
@@ -25,6 +26,23 @@ std::vector<device_def> all_devices()
         devices.push_back(d);
     }
     return devices;
+}
+
+// The bit texts of the named device's register description, read as the
+// program reads them; the device becomes the current one.
+std::optional<config_bit_texts> register_bits(const std::vector<device_def>& devices, std::string_view name)
+{
+    const auto dev = std::find_if(devices.begin(), devices.end(),
+                                  [&](const device_def& d) { return field_text(d.name()) == name; });
+    if (dev == devices.end())
+        return std::nullopt;
+    devi = *dev;
+    if (LoadConfigFile() == 0)
+        return std::nullopt;
+    config_bit_texts bits;
+    if (CfgOutData(config_text(), find_device_section(config_text(), dev->name()), dev->config_count(), bits) != 1)
+        return std::nullopt;
+    return bits;
 }
 
 class CompanionFiles : public testing::Test {
@@ -73,16 +91,38 @@ TEST_F(CompanionFiles, QuadEnableBitIsNamedQE)
     const auto devices = all_devices();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
-        const auto dev = std::find_if(devices.begin(), devices.end(),
-                                      [&](const device_def& d) { return field_text(d.name()) == c.device; });
-        ASSERT_NE(dev, devices.end());
-        devi = *dev;
-        ASSERT_GT(LoadConfigFile(), 0u);
-        config_bit_texts bits;
-        ASSERT_EQ(CfgOutData(config_text(), find_device_section(config_text(), dev->name()), dev->config_count(), bits),
-                  1);
-        EXPECT_EQ(bits.bit_fun_name[c.entry], "QE");
-        EXPECT_EQ(std::count(bits.bit_fun_name.begin(), bits.bit_fun_name.end(), "QE"), 1);
+        const auto bits = register_bits(devices, c.device);
+        ASSERT_TRUE(bits.has_value());
+        EXPECT_EQ(bits->bit_fun_name[c.entry], "QE");
+        EXPECT_EQ(std::count(bits->bit_fun_name.begin(), bits->bit_fun_name.end(), "QE"), 1);
+    }
+}
+
+TEST_F(CompanionFiles, EachLayoutNamesItsBitsWhereItsChipsHaveThem)
+{
+    struct expectation {
+        std::string_view device;
+        std::size_t registers;
+        std::size_t entry;  // file order: register r bit b is entry 8 * (r - 1) + 7 - b
+        std::string_view name;
+    };
+    const expectation cases[] = {
+        {"MX25L1005 [SOP8]", 1, 4, "BP1"},        // two block-protect bits
+        {"MX25L1605 [SOP8]", 1, 3, "BP2"},        // three
+        {"M25PX16 [SOP8]", 1, 2, "TB"},
+        {"GD25LB256E [SOP8]", 1, 1, "BP4"},
+        {"EN25QH64 [SOP8]", 1, 1, "WHDIS"},
+        {"W35T02NW [SOP8]", 1, 1, "TB"},
+        {"W25Q64FV [SOP8]", 3, 16, "HOLD/RST"},
+        {"W25Q256FV [SOP8]", 3, 22, "ADP"},
+    };
+    const auto devices = all_devices();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        const auto bits = register_bits(devices, c.device);
+        ASSERT_TRUE(bits.has_value());
+        EXPECT_EQ(devi.config_count(), c.registers);
+        EXPECT_EQ(bits->bit_fun_name[c.entry], c.name);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/database.h"
 #include "core/globals.h"
 #include "data/tests/installed_tree.h"
+#include "sim/chip_traits.h"
 #include "tools/chip_families.h"
 #include "tools/chip_table.h"
 
@@ -113,6 +114,12 @@ TEST_F(DeviceDatabaseFile, EveryRecordEncodesItsTableRow)
             EXPECT_EQ(dev.id_cmd(), row.id_cmd);
             EXPECT_EQ(dev.volt(), row.volt);
             EXPECT_EQ(dev.pin_count(), row.pins);
+            EXPECT_EQ(dev.nand_page_size(), row.nand_page);
+            EXPECT_EQ(dev.nand_spare_size(), row.nand_spare);
+            EXPECT_EQ(dev.nand_block_size(), row.nand_block);
+            if (row.chip_type == chip_spi_nand) {
+                EXPECT_NE(dev.nand_page_size(), 0) << "every NAND record carries its geometry";
+            }
             EXPECT_EQ(dev.start_addr(), 0u);
             EXPECT_TRUE(terminated(dev.app_file()));
             EXPECT_TRUE(terminated(dev.config_file()));
@@ -135,6 +142,27 @@ TEST_F(DeviceDatabaseFile, EveryRecordEncodesItsTableRow)
         }
     }
     EXPECT_TRUE(rows.empty()) << rows.size() << " table rows have no record";
+}
+
+TEST_F(DeviceDatabaseFile, TheSimulatorAnswersEverySpiChipWithItsId)
+{
+    std::size_t spi = 0;
+    for (std::uint32_t i = 0; i < head_.device_count(); ++i) {
+        const auto dev = device(i);
+        if (!family_has_id(dev.chip_type()))
+            continue;
+        ++spi;
+        SCOPED_TRACE(field_text(dev.name()));
+        const auto chip = sim::chip_from_record(dev);
+        ASSERT_TRUE(chip.has_value()) << "the simulator cannot hold this chip";
+        EXPECT_EQ(dev.id_cmd() == 0x9F ? chip->id_9f : chip->id_90, dev.chip_id());
+        if (dev.chip_type() == chip_spi_nand) {
+            EXPECT_EQ(chip->page_size, dev.nand_page_size());
+            EXPECT_EQ(chip->spare_size, dev.nand_spare_size());
+            EXPECT_EQ(chip->block_size, dev.nand_block_size());
+        }
+    }
+    EXPECT_GT(spi, 1000u);
 }
 
 }  // namespace

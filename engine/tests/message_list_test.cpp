@@ -135,9 +135,10 @@ TEST_F(FrontPump, LinesOfNoCommandFinishNothing)
 
 TEST_F(FrontPump, ReadIdOutcomeFollowsTheMessages)
 {
-    EXPECT_EQ(read_id_line(0, 0xEF4017, 0xEF4017), (log_line{log_colour::ok, "device id = ok!"}));
-    EXPECT_EQ(read_id_line(0, 0xEF4018, 0xEF4017), (log_line{log_colour::ng, "device id = Fail!"}));
-    EXPECT_EQ(read_id_line(1, 0, 0), (log_line{log_colour::ng, "read device id error!"}));
+    EXPECT_EQ(read_id_line(0, chip_spi_nor, 0xEF4017, 0xEF4017), (log_line{log_colour::ok, "device id = ok!"}));
+    EXPECT_EQ(read_id_line(0, chip_spi_nor, 0xEF4018, 0xEF4017), (log_line{log_colour::ng, "device id = Fail!"}));
+    EXPECT_EQ(read_id_line(0, chip_spi_nand, 0xC8F148, 0xC8F100), (log_line{log_colour::ok, "device id = ok!"}));
+    EXPECT_EQ(read_id_line(1, chip_spi_nor, 0, 0), (log_line{log_colour::ng, "read device id error!"}));
 }
 
 TEST_F(FrontPump, ElapsedTimeLineIsCutToTwelveCharacters)

@@ -69,6 +69,14 @@ TEST(NandTables, WinbondClearsEccActionsMacronixKeepsThem)
     EXPECT_EQ(macronix.u8(nand::verify_ecc_fail), 1);
 }
 
+// What selecting a device puts into the NAND area from its record.
+void set_record_geometry(wusb_def& job, std::uint16_t page, std::uint16_t spare, std::uint32_t block)
+{
+    job.set_nand_page_size(page);
+    job.set_nand_spare_size(spare);
+    job.set_nand_block_size(block);
+}
+
 TEST(NandTables, RefusedCasesChangeNothingOrKeepGeometry)
 {
     wusb_def nor = nand_job("Macronix", "MX35LF1GE4AB", 1u << 20);
@@ -84,9 +92,7 @@ TEST(NandTables, RefusedCasesChangeNothingOrKeepGeometry)
 
     // An unknown Winbond part keeps the previous geometry.
     wusb_def unknown = nand_job("Winbond", "W25N99ZZ", 128u << 20);
-    unknown.put_u16(nand::page_size, 4096);
-    unknown.put_u16(nand::spare_size, 128);
-    unknown.put_u32(nand::block_size, 262144);
+    set_record_geometry(unknown, 4096, 128, 262144);
     ASSERT_EQ(MXIC_Nand_To_Workdata(unknown), 0);
     EXPECT_EQ(unknown.u16(nand::spare_size), 128);
     EXPECT_EQ(unknown.u16(nand::last_block), 512);
@@ -95,6 +101,23 @@ TEST(NandTables, RefusedCasesChangeNothingOrKeepGeometry)
     wusb_def blank = nand_job("Winbond", "W25N99ZZ", 128u << 20);
     EXPECT_EQ(MXIC_Nand_To_Workdata(blank), 1);
     EXPECT_EQ(blank.u8(nand::auto_area), 0);
+}
+
+TEST(NandTables, MakersWithoutATableKeepTheGeometryOfTheirRecord)
+{
+    wusb_def job = nand_job("Kioxia", "TC58CVG2S0HRAIJ", 512u << 20);
+    set_record_geometry(job, 4096, 256, 262144);
+    ASSERT_EQ(MXIC_Nand_To_Workdata(job), 0);
+    EXPECT_EQ(job.u16(nand::spare_size), 256);
+    EXPECT_EQ(job.u16(nand::program_page_size), 4096);
+    EXPECT_EQ(job.u16(nand::last_block), 2048);
+    EXPECT_EQ(job.u16(nand::block_count), 2048);
+    EXPECT_EQ(job.u8(nand::on_chip_ecc), 1);
+
+    wusb_def odd_page = nand_job("Kioxia", "TC58CVG2S0HRAIJ", 512u << 20);
+    set_record_geometry(odd_page, 512, 16, 16384);
+    EXPECT_EQ(MXIC_Nand_To_Workdata(odd_page), 1);
+    EXPECT_EQ(odd_page.u8(nand::auto_area), 0);
 }
 
 partition_input dec(const char* start, const char* last, const char* used) { return {start, last, used, false}; }

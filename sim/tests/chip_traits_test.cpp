@@ -80,6 +80,32 @@ TEST(DeviceCatalog, MatchesFullOrTypeNameInAnyCase)
     EXPECT_FALSE(find_chip_in_database(db, "W25Q64"));
 }
 
+TEST(DeviceCatalog, NandGeometryComesFromTheRecordWhenItHasOne)
+{
+    device_def nand;
+    nand.set_chip_type(2);
+    nand.set_chip_size(512u << 20);
+    nand.set_chip_id(0x98ED51);
+    nand.set_id_cmd(0x9F);
+    const auto defaults = chip_from_record(nand);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->page_size, 2048u);
+    EXPECT_EQ(defaults->block_size, 131072u);
+
+    nand.set_nand_page_size(4096);
+    nand.set_nand_spare_size(256);
+    nand.set_nand_block_size(262144);
+    const auto traits = chip_from_record(nand);
+    ASSERT_TRUE(traits);
+    EXPECT_EQ(traits->page_size, 4096u);
+    EXPECT_EQ(traits->spare_size, 256u);
+    EXPECT_EQ(traits->block_size, 262144u);
+    EXPECT_EQ(traits->id_9f, 0x98ED51u);
+
+    nand.set_nand_block_size(3000);  // a damaged record describes no chip
+    EXPECT_FALSE(chip_from_record(nand));
+}
+
 TEST(DeviceCatalog, TruncatedDatabaseIsReadOnlyWithinItsBytes)
 {
     auto db = tiny_database();

@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 const std::string header =
     "manufacturer,name,package,family,jedec_id,id_cmd,size_bytes,voltage_tenths,pins,"
-    "status_regs,has_secreg,secreg_size,reg_layout\n";
-const std::string default_row = "Winbond,W25Q64JV,SOP8,1,EF4017,9F,8388608,33,8,1,1,768,ONE\n";
+    "page_size,spare_size,block_size,status_regs,has_secreg,secreg_size,reg_layout\n";
+const std::string default_row = "Winbond,W25Q64JV,SOP8,1,EF4017,9F,8388608,33,8,,,,1,1,768,ONE\n";
 const std::string layouts =
     "layout ONE one.cfg\n  00 SRP0 SEC TB BP2 BP1 BP0 WEL BUSY\n"
     "layout TWO two.cfg\n  00 SRWD QE BP3 BP2 BP1 BP0 WEL WIP\n";
@@ -55,7 +55,7 @@ TEST_F(DataTree, ABadTableLeavesTheTreeAsItWas)
     const auto config = read(root_ / "tree/Config/one.cfg");
     ASSERT_EQ(database.size(), 12288u + 128u);
 
-    const auto errors = generate(default_row + "Winbond,W25Q32JV,SOP8,1,EF4016,9F,4194304,33,8,1,1,768,TWO\n" +
+    const auto errors = generate(default_row + "Winbond,W25Q32JV,SOP8,1,EF4016,9F,4194304,33,8,,,,1,1,768,TWO\n" +
                                  default_row);
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find("line 4 (Winbond W25Q64JV): duplicate name"), std::string::npos) << errors[0];
@@ -66,7 +66,7 @@ TEST_F(DataTree, ABadTableLeavesTheTreeAsItWas)
 
 TEST_F(DataTree, DropsDescriptionsOfLayoutsNoChipUsesAnyMore)
 {
-    ASSERT_TRUE(generate(default_row + "Macronix,MX25L6445E,SOP8,1,C22017,9F,8388608,33,8,1,1,512,TWO\n").empty());
+    ASSERT_TRUE(generate(default_row + "Macronix,MX25L6445E,SOP8,1,C22017,9F,8388608,33,8,,,,1,1,512,TWO\n").empty());
     EXPECT_TRUE(fs::exists(root_ / "tree/Config/two.cfg"));
     write(root_ / "tree/Config/notes.txt", "kept");
     ASSERT_TRUE(generate(default_row).empty());

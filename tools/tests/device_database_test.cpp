@@ -11,7 +11,7 @@ namespace {
 
 const std::string header =
     "manufacturer,name,package,family,jedec_id,id_cmd,size_bytes,voltage_tenths,pins,"
-    "status_regs,has_secreg,secreg_size,reg_layout\n";
+    "page_size,spare_size,block_size,status_regs,has_secreg,secreg_size,reg_layout\n";
 
 const char* const layouts_text =
     "layout JV3 W25Q_JV3.cfg\n"
@@ -24,15 +24,15 @@ const char* const layouts_text =
 // Rows deliberately out of maker order, with one maker whose name sorts
 // differently by case.
 const std::string rows_text = header +
-                              "Winbond,W25Q64JV,SOP8,1,EF4017,9F,8388608,33,8,3,1,768,JV3\n"
-                              "Macronix,MX25L6445E,SOP8,1,C22017,9F,8388608,33,8,1,1,512,MX1\n"
-                              "Winbond,W25N01GV,WSON8,2,EFAA21,9F,134217728,33,8,,0,,\n"
-                              "ATMEL,AT24C02,SOP8,3,,,256,33,8,,0,,\n"
-                              "ATMEL,AT93C46,SOP8,4,,,128,50,8,,0,,\n"
-                              "Winbond,W25Q32JV-IM,SOP8,1,EF7016,9F,4194304,33,8,3,1,768,JV3\n"
-                              "Winbond,W25Q32JV,SOP8,1,EF4016,9F,4194304,33,8,3,1,768,JV3\n"
-                              "Winbond,W25X40,,1,EF3013,90,524288,33,16,,1,1024,\n"
-                              "ESMT,F25L32PA,SOP8,1,8C2116,9F,4194304,33,8,,,,\n";
+                              "Winbond,W25Q64JV,SOP8,1,EF4017,9F,8388608,33,8,,,,3,1,768,JV3\n"
+                              "Macronix,MX25L6445E,SOP8,1,C22017,9F,8388608,33,8,,,,1,1,512,MX1\n"
+                              "Winbond,W25N01GV,WSON8,2,EFAA21,9F,134217728,33,8,2048,64,131072,,0,,\n"
+                              "ATMEL,AT24C02,SOP8,3,,,256,33,8,,,,,0,,\n"
+                              "ATMEL,AT93C46,SOP8,4,,,128,50,8,,,,,0,,\n"
+                              "Winbond,W25Q32JV-IM,SOP8,1,EF7016,9F,4194304,33,8,,,,3,1,768,JV3\n"
+                              "Winbond,W25Q32JV,SOP8,1,EF4016,9F,4194304,33,8,,,,3,1,768,JV3\n"
+                              "Winbond,W25X40,,1,EF3013,90,524288,33,16,,,,,1,1024,\n"
+                              "ESMT,F25L32PA,SOP8,1,8C2116,9F,4194304,33,8,,,,,,,\n";
 
 std::string text_at(std::span<const std::uint8_t> field)
 {
@@ -168,6 +168,10 @@ TEST(DeviceDatabase, OperationsAndSecurityRegistersFollowTheFamily)
         EXPECT_EQ(dev.secreg_size(), c.secreg);
         EXPECT_EQ(dev.has_secreg(), c.secreg != 0 ? 1 : 0);
     }
+    const auto nand = b.device_at(winbond + 4 * 128);
+    EXPECT_EQ(nand.nand_page_size(), 2048);
+    EXPECT_EQ(nand.nand_spare_size(), 64);
+    EXPECT_EQ(nand.nand_block_size(), 131072u);
     const auto w25x40 = b.device_at(winbond + 3 * 128);
     EXPECT_EQ(w25x40.id_cmd(), 0x90);
     EXPECT_EQ(w25x40.pin_count(), 16);
@@ -208,7 +212,7 @@ class DeviceDatabaseRefuses : public testing::TestWithParam<bad_table> {};
 
 TEST_P(DeviceDatabaseRefuses, AndProducesNothing)
 {
-    const auto b = build(header + "Winbond,W25Q64JV,SOP8,1,EF4017,9F,8388608,33,8,3,1,768,JV3\n" + GetParam().rows);
+    const auto b = build(header + "Winbond,W25Q64JV,SOP8,1,EF4017,9F,8388608,33,8,,,,3,1,768,JV3\n" + GetParam().rows);
     ASSERT_FALSE(b.data.errors.empty());
     EXPECT_NE(b.data.errors[0].find(GetParam().reason), std::string::npos) << b.data.errors[0];
     EXPECT_TRUE(b.data.database.empty());
@@ -218,11 +222,12 @@ TEST_P(DeviceDatabaseRefuses, AndProducesNothing)
 INSTANTIATE_TEST_SUITE_P(
     ChipTables, DeviceDatabaseRefuses,
     testing::Values(
-        bad_table{"Winbond,W25Q32JV,SOP8,1,EF4016,9F,4194304,33,8,3,1,768,JV9\n", "line 3 (Winbond W25Q32JV): unknown"},
-        bad_table{"Winbond,W25Q32JV,SOP8,1,EF4016,9F,4194304,33,8,2,1,768,JV3\n", "does not match the 3 registers"},
-        bad_table{"Winbond,W25Q32JV,SOP8,1,EF4016,9F,4194304,33,8,,1,768,JV3\n", "does not match"},
-        bad_table{"ATMEL,AT24C02,SOP8,3,,,256,33,8,1,0,,MX1\n", "only SPI flash"},
-        bad_table{"Winbond,ABCDEFGHIJKLMNOPQRSTUVWXYZ0123,,1,EF4016,9F,4194304,33,8,1,0,,MX1\n", "section key"}));
+        bad_table{"Winbond,W25Q32JV,SOP8,1,EF4016,9F,4194304,33,8,,,,3,1,768,JV9\n",
+                  "line 3 (Winbond W25Q32JV): unknown"},
+        bad_table{"Winbond,W25Q32JV,SOP8,1,EF4016,9F,4194304,33,8,,,,2,1,768,JV3\n", "does not match the 3 registers"},
+        bad_table{"Winbond,W25Q32JV,SOP8,1,EF4016,9F,4194304,33,8,,,,,1,768,JV3\n", "does not match"},
+        bad_table{"ATMEL,AT24C02,SOP8,3,,,256,33,8,,,,1,0,,MX1\n", "only SPI flash"},
+        bad_table{"Winbond,ABCDEFGHIJKLMNOPQRSTUVWXYZ0123,,1,EF4016,9F,4194304,33,8,,,,1,0,,MX1\n", "section key"}));
 
 TEST(DeviceDatabase, RefusesATableWithoutTheDefaultChip)
 {
