@@ -6,6 +6,7 @@
 #include "core/byte_text.h"
 #include "core/database.h"
 #include "core/database_lookup.h"
+#include "core/device_record_check.h"
 #include "core/device_text.h"
 #include "core/globals.h"
 #include "core/job_fill.h"
@@ -90,6 +91,8 @@ std::vector<device_entry> match_device(std::string_view name)
 
 log_lines select_device(const device_entry& entry)
 {
+    if (const auto problem = device_record_problem(entry.record))
+        return {{log_colour::ng, problem->text(wusb.chinese())}};
     log_lines log;
     fhead.set_sel_manuf_index(entry.manuf_index);
     fhead.set_sel_device_index(entry.device_index);

@@ -37,7 +37,8 @@ std::vector<device_entry> match_device(std::string_view name);
 
 // Makes the device current as a confirmed selection does: records, firmware
 // and configuration files, job block with the NAND defaults, image buffer.
-// Returns the messages of the files that failed to load (empty on success).
+// Returns the messages of the files that failed to load (empty on success);
+// a record that cannot describe a chip is refused with nothing changed.
 log_lines select_device(const device_entry& entry);
 
 // The start-up of the window without the window: database, the selected
