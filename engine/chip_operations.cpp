@@ -449,6 +449,8 @@ std::int32_t usb_send::open_for_secreg(const bi_text& start, const bi_text& fail
 {
     if (const auto r = usb_check_connent())
         return static_cast<std::int32_t>(r);
+    // Reading checks the chip ID as writing does: an empty socket reads as
+    // registers full of 0xFF, which would pass for a good read.
     if (const auto r = usb_Read_ID_Handler())
         return static_cast<std::int32_t>(r);
     const bool fits = image_fits_buffer(wusb);

@@ -62,7 +62,7 @@ std::uint32_t cusb_def::UserWrit(std::uint32_t dst, std::uint32_t dend, std::uin
         return 1;
     }
     // The data follows the header at once, without an acknowledgement.
-    if (!value && !data_phase_exact(write_data(block_size, 200), block_size)) {
+    if (!value && !moved_exactly(write_data(block_size, 200), block_size)) {
         return 2;
     }
     if (!read_valid_reply(1000)) {
@@ -93,7 +93,7 @@ std::uint32_t cusb_def::UserRead(std::uint32_t dst, std::uint32_t dend, std::uin
         inBuff32k_Fill(inBuff64[uniform_value_offset]);
         return 0;
     }
-    return data_phase_moved(received, block_size) ? 0 : 3;
+    return moved_whole(received, block_size) ? 0 : 3;
 }
 
 }  // namespace vnt

@@ -71,7 +71,7 @@ std::uint32_t object_read_reply(int reply_timeout_ms)
         inBuff32k_Fill(inBuff64[uniform_value_offset]);
         return 0;
     }
-    return data_phase_moved(read_data(block_size, 300), block_size) ? 0 : 4;
+    return moved_whole(read_data(block_size, 300), block_size) ? 0 : 4;
 }
 
 // The result reply after a block: 0 "Pass ", 3 none, 4 refused.
@@ -102,7 +102,7 @@ std::uint32_t write_block_with_data()
         if (!send_header(100) || !read_valid_reply(100)) {
             return 1;
         }
-        if (!data_phase_moved(write_data(block_size, 200), block_size)) {
+        if (!moved_whole(write_data(block_size, 200), block_size)) {
             return 2;
         }
         result = block_result(5000);
@@ -255,7 +255,7 @@ std::uint32_t cusb_def::ObjReadOtpSecReg()
     if (!read_valid_reply(500)) {
         return 2;
     }
-    return data_phase_moved(read_data(secreg_length, 5000), secreg_length) ? 0 : 3;
+    return moved_whole(read_data(secreg_length, 5000), secreg_length) ? 0 : 3;
 }
 
 std::uint32_t cusb_def::ObjWriteOtpSecReg()
@@ -266,7 +266,7 @@ std::uint32_t cusb_def::ObjWriteOtpSecReg()
     if (!send_header(100) || !read_valid_reply(100)) {
         return 1;
     }
-    if (!data_phase_exact(write_data(secreg_length, 200), secreg_length)) {
+    if (!moved_exactly(write_data(secreg_length, 200), secreg_length)) {
         return 2;
     }
     return block_result(5000);

@@ -57,7 +57,7 @@ bool send_header(int timeout_ms)
     std::ranges::copy(musb.bytes(), outBuff64.begin());
     const int written = vnt::usb_bulk_write(dev_hand, endpoint_out, as_chars(outBuff64.data()),
                                             static_cast<int>(outBuff64.size()), timeout_ms);
-    return data_phase_exact(written, outBuff64.size());
+    return moved_exactly(written, outBuff64.size());
 }
 
 int read_reply(int timeout_ms)
@@ -68,7 +68,7 @@ int read_reply(int timeout_ms)
 
 bool read_valid_reply(int timeout_ms)
 {
-    return data_phase_exact(read_reply(timeout_ms), packet_size);
+    return moved_exactly(read_reply(timeout_ms), packet_size);
 }
 
 bool reply_is_pass()
@@ -103,7 +103,7 @@ int read_data(std::size_t length, int timeout_ms)
                               timeout_ms);
 }
 
-bool data_phase_moved(int count, std::size_t length)
+bool moved_whole(int count, std::size_t length)
 {
     if (data_phase_complete(count, length)) {
         return true;
@@ -112,7 +112,7 @@ bool data_phase_moved(int count, std::size_t length)
     return false;
 }
 
-bool data_phase_exact(int count, std::size_t length)
+bool moved_exactly(int count, std::size_t length)
 {
     if (count >= 0 && static_cast<std::size_t>(count) == length) {
         return true;

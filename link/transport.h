@@ -60,10 +60,12 @@ constexpr bool data_phase_complete(int received, std::size_t length)
            (static_cast<std::size_t>(received) == length || static_cast<std::size_t>(received) == length + 1);
 }
 
-// data_phase_complete, keeping the link's failure when the phase fell short.
-bool data_phase_moved(int count, std::size_t length);
-// The same where only exactly `length` bytes count.
-bool data_phase_exact(int count, std::size_t length);
+// data_phase_complete for any transfer, keeping the link's failure
+// (link_failure.h) when it fell short.
+bool moved_whole(int count, std::size_t length);
+// The same where only exactly `length` bytes count (headers, replies,
+// most outgoing data).
+bool moved_exactly(int count, std::size_t length);
 
 // Keeps the link's failure for a transfer that moved `count` bytes instead
 // of what it should have.

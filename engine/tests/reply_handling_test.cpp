@@ -132,6 +132,19 @@ TEST_P(FailureCause, IsWhatTheLinkSaw)
 INSTANTIATE_TEST_SUITE_P(Operations, FailureCause, ::testing::ValuesIn(cause_cases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(ReplyHandling, PinTroubleTheOperatorIgnoredIsNoCause)
+{
+    wusb.set_check_pins(1);
+    desk.pin_answers = {pins_answer::ignore};
+    sim().set("faults", "refuse on=pins; flip addr=0x100");
+    EXPECT_NE(run(cmd_auto), 0u);
+    sim().set("faults", "");
+    const auto log = messages();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Read pins = Fail！SKIP"), log.end());
+    EXPECT_EQ(log.back(), "Verify Fail!");
+    EXPECT_EQ(last_link_failure(), link_failure::none);
+}
+
 TEST_F(ReplyHandling, CauseLineInTheOperatorsLanguage)
 {
     const std::pair<std::uint8_t, std::string> cases[] = {
