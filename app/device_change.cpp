@@ -6,6 +6,7 @@
 #include "core/app_dir.h"
 #include "core/byte_text.h"
 #include "core/database.h"
+#include "core/device_record_check.h"
 #include "core/device_text.h"
 #include "core/globals.h"
 #include "core/job_fill.h"
@@ -112,6 +113,17 @@ void refresh(device_view& view)
     settle_spi(view);
 }
 
+// A record whose sizes cannot describe a chip is refused before anything changes.
+std::optional<device_view> refused_record(const device_def& record)
+{
+    const auto problem = device_record_problem(record);
+    if (!problem)
+        return std::nullopt;
+    device_view view;
+    view.log = {{log_colour::ng, problem->text(fhead.language() != 0)}};
+    return view;
+}
+
 void make_current(const device_entry& entry)
 {
     fhead.set_sel_manuf_index(entry.manuf_index);
@@ -130,6 +142,7 @@ startup_view start_up()
     startup_view start;
     fhead.clear();
     device_buff.fill(0);
+    remove_stray_save_files(app_file_path(device_file_relative));
     if (LoadDeviceFile() == 0) {
         // The language is kept in the database, so it is not known yet.
         start.device.log = {{log_colour::ng, std::string(device_file_load_error.english)},
@@ -138,6 +151,11 @@ startup_view start_up()
         return start;
     }
     start.database_loaded = true;
+    // The remembered selection is refused like a chosen one.
+    if (auto refused = refused_record(devi)) {
+        start.device = std::move(*refused);
+        return start;
+    }
     device_view& view = start.device;
     view.panel = chip_panel_texts();
     if (LoadAppFile() == 0)
@@ -155,6 +173,8 @@ startup_view start_up()
 
 device_view choose_device(const device_entry& entry)
 {
+    if (auto refused = refused_record(entry.record))
+        return std::move(*refused);
     device_view view;
     make_current(entry);
     view.panel = chip_panel_texts();

@@ -15,6 +15,7 @@
 #include "core/hex_text.h"
 #include "engine/chip_detect.h"
 #include "engine/engine_state.h"
+#include "engine/failure_cause.h"
 #include "engine/image_bounds.h"
 #include "engine/offline_button.h"
 #include "engine/programmer_info.h"
@@ -42,8 +43,17 @@ std::string hex_bytes(std::span<const std::uint8_t> bytes)
     return s;
 }
 
+// Why the link failed, when it did.
+void print_failure_cause(terminal& out)
+{
+    if (const auto cause = failure_cause_line())
+        out.print({log_colour::ng, *cause});
+}
+
 int finish(context& c, std::optional<std::uint32_t> result)
 {
+    if (!result || *result != 0)
+        print_failure_cause(c.out);
     if (!result)
         return exit_failed;
     c.out.print({*result == 0 ? log_colour::ok : log_colour::ng, "result: " + std::to_string(*result)});
@@ -283,6 +293,7 @@ int run_command(const options& opts, terminal& out, engine_clock& clock)
     c.link = &link;
     if (!link.connect()) {
         out.print({log_colour::ng, wusb.chinese() ? "usb 未连接!" : "usb not Connent !"});
+        print_failure_cause(out);
         out.error("no programmer answered");
         return exit_failed;
     }

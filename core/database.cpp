@@ -1,12 +1,15 @@
 #include "core/database.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -82,6 +85,36 @@ bool lies_within(std::uint64_t offset, std::uint64_t length, std::size_t size)
 
 std::uint32_t device_file_len = 0;
 
+// SaveFile's temporary file: "<name>.tmp-<pid>-XXXXXX".
+std::string save_file_prefix(const fs::path& name)
+{
+    return name.filename().string() + ".tmp-";
+}
+
+// The process that writes a temporary file, from its name; nothing for other names.
+std::optional<pid_t> saving_process(std::string_view file_name, std::string_view prefix)
+{
+    if (!file_name.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    const std::string_view rest = file_name.substr(prefix.size());
+    const auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || rest.size() - dash - 1 != 6) {
+        return std::nullopt;
+    }
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
+    if (error != std::errc{} || end != rest.data() + dash || pid <= 0) {
+        return std::nullopt;
+    }
+    return pid;
+}
+
+bool process_alive(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 std::uint32_t load_companion(std::string_view folder, std::span<const std::uint8_t> name_field,
                              std::span<std::uint8_t> buffer)
 {
@@ -129,7 +162,8 @@ std::uint32_t SaveFile(const fs::path& name, std::span<const std::uint8_t> data)
     if (name.empty()) {
         return 1;
     }
-    std::string temp_name = name.native() + ".XXXXXX";
+    std::string temp_name = (name.parent_path() / save_file_prefix(name)).native() + std::to_string(::getpid()) +
+                            "-XXXXXX";
     file_descriptor file(::mkostemp(temp_name.data(), O_CLOEXEC));
     if (file.get() < 0) {
         return 1;
@@ -143,6 +177,18 @@ std::uint32_t SaveFile(const fs::path& name, std::span<const std::uint8_t> data)
         return 1;
     }
     return 0;
+}
+
+void remove_stray_save_files(const fs::path& name)
+{
+    const std::string prefix = save_file_prefix(name);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(name.parent_path(), ec)) {
+        const auto pid = saving_process(entry.path().filename().native(), prefix);
+        if (pid && !process_alive(*pid)) {
+            fs::remove(entry.path(), ec);
+        }
+    }
 }
 
 std::string_view device_file_problem(std::span<const std::uint8_t> file)

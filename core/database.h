@@ -23,7 +23,13 @@ std::uint32_t LoadNetFile(std::u16string_view path, std::span<std::uint8_t> buff
 
 // Replaces the file with `data`. The new content takes the old file's place
 // only once it is completely written, so a failed save leaves the old file.
+// Meanwhile it is a temporary file beside it that names the saving process.
 std::uint32_t SaveFile(const std::filesystem::path& name, std::span<const std::uint8_t> data);
+
+// Removes the temporary files that saves of `name` left behind when their
+// process ended before the rename (a crash, a kill); the file of a save
+// still running in another process stays.
+void remove_stray_save_files(const std::filesystem::path& name);
 
 // Why these database bytes cannot be used (a table, a manufacturer's devices
 // or the selected records lying outside them); empty when they can.

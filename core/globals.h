@@ -12,12 +12,15 @@
 
 namespace vnt {
 
-// 512 MiB for the largest chip plus the project trailer (3072 spare + 3072
-// header + 65536 firmware).
+// The largest chip, 4 Gbit.
+inline constexpr std::uint32_t largest_chip_size = 512u << 20;
+// The largest chip plus the project trailer (3072 spare + 3072 header +
+// 65536 firmware).
 inline constexpr std::size_t user_buff_size = 536942592;
 inline constexpr std::size_t project_spare_size = 3072;
 inline constexpr std::size_t project_header_size = 3072;
 inline constexpr std::size_t app_firmware_size = 65536;
+static_assert(user_buff_size == largest_chip_size + project_spare_size + project_header_size + app_firmware_size);
 
 inline constexpr std::size_t device_buff_size = 4u << 20;
 inline constexpr std::size_t config_buff_size = 128u << 10;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/app_dir.h"
 #include "core/database.h"
+#include "core/device_record_check.h"
 #include "core/globals.h"
 #include "core/job_fill.h"
 #include "core/load_messages.h"
@@ -21,10 +23,15 @@ log_lines load_startup_state()
 {
     fhead.clear();
     device_buff.fill(0);
+    remove_stray_save_files(app_file_path(device_file_relative));
     if (LoadDeviceFile() == 0) {
         // The language is kept in the database, so it is not known yet.
         return {{log_colour::ng, std::string(device_file_load_error.english)},
                 {log_colour::ng, std::string(device_file_load_error.chinese)}};
+    }
+    // The stored selection is applied like a chosen one, and refused alike.
+    if (const auto problem = device_record_problem(devi)) {
+        return {{log_colour::ng, problem->text(fhead.language() != 0)}};
     }
     if (LoadAppFile() == 0) {
         return failure(app_file_load_error);

@@ -7,7 +7,9 @@
 namespace vnt {
 
 // With the application directory recorded: clears `fhead` and `device_buff`,
-// loads the database, the chip family's application firmware and
+// removes what an interrupted database save left behind, loads the
+// database, refuses a stored selection whose record cannot describe a chip
+// (device_record_problem), loads the chip family's application firmware and
 // `Main.core`, and the configuration file when the chip has configuration
 // registers (then `cfg_bytes` take the device defaults); fills `wusb` and
 // clears the image buffer for the chip. Stops at the first file that fails

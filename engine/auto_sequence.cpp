@@ -6,6 +6,7 @@
 #include "engine/engine_state.h"
 #include "engine/image_bounds.h"
 #include "engine/usb_send.h"
+#include "link/link_failure.h"
 
 namespace vnt {
 
@@ -16,9 +17,14 @@ std::int32_t usb_send::auto_pin_check()
         const std::uint8_t map = last_pin_map;
         if (map == 0xFF)
             return 0;
+        // Whatever the pin test ran into, the operator has now dealt with it;
+        // it is no cause of a later failure.
         switch (desk_.ask_pins({map, wusb.chip_type(), wusb.pin_count()})) {
-        case pins_answer::retest: continue;
-        case pins_answer::ignore: func_msg_add(txt::pins_fail_skip, 1); return 0;
+        case pins_answer::retest: forget_link_failure(); continue;
+        case pins_answer::ignore:
+            forget_link_failure();
+            func_msg_add(txt::pins_fail_skip, 1);
+            return 0;
         case pins_answer::cancel: break;
         }
         func_msg_add(txt::pins_fail, 1);

@@ -13,6 +13,7 @@
 #include "engine/image_bounds.h"
 #include "engine/usb_send.h"
 #include "link/cusb.h"
+#include "link/link_failure.h"
 #include "link/link_lock.h"
 
 namespace vnt {
@@ -89,7 +90,9 @@ bool usb_send::close_chip()
 std::uint32_t usb_send::wait_late_reply(late_reply_partner partner, std::uint32_t timeout_ms)
 {
     // The wait is cut into slices so that stopping the engine never waits
-    // for a long erase; a slice without reply just waits on.
+    // for a long erase; a slice without reply just waits on. The missing
+    // first reply that sent us here, and each quiet slice, are no failure
+    // of their own: only how the wait ends is.
     constexpr std::uint32_t slice_ms = 250;
     std::uint32_t waited = 0;
     for (;;) {
@@ -97,6 +100,7 @@ std::uint32_t usb_send::wait_late_reply(late_reply_partner partner, std::uint32_
         std::uint32_t result = 0;
         {
             link_guard guard = lock_link();
+            forget_link_failure();
             result = (cusb.*partner)(part);
         }
         waited += part;
@@ -224,8 +228,10 @@ std::int32_t usb_send::blank_body(const operation_frame& f)
 
 std::uint32_t usb_send::rescue_late_i2c(std::uint32_t result, late_reply_partner partner)
 {
-    if (result == 3 && wusb.chip_type() == chip_i2c_eeprom)
+    if (result == 3 && wusb.chip_type() == chip_i2c_eeprom) {
+        forget_link_failure();  // a slow EEPROM answers late; the wait decides
         return (cusb.*partner)(get_AT24_chip_Program_time());
+    }
     return result;
 }
 
@@ -443,6 +449,8 @@ std::int32_t usb_send::open_for_secreg(const bi_text& start, const bi_text& fail
 {
     if (const auto r = usb_check_connent())
         return static_cast<std::int32_t>(r);
+    // Reading checks the chip ID as writing does: an empty socket reads as
+    // registers full of 0xFF, which would pass for a good read.
     if (const auto r = usb_Read_ID_Handler())
         return static_cast<std::int32_t>(r);
     const bool fits = image_fits_buffer(wusb);

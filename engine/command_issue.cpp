@@ -5,6 +5,7 @@
 #include "engine/prepare.h"
 #include "engine/texts.h"
 #include "link/cusb.h"
+#include "link/link_failure.h"
 #include "link/link_lock.h"
 
 namespace vnt {
@@ -26,6 +27,7 @@ status_check check_usb_connent_status()
 
 issue_result issue_command(std::uint32_t code, bool prepare)
 {
+    forget_link_failure();
     auto status = check_usb_connent_status();
     if (status.status != connection_ready)
         return {false, status.refusal};

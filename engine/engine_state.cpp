@@ -1,5 +1,7 @@
 #include "engine/engine_state.h"
 
+#include "link/link_failure.h"
+
 namespace vnt {
 
 std::atomic<std::uint32_t> usb_send_func{0};
@@ -33,6 +35,7 @@ void reset_engine_state()
     TimerMsCount = 0;
     last_read_chip_id = 0;
     last_pin_map = 0;
+    forget_link_failure();
 }
 
 }  // namespace vnt

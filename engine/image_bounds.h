@@ -8,12 +8,13 @@
 #include <optional>
 #include <span>
 
+#include "core/device_record_check.h"
 #include "core/wusb.h"
 
 namespace vnt {
 
 // The largest security-register image the programmer moves in one transfer.
-inline constexpr std::uint32_t secreg_transfer_size = 8192;
+inline constexpr std::uint32_t secreg_transfer_size = largest_secreg_size;
 
 // True when the chip's blocks and its security-register image fit UserBuff.
 bool image_fits_buffer(const wusb_def& job);

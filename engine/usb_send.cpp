@@ -5,6 +5,7 @@
 #include "engine/engine_state.h"
 #include "link/area_transfer.h"
 #include "link/cusb.h"
+#include "link/link_failure.h"
 #include "link/link_lock.h"
 #include "link/transport.h"
 #include "link/usb_binding.h"
@@ -139,6 +140,7 @@ void usb_send::usb_send_read_function()
         return;
     autoProgramFlag = 0;
     downlod_off_time = 0;
+    forget_link_failure();  // what went wrong before is no cause of this command's failure
     usb_send_func_bank = code;
     ++usb_send_func_taken;
     if (code <= last_command_code)

@@ -107,7 +107,7 @@ std::uint32_t CoreWrit1(std::uint32_t dst, std::uint32_t dend, std::uint32_t tot
         return result;
     }
     if (const auto phase = data_phase_of(musb.size_code())) {
-        if (write_data(phase->length, area_data_timeout_ms) != static_cast<int>(phase->length)) {
+        if (!moved_exactly(write_data(phase->length, area_data_timeout_ms), phase->length)) {
             return phase->short_result;
         }
     }
@@ -122,7 +122,7 @@ std::uint32_t CoreRead1(std::uint32_t dst, std::uint32_t dend, std::uint32_t tot
         return result;
     }
     if (const auto phase = data_phase_of(musb.size_code())) {
-        if (!data_phase_complete(read_data(phase->length, area_data_timeout_ms), phase->length)) {
+        if (!moved_whole(read_data(phase->length, area_data_timeout_ms), phase->length)) {
             return phase->short_result;
         }
     }

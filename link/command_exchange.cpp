@@ -30,7 +30,7 @@ std::uint32_t single_reply_exchange(int header_timeout_ms, int reply_timeout_ms,
     if (!read_valid_reply(reply_timeout_ms)) {
         return 2;
     }
-    if (check == reply_check::pass && !reply_is_pass()) {
+    if (check == reply_check::pass && !reply_accepted()) {
         return 3;
     }
     return 0;
@@ -41,7 +41,7 @@ std::uint32_t late_reply(int timeout_ms)
     if (!read_valid_reply(timeout_ms)) {
         return 1;
     }
-    return reply_is_pass() ? 0 : 2;
+    return reply_accepted() ? 0 : 2;
 }
 
 int timeout_arg(std::uint32_t timeout_ms)

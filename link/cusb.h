@@ -4,13 +4,12 @@
 // for success or a small code naming the step that failed:
 //
 //   single-reply commands       1 header write short, 2 no reply, 3 not "Pass "
+//                               (register, ID and UID reads take any reply)
 //   late-reply partners         1 no reply, 2 not "Pass "
 //   ObjWrit, ObjWriteOtpSecReg  1 header short or no acknowledgement,
 //                               2 data write short, 3 no result reply, 4 refused
-//   ObjRead, ObjReadRet         1 header short, 3 no reply, 4 refused or data
-//                               phase short
-//   ObjReadOtpSecReg            1 header short, 2 no reply or refused,
-//                               3 data phase short
+//   ObjRead, ObjReadRet         1 header short, 3 no reply, 4 data phase short
+//   ObjReadOtpSecReg            1 header short, 2 no reply, 3 data phase short
 //   OptionDownLoad              1 header short or no acknowledgement,
 //                               2 data write short, 3 no final reply
 //   area writes and reads       1 header short, 2 no reply,
@@ -19,7 +18,7 @@
 // Chip commands (Obj*) act on the chip as the job block last sent with
 // OptionDownLoad describes it; ObjInit opens the chip and ObjUnInit closes it.
 // Hold the link lock (link_lock.h) from the command to the last use of its
-// reply.
+// reply. Why a command failed is kept by link_failure.h.
 #pragma once
 
 #include <cstdint>

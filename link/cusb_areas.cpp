@@ -6,6 +6,7 @@
 #include "link/area_transfer.h"
 #include "link/command_exchange.h"
 #include "link/cusb.h"
+#include "link/link_failure.h"
 #include "link/link_lock.h"
 #include "link/packet.h"
 #include "link/transport.h"
@@ -61,13 +62,13 @@ std::uint32_t cusb_def::UserWrit(std::uint32_t dst, std::uint32_t dend, std::uin
         return 1;
     }
     // The data follows the header at once, without an acknowledgement.
-    if (!value && write_data(block_size, 200) != static_cast<int>(block_size)) {
+    if (!value && !moved_exactly(write_data(block_size, 200), block_size)) {
         return 2;
     }
     if (!read_valid_reply(1000)) {
         return 3;
     }
-    return reply_is_pass() ? 0 : 4;
+    return reply_accepted() ? 0 : 4;
 }
 
 std::uint32_t cusb_def::UserRead(std::uint32_t dst, std::uint32_t dend, std::uint32_t total)
@@ -78,6 +79,7 @@ std::uint32_t cusb_def::UserRead(std::uint32_t dst, std::uint32_t dend, std::uin
         return 1;
     }
     if (const int received = read_reply(500); received != 64 && received != 65) {
+        note_transfer_failure(received);
         return 2;
     }
     const int received = read_data(block_size, 10000);
@@ -85,12 +87,13 @@ std::uint32_t cusb_def::UserRead(std::uint32_t dst, std::uint32_t dend, std::uin
         // A uniform block comes as a 64-byte reply in place of its data.
         std::copy_n(inBuff32k.begin(), packet_size, inBuff64.begin());
         if (inBuff64[uniform_flag_offset] != 1) {
+            note_link_failure(link_failure::refused);
             return 3;
         }
         inBuff32k_Fill(inBuff64[uniform_value_offset]);
         return 0;
     }
-    return data_phase_complete(received, block_size) ? 0 : 3;
+    return moved_whole(received, block_size) ? 0 : 3;
 }
 
 }  // namespace vnt

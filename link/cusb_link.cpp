@@ -1,7 +1,10 @@
 // Connection, status poll and version query.
+#include <cerrno>
+
 #include "core/globals.h"
 #include "link/command_exchange.h"
 #include "link/cusb.h"
+#include "link/link_failure.h"
 #include "link/link_lock.h"
 #include "link/packet.h"
 #include "link/transport.h"
@@ -32,7 +35,13 @@ bool cusb_def::Connent()
     if (dev_hand == nullptr) {
         return false;
     }
-    if (vnt::usb_set_configuration(dev_hand, 1) < 0 || vnt::usb_claim_interface(dev_hand, 0) < 0) {
+    int setup = vnt::usb_set_configuration(dev_hand, 1);
+    if (setup >= 0) {
+        setup = vnt::usb_claim_interface(dev_hand, 0);
+    }
+    if (setup < 0) {
+        // EBUSY: another program holds the programmer.
+        note_link_failure(setup == -EBUSY ? link_failure::in_use : link_failure::claim_failed);
         Close();
         return false;
     }

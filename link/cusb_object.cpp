@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "link/command_exchange.h"
 #include "link/cusb.h"
+#include "link/link_failure.h"
 #include "link/link_lock.h"
 #include "link/packet.h"
 #include "link/transport.h"
@@ -48,30 +49,29 @@ std::uint32_t job_range_command(object_command command)
     return single_reply_exchange(100, 300, reply_check::pass);
 }
 
-// A refused query carries no register, ID, UID or pin bytes: taking its
-// zeros as values would report a chip that was never read.
-std::uint32_t query(object_command command)
+// A query reads its results from the reply. Register, ID and UID replies are
+// taken whatever their tag says (an ID the programmer could not read comes
+// as FFFFFE); only the pin test has to be answered "Pass ".
+std::uint32_t query(object_command command, reply_check check)
 {
     link_guard guard = lock_link();
     object_header(usbRxCmd, command);
-    return single_reply_exchange(100, 300, reply_check::pass);
+    return single_reply_exchange(100, 300, check);
 }
 
-// The reply of an object read, then its data phase unless the block is uniform.
-// A refused read has no data to take, whatever follows the reply.
+// The reply of an object read, whatever its tag, then its data phase unless
+// the reply marks the block uniform. A programmer that cannot read sends no
+// data phase, which fails the read.
 std::uint32_t object_read_reply(int reply_timeout_ms)
 {
     if (!read_valid_reply(reply_timeout_ms)) {
         return 3;
     }
-    if (!reply_is_pass()) {
-        return 4;
-    }
     if (inBuff64[uniform_flag_offset] == 1) {
         inBuff32k_Fill(inBuff64[uniform_value_offset]);
         return 0;
     }
-    return data_phase_complete(read_data(block_size, 300), block_size) ? 0 : 4;
+    return moved_whole(read_data(block_size, 300), block_size) ? 0 : 4;
 }
 
 // The result reply after a block: 0 "Pass ", 3 none, 4 refused.
@@ -80,7 +80,7 @@ std::uint32_t block_result(int timeout_ms)
     if (!read_valid_reply(timeout_ms)) {
         return 3;
     }
-    return reply_is_pass() ? 0 : 4;
+    return reply_accepted() ? 0 : 4;
 }
 
 std::uint32_t write_uniform_block()
@@ -96,10 +96,13 @@ std::uint32_t write_block_with_data()
 {
     std::uint32_t result = 4;
     for (int attempt = 0; attempt < 2 && result == 4; ++attempt) {
+        if (attempt > 0) {
+            forget_link_failure();  // the repeat decides
+        }
         if (!send_header(100) || !read_valid_reply(100)) {
             return 1;
         }
-        if (!data_phase_complete(write_data(block_size, 200), block_size)) {
+        if (!moved_whole(write_data(block_size, 200), block_size)) {
             return 2;
         }
         result = block_result(5000);
@@ -203,7 +206,7 @@ std::uint32_t cusb_def::ObjReadRet(std::uint32_t timeout_ms)
 
 std::uint32_t cusb_def::ObjReadCfg()
 {
-    return query(obj_read_cfg);
+    return query(obj_read_cfg, reply_check::any);
 }
 
 std::uint32_t cusb_def::ObjWritCfg()
@@ -216,22 +219,22 @@ std::uint32_t cusb_def::ObjWritCfg()
 
 std::uint32_t cusb_def::ObjReadID_9F()
 {
-    return query(obj_read_id_9f);
+    return query(obj_read_id_9f, reply_check::any);
 }
 
 std::uint32_t cusb_def::ObjReadID_90()
 {
-    return query(obj_read_id_90);
+    return query(obj_read_id_90, reply_check::any);
 }
 
 std::uint32_t cusb_def::ObjReadUID_4B()
 {
-    return query(obj_read_uid);
+    return query(obj_read_uid, reply_check::any);
 }
 
 std::uint32_t cusb_def::ObjReadPin()
 {
-    return query(obj_read_pin);
+    return query(obj_read_pin, reply_check::pass);
 }
 
 std::uint32_t cusb_def::ObjEraseOtpSecReg_blank()
@@ -248,10 +251,11 @@ std::uint32_t cusb_def::ObjReadOtpSecReg()
     if (!send_header(100)) {
         return 1;
     }
-    if (!read_valid_reply(500) || !reply_is_pass()) {
+    // The reply is not examined: a programmer that cannot read sends no data.
+    if (!read_valid_reply(500)) {
         return 2;
     }
-    return data_phase_complete(read_data(secreg_length, 5000), secreg_length) ? 0 : 3;
+    return moved_whole(read_data(secreg_length, 5000), secreg_length) ? 0 : 3;
 }
 
 std::uint32_t cusb_def::ObjWriteOtpSecReg()
@@ -262,7 +266,7 @@ std::uint32_t cusb_def::ObjWriteOtpSecReg()
     if (!send_header(100) || !read_valid_reply(100)) {
         return 1;
     }
-    if (write_data(secreg_length, 200) != static_cast<int>(secreg_length)) {
+    if (!moved_exactly(write_data(secreg_length, 200), secreg_length)) {
         return 2;
     }
     return block_result(5000);

@@ -33,7 +33,7 @@ std::uint32_t cusb_def::OptionDownLoad()
     if (!send_header(100) || !read_valid_reply(300)) {
         return 1;
     }
-    if (write_data(wusb_def::record_size, 500) != static_cast<int>(wusb_def::record_size)) {
+    if (!moved_exactly(write_data(wusb_def::record_size, 500), wusb_def::record_size)) {
         return 2;
     }
     // The final reply only has to arrive; the programmer keeps the block either way.

@@ -42,6 +42,9 @@ bool read_valid_reply(int timeout_ms);
 
 // True when inBuff64 holds a positive reply.
 bool reply_is_pass();
+// The same for a command that needs the positive reply: a refusal is kept
+// as the link's failure (link_failure.h).
+bool reply_accepted();
 
 // Writes the first `length` bytes of outBuff32k; returns the count written.
 int write_data(std::size_t length, int timeout_ms);
@@ -56,5 +59,16 @@ constexpr bool data_phase_complete(int received, std::size_t length)
     return received >= 0 &&
            (static_cast<std::size_t>(received) == length || static_cast<std::size_t>(received) == length + 1);
 }
+
+// data_phase_complete for any transfer, keeping the link's failure
+// (link_failure.h) when it fell short.
+bool moved_whole(int count, std::size_t length);
+// The same where only exactly `length` bytes count (headers, replies,
+// most outgoing data).
+bool moved_exactly(int count, std::size_t length);
+
+// Keeps the link's failure for a transfer that moved `count` bytes instead
+// of what it should have.
+void note_transfer_failure(int count);
 
 }  // namespace vnt

@@ -40,6 +40,31 @@ bool is_chip_command(command c)
     return c >= command::init && c <= command::uid;
 }
 
+// The host takes ID, register and UID replies whatever their tag says, so a
+// query that could read nothing says so in its result bytes, as an empty
+// bus reads: ID FFFFFE, registers and UID all 0xFF. Other replies carry no
+// results.
+in_packet nothing_read(command c, const tag_bytes& tag)
+{
+    in_packet r = reply(tag);
+    const auto results = r.bytes.begin() + reply_result;
+    switch (c) {
+    case command::id_9f:
+    case command::id_90:
+        store_le32(r.bytes.data() + reply_result, no_id);
+        break;
+    case command::read_cfg:
+        std::fill_n(results, 3, std::uint8_t{0xFF});
+        break;
+    case command::uid:
+        std::fill_n(results, 16, std::uint8_t{0xFF});
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
 std::optional<std::uint8_t> uniform_value(std::span<const std::uint8_t> block)
 {
     const std::uint8_t first = block.front();
@@ -79,7 +104,7 @@ programmer::programmer(const timing_model& timing, version_info version)
 
 void programmer::set_job(std::span<const std::uint8_t> bytes)
 {
-    job_.assign(bytes.first(std::min(bytes.size(), job_block_size)));
+    job_.assign(bytes);
     job_received_ = true;
 }
 
@@ -210,21 +235,22 @@ chip* programmer::present_chip() const
     if (chip_ == nullptr || conditions_.no_chip)
         return nullptr;
     // A job for another interface family talks a protocol the chip does not answer.
-    if (job_received_ && job_.chip_type() != static_cast<std::uint8_t>(chip_->traits().family))
+    if (job_received_ && job_.get(job::chip_type) != static_cast<std::uint8_t>(chip_->traits().family))
         return nullptr;
     return chip_;
 }
 
 std::uint32_t programmer::chip_limit() const
 {
-    if (job_received_ && job_.chip_size() != 0)
-        return job_.chip_size();
+    if (job_received_ && job_.get(job::chip_size) != 0)
+        return job_.get(job::chip_size);
     return chip_ != nullptr ? chip_->traits().size : 0;
 }
 
 std::uint8_t programmer::pin_map() const
 {
-    const bool microwire = job_received_ ? job_.chip_type() == chip_microwire_eeprom
+    constexpr auto microwire_code = static_cast<std::uint32_t>(chip_family::microwire_eeprom);
+    const bool microwire = job_received_ ? job_.get(job::chip_type) == microwire_code
                                          : chip_ != nullptr && chip_->traits().family == chip_family::microwire_eeprom;
     if (chip_ == nullptr || conditions_.no_chip)
         return microwire ? 0x10 : 0x08;  // only the ground pin answers
@@ -291,11 +317,12 @@ void programmer::on_chip_command(command c, header_view header, outcome& out)
         chip_open_ = true;
         const chip* socket = present_chip();
         // A NAND job whose geometry disagrees with the chip cannot be opened.
+        const std::uint32_t page = job_.get(job::nand_page_size);
         const bool geometry_ok = socket == nullptr || socket->traits().family != chip_family::spi_nand ||
-                                 !job_received_ || job_.u16(412) == 0 ||
-                                 (job_.u16(412) == socket->traits().page_size &&
-                                  job_.u32(416) == socket->traits().block_size);
-        const bool mcu = job_received_ && job_.chip_type() == chip_mcu;
+                                 !job_received_ || page == 0 ||
+                                 (page == socket->traits().page_size &&
+                                  job_.get(job::nand_block_size) == socket->traits().block_size);
+        const bool mcu = job_received_ && job_.get(job::chip_type) == job::type_mcu;
         chip_open_ = geometry_ok && !mcu;
         out.packets.push_back(reply(chip_open_ ? pass_tag : fail_tag));
         return;
@@ -305,9 +332,10 @@ void programmer::on_chip_command(command c, header_view header, outcome& out)
         out.packets.push_back(reply(pass_tag));
         return;
     }
-    // The pin contact test needs no open chip: the automatic sequence runs it first.
+    // The pin contact test needs no open chip: the automatic sequence runs it
+    // first. Reads of a closed chip are refused without a data phase.
     if (!chip_open_ && c != command::pins) {
-        out.packets.push_back(reply(fail_tag));
+        out.packets.push_back(nothing_read(c, fail_tag));
         return;
     }
     chip* socket = present_chip();
@@ -401,7 +429,7 @@ void programmer::on_chip_command(command c, header_view header, outcome& out)
             std::copy(socket->traits().uid.begin(), socket->traits().uid.end(), r.bytes.begin() + reply_result);
             out.packets.push_back(std::move(r));
         } else {
-            out.packets.push_back(reply(fail_tag));
+            out.packets.push_back(nothing_read(c, pass_tag));
         }
         break;
     case command::secreg_erase:

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/wusb.h"
 #include "sim/chip.h"
+#include "sim/job_block.h"
 #include "sim/protocol.h"
 #include "sim/sparse_memory.h"
 #include "sim/timing_model.h"
@@ -83,7 +83,7 @@ public:
     const version_info& version() const { return version_; }
     void set_version(const version_info& v) { version_ = v; }
     bool chip_open() const { return chip_open_; }
-    const wusb_def& job() const { return job_; }
+    const job_block& job() const { return job_; }
     bool job_received() const { return job_received_; }
     void set_job(std::span<const std::uint8_t> bytes);
     std::span<const std::uint8_t> transfer_buffer() const { return transfer_; }
@@ -127,7 +127,7 @@ private:
     socket_conditions conditions_;
     programmer_mode mode_ = programmer_mode::application;
     bool chip_open_ = false;
-    wusb_def job_;
+    job_block job_;
     bool job_received_ = false;
     std::array<std::uint8_t, block_size> transfer_{};
     sparse_memory flash_;

@@ -81,6 +81,7 @@ bool simulator::reset(const environment& env)
     faults_ = fault_injector{};
     active_faults_.clear();
     trace_.close();
+    claim_lock_.release();
     store_.reset();
     loaded_stamp_.clear();
     plugged_ = true;
@@ -190,6 +191,7 @@ bool simulator::set_state_folder(std::string_view folder)
 {
     save_state(store_chip | store_flash | store_user | store_ram);
     loaded_stamp_.clear();
+    claim_lock_.release();
     if (folder.empty()) {
         store_.reset();
         return true;
@@ -201,6 +203,9 @@ bool simulator::set_state_folder(std::string_view folder)
         return false;
     }
     store_.emplace(fs::path(std::string(folder)));
+    // A claim made before stays this process's where the folder lets it.
+    if (claims_ > 0)
+        claim_lock_.acquire(store_->folder());
     load_state();
     return true;
 }
@@ -274,6 +279,25 @@ int simulator::open_handles() const
 {
     std::lock_guard lock(mutex_);
     return handles_;
+}
+
+int simulator::claim(connection c)
+{
+    std::lock_guard lock(mutex_);
+    if (!connected(c))
+        return usb_no_device;
+    // Without a state folder no other process shares this programmer.
+    if (claims_ == 0 && store_ && !claim_lock_.acquire(store_->folder()))
+        return usb_busy;
+    ++claims_;
+    return 0;
+}
+
+void simulator::release_claim()
+{
+    std::lock_guard lock(mutex_);
+    if (claims_ > 0 && --claims_ == 0)
+        claim_lock_.release();
 }
 
 void simulator::unplug(std::optional<std::uint32_t> replug_after_scans)

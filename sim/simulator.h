@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "sim/chip.h"
+#include "sim/claim_lock.h"
 #include "sim/fault_plan.h"
 #include "sim/programmer.h"
 #include "sim/sim_clock.h"
@@ -25,6 +26,7 @@
 namespace vnt::sim {
 
 // libusb-0.1 results (negative errno values).
+inline constexpr int usb_busy = -16;
 inline constexpr int usb_no_device = -19;
 inline constexpr int usb_invalid = -22;
 inline constexpr int usb_pipe = -32;
@@ -58,6 +60,11 @@ public:
     std::optional<connection> open();
     void close(connection c);
     int open_handles() const;
+    // Claims the programmer's interface for this process (0), or usb_busy
+    // while another process sharing the state folder holds it. Every
+    // successful claim is released once.
+    int claim(connection c);
+    void release_claim();
     // False once the device behind the connection left the bus or restarted.
     bool alive(connection c) const;
 
@@ -125,6 +132,8 @@ private:
     bool plugged_ = true;
     connection generation_ = 1;
     int handles_ = 0;
+    int claims_ = 0;
+    claim_lock claim_lock_;
     std::optional<std::uint32_t> replug_after_;
     std::uint64_t transfers_ = 0;
     std::deque<queued_packet> queue_;

@@ -51,6 +51,32 @@ TEST_F(StartupLoad, LoadsEverythingAndPreparesTheJob)
     EXPECT_EQ(std::count(UserBuff.begin(), UserBuff.begin() + 10000, 0xFF), 8192 + 768);
 }
 
+TEST_F(StartupLoad, RemovesWhatAnInterruptedDatabaseSaveLeftBehind)
+{
+    install(0);
+    // A process number no process has: the save that wrote it is over.
+    const auto stray = app.path() / "device" / "vanto32.dev.tmp-2147483646-Ab12Cd";
+    write_file(stray, std::vector<std::uint8_t>(10, 0));
+    EXPECT_TRUE(load_startup_state().empty());
+    EXPECT_FALSE(std::filesystem::exists(stray));
+}
+
+TEST_F(StartupLoad, StoredSelectionThatCannotBeAChipIsRefusedByName)
+{
+    device_def chip = make_device("HUGE [SOP8]");
+    chip.set_chip_size(1u << 30);
+    auto db = make_database({{"Maker", {chip}}});
+    edit_header(db, [](fhead_def& h) { h.set_language(1); });
+    app.write(device_file_relative, db);
+    wusb.set_chip_size(1);
+
+    const auto failure = load_startup_state();
+    ASSERT_EQ(failure.size(), 1u);
+    EXPECT_EQ(failure[0].colour, log_colour::ng);
+    EXPECT_NE(failure[0].text.find("芯片容量 1073741824"), std::string::npos) << failure[0].text;
+    EXPECT_EQ(wusb.chip_size(), 1u) << "nothing applied";
+}
+
 struct startup_failure {
     const char* what;
     const char* missing;  // file removed after installing

@@ -10,6 +10,7 @@
 struct usb_dev_handle {
     vnt::sim::simulator::connection connection;
     struct usb_device* device;
+    bool claimed = false;
 };
 
 namespace {
@@ -86,6 +87,7 @@ std::atomic<const char*> last_error{"no error"};
 int result(int code)
 {
     switch (code) {
+    case vnt::sim::usb_busy: last_error = "Device or resource busy"; break;
     case vnt::sim::usb_no_device: last_error = "No such device"; break;
     case vnt::sim::usb_timeout: last_error = "Connection timed out"; break;
     case vnt::sim::usb_overflow: last_error = "Value too large for defined data type"; break;
@@ -142,13 +144,15 @@ __attribute__((visibility("default"))) usb_dev_handle* usb_open(struct usb_devic
         result(vnt::sim::usb_no_device);
         return nullptr;
     }
-    return new usb_dev_handle{*connection, dev};
+    return new usb_dev_handle{*connection, dev, false};
 }
 
 __attribute__((visibility("default"))) int usb_close(usb_dev_handle* dev)
 {
     if (dev == nullptr)
         return result(vnt::sim::usb_invalid);
+    if (dev->claimed)
+        instance().release_claim();
     instance().close(dev->connection);
     delete dev;
     return 0;
@@ -166,16 +170,30 @@ __attribute__((visibility("default"))) int usb_set_configuration(usb_dev_handle*
     return configuration == 1 ? 0 : result(vnt::sim::usb_invalid);
 }
 
+// One process at a time may claim the programmer (processes that share a
+// state folder share it); a second gets EBUSY, as from a real device.
 __attribute__((visibility("default"))) int usb_claim_interface(usb_dev_handle* dev, int interface)
 {
     if (const int state = handle_state(dev); state != 0)
         return state;
-    return interface == 0 ? 0 : result(vnt::sim::usb_invalid);
+    if (interface != 0)
+        return result(vnt::sim::usb_invalid);
+    if (dev->claimed)
+        return 0;
+    const int claimed = instance().claim(dev->connection);
+    dev->claimed = claimed == 0;
+    return result(claimed);
 }
 
 __attribute__((visibility("default"))) int usb_release_interface(usb_dev_handle* dev, int interface)
 {
-    return usb_claim_interface(dev, interface);
+    if (dev == nullptr || interface != 0)
+        return result(vnt::sim::usb_invalid);
+    if (dev->claimed) {
+        instance().release_claim();
+        dev->claimed = false;
+    }
+    return handle_state(dev);
 }
 
 __attribute__((visibility("default"))) int usb_set_altinterface(usb_dev_handle* dev, int alternate)

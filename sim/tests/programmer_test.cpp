@@ -119,6 +119,34 @@ TEST(Programmer, ChipIdReplies)
     }
 }
 
+// The host takes these replies whatever their tag, so what could not be read
+// shows in the result bytes; a read of a closed chip brings no data phase.
+TEST(Programmer, QueriesThatReadNothingSayItInTheirResults)
+{
+    const std::tuple<const char*, std::uint8_t, bool, bytes> cases[] = {
+        // chip, command, open first, result bytes 32..
+        {"nor:size=8M,id=EF4017", 8, false, {0xFE, 0xFF, 0xFF}},
+        {"nor:size=8M,id=EF4017", 14, false, {0xFE, 0xFF, 0xFF}},
+        {"nor:size=8M,id=EF4017,regs=3", 6, false, {0xFF, 0xFF, 0xFF}},
+        {"nor:size=8M,id=EF4017", 18, false, bytes(16, 0xFF)},
+        {"i2c:size=2K", 18, true, bytes(16, 0xFF)},  // no unique ID to read
+    };
+    for (const auto& [chip, object, open, results] : cases) {
+        sim_host host(chip);
+        if (open)
+            host.open_chip();
+        const bytes r = host.chip_command(object, true);
+        ASSERT_EQ(r.size(), 64u) << chip << " command " << int(object);
+        EXPECT_EQ(bytes(r.begin() + 32, r.begin() + 32 + static_cast<std::ptrdiff_t>(results.size())), results)
+            << chip << " command " << int(object);
+    }
+    for (const std::uint8_t object : {std::uint8_t{4}, std::uint8_t{16}}) {  // object read, security-register read
+        sim_host host;
+        EXPECT_FALSE(is_pass(host.command({.rx = true, .size_code = 32, .end = 32768, .total = 32768, .object = object})));
+        EXPECT_TRUE(host.read(32769).empty()) << "a data phase after a refused read " << int(object);
+    }
+}
+
 TEST(Programmer, PinMap)
 {
     const std::tuple<const char*, const char*, std::uint8_t> cases[] = {
