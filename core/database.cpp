@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/app_dir.h"
+#include "core/file_replacement.h"
 #include "core/globals.h"
 
 namespace vnt {
@@ -29,12 +30,6 @@ public:
         }
     }
     int get() const { return fd_; }
-    // Closes now and reports whether the close succeeded (it can report a failed write).
-    bool close()
-    {
-        const int fd = std::exchange(fd_, -1);
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
@@ -58,21 +53,6 @@ std::int64_t read_fully(int fd, std::span<std::uint8_t> out)
         total += static_cast<std::size_t>(n);
     }
     return static_cast<std::int64_t>(total);
-}
-
-bool write_fully(int fd, std::span<const std::uint8_t> data)
-{
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data = data.subspan(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 bool lies_within(std::uint64_t offset, std::uint64_t length, std::size_t size)
@@ -126,23 +106,10 @@ std::uint32_t LoadNetFile(std::u16string_view path, std::span<std::uint8_t> buff
 
 std::uint32_t SaveFile(const fs::path& name, std::span<const std::uint8_t> data)
 {
-    if (name.empty()) {
-        return 1;
-    }
-    std::string temp_name = name.native() + ".XXXXXX";
-    file_descriptor file(::mkostemp(temp_name.data(), O_CLOEXEC));
-    if (file.get() < 0) {
-        return 1;
-    }
-    struct stat old {};
-    const mode_t mode = ::stat(name.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    const bool written = ::fchmod(file.get(), mode) == 0 && write_fully(file.get(), data) &&
-                         ::fsync(file.get()) == 0 && file.close();
-    if (!written || ::rename(temp_name.c_str(), name.c_str()) != 0) {
-        ::unlink(temp_name.c_str());
-        return 1;
-    }
-    return 0;
+    file_replacement file(name);
+    const bool saved = file.stream() != nullptr &&
+                       std::fwrite(data.data(), 1, data.size(), file.stream()) == data.size() && file.commit();
+    return saved ? 0 : 1;
 }
 
 std::string_view device_file_problem(std::span<const std::uint8_t> file)
