@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/cli_texts.h"
 #include "core/hex_text.h"
 
 namespace vnt::cli {
@@ -16,8 +17,7 @@ bool option_desk::confirm(const msgData_def& question)
 
 id_answer option_desk::ask_id_mismatch(const id_question& question)
 {
-    out_.print({log_colour::warning,
-                "Read chip ID: " + decToHex(question.read_id) + ", Librarb chip ID: " + decToHex(question.database_id)});
+    out_.print({log_colour::warning, txt::id_pair_text(question.read_id, question.database_id)});
     id_answer answer = options_.on_id_mismatch;
     if (answer == id_answer::save && !question.save_enabled) {
         out_.print({log_colour::warning, "the database already holds an ID; not saving"});
