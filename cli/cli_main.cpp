@@ -4,13 +4,16 @@
 #include <variant>
 
 #include "cli/cli_options.h"
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/device_choice.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
+#include "cli/interrupt.h"
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/globals.h"
+#include "core/stop_request.h"
 #include "link/usb_binding.h"
 
 namespace vnt::cli {
@@ -79,7 +82,12 @@ int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock&
     else if (!opts.libusb.empty())
         set_usb_library_path(opts.libusb);
 
-    const int status = run_command(opts, out, clock);
+    const interrupt_guard interrupts;
+    int status = run_command(opts, out, clock);
+    if (const int signal = stop_requested(); signal != 0) {
+        out.error(txt::say(txt::interrupted));
+        status = exit_status_for_signal(signal);
+    }
     // As closing the window does: the selection and the settings persist.
     if (SaveDeviceFile() != 0)
         out.error("cannot store the settings in the device database");

@@ -13,6 +13,7 @@
 #include "core/device_text.h"
 #include "core/globals.h"
 #include "core/hex_text.h"
+#include "core/stop_request.h"
 #include "engine/chip_detect.h"
 #include "engine/engine_state.h"
 #include "engine/image_bounds.h"
@@ -358,6 +359,8 @@ int run_command(const options& opts, terminal& out, engine_clock& clock)
     session link(opts, out, clock);
     c.link = &link;
     if (!link.connect()) {
+        if (stop_requested() != 0)
+            return exit_failed;  // the caller reports the interruption
         out.print({log_colour::ng, wusb.chinese() ? "usb 未连接!" : "usb not Connent !"});
         out.error("no programmer answered");
         return exit_failed;

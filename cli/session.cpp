@@ -1,5 +1,6 @@
 #include "cli/session.h"
 
+#include "core/stop_request.h"
 #include "engine/command_issue.h"
 #include "engine/engine_state.h"
 #include "engine/message_list.h"
@@ -47,7 +48,7 @@ bool session::wait_for(Predicate done, std::uint32_t limit_ms)
 {
     const std::uint64_t until = clock_.now_ms() + limit_ms;
     while (!done()) {
-        if (clock_.now_ms() > until)
+        if (clock_.now_ms() > until || stop_requested() != 0)
             return false;
         pass(false);
     }
@@ -79,7 +80,7 @@ std::optional<std::uint32_t> session::run(std::uint32_t code, bool prepare)
     return follow();
 }
 
-std::uint32_t session::follow()
+std::optional<std::uint32_t> session::follow()
 {
     finished_.reset();
     // A command that posts no message ends without an end-of-command pass.
@@ -88,9 +89,11 @@ std::uint32_t session::follow()
     };
     do {
         pass(true);
-    } while (!finished_ && !silent_end());
+    } while (!finished_ && !silent_end() && stop_requested() == 0);
     out_.end_progress();
-    return usb_send_func_ret;
+    if (stop_requested() != 0)
+        return std::nullopt;
+    return usb_send_func_ret.load();
 }
 
 }  // namespace vnt::cli
