@@ -8,9 +8,10 @@
 #include <cerrno>
 #include <limits>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "core/app_dir.h"
+#include "core/device_file_merge.h"
 #include "core/file_replacement.h"
 #include "core/globals.h"
 
@@ -61,6 +62,9 @@ bool lies_within(std::uint64_t offset, std::uint64_t length, std::size_t size)
 }
 
 std::uint32_t device_file_len = 0;
+// The database as this process loaded or last saved it: a save writes back
+// only what changed since.
+std::vector<std::uint8_t> device_file_as_known;
 
 std::uint32_t load_companion(std::string_view folder, std::span<const std::uint8_t> name_field,
                              std::span<std::uint8_t> buffer)
@@ -153,6 +157,7 @@ std::uint32_t LoadDeviceFile()
     }
     fhead.assign(file.first(fhead_def::record_size));
     device_file_len = length;
+    device_file_as_known.assign(file.begin(), file.end());
     copy_selected_records();  // cannot fail: the file passed its check
     return length;
 }
@@ -182,8 +187,12 @@ std::uint32_t SaveDeviceFile()
         return 1;
     }
     std::ranges::copy(fhead.bytes(), device_buff.begin());
-    return SaveFile(app_file_path(device_file_relative),
-                    std::span<const std::uint8_t>(device_buff).first(static_cast<std::size_t>(length)));
+    const auto ours = std::span<const std::uint8_t>(device_buff).first(static_cast<std::size_t>(length));
+    if (save_device_file_merged(app_file_path(device_file_relative), device_file_as_known, ours) != 0) {
+        return 1;
+    }
+    device_file_as_known.assign(ours.begin(), ours.end());
+    return 0;
 }
 
 std::uint32_t LoadAppFile()

@@ -43,8 +43,10 @@ std::uint32_t device_file_length();
 bool copy_selected_records();
 
 // Writes `fhead` into `device_buff` and the database (12288 + 128 x device
-// count bytes) back to its file. Refuses (1) when no database is loaded, so
-// that a file that failed to load is never overwritten.
+// count bytes) back to its file: under a lock on the file, only the fields
+// changed since this process loaded or last saved it go over what the file
+// holds now (save_device_file_merged). Refuses (1) when no database is
+// loaded, so that a file that failed to load is never overwritten.
 std::uint32_t SaveDeviceFile();
 
 // The chip family's application firmware (`Core/` + device field 32) into
