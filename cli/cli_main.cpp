@@ -44,6 +44,20 @@ bool select_named_device(const std::string& name, terminal& out)
     return false;
 }
 
+// The data folder and, when the database is what failed, the reason its
+// reader found; in both languages while the database's language is unknown.
+void report_data_failure(terminal& out)
+{
+    const std::string folder = app_dir().string();
+    const load_message* fault = device_file_load_fault();
+    if (fault == nullptr) {
+        out.error(txt::say(txt::cannot_load_data) + folder);
+        return;
+    }
+    out.error(std::string(txt::cannot_load_data.en) + folder + ": " + std::string(fault->english));
+    out.error(std::string(txt::cannot_load_data.zh) + folder + ": " + std::string(fault->chinese));
+}
+
 }  // namespace
 
 int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock& clock)
@@ -68,7 +82,7 @@ int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock&
     const auto load_failure = load_startup();
     if (!load_failure.empty()) {
         out.error_lines(load_failure);
-        out.error("cannot load the data in " + app_dir().string());
+        report_data_failure(out);
         return exit_failed;
     }
     if (opts.language) {

@@ -14,6 +14,13 @@ namespace vnt::cli::txt {
 
 using vnt::bi_text;
 
+// The data the tool starts with.
+inline constexpr bi_text cannot_load_data{"cannot load the data in ", "无法加载数据: "};
+
+// The programmer.
+inline constexpr bi_text no_programmer{"no programmer answered", "编程器没有响应"};
+inline constexpr bi_text cannot_bind{": cannot load the USB library: ", ": 无法加载USB库: "};
+
 // Images and other files named on the command line.
 inline constexpr bi_text cannot_load{"cannot load the image file ", "无法加载镜像文件 "};
 inline constexpr bi_text image_too_big{"the image does not fit the chip and its security registers; nothing was sent: ",

@@ -102,6 +102,16 @@ int save_image(context& c)
 
 int chip_command(context& c, std::uint32_t code) { return finish(c, c.link->run(code, true)); }
 
+// The automatic sequence posts no detail line for a verify failure; the
+// command line shows it, as a single verify does.
+int auto_sequence(context& c)
+{
+    const auto result = c.link->run(cmd_auto, true);
+    if (result && *result != 0 && last_verify_difference.found)
+        c.out.print({log_colour::ng, verify_difference_line(last_verify_difference)});
+    return finish(c, result);
+}
+
 int read_chip(context& c)
 {
     const int status = chip_command(c, cmd_read);
@@ -322,7 +332,7 @@ const std::map<std::string, programmer_command, std::less<>>& programmer_command
         {"blank", {nullptr, run_code(cmd_blank)}},
         {"program", {load_image, run_code(cmd_program)}},
         {"verify", {load_image, run_code(cmd_verify)}},
-        {"auto", {load_image, run_code(cmd_auto)}},
+        {"auto", {load_image, auto_sequence}},
         {"read-config", {nullptr, read_config}},
         {"write-config", {nullptr, write_config}},
         {"read-id", {nullptr, read_id}},
@@ -362,7 +372,7 @@ int run_command(const options& opts, terminal& out, engine_clock& clock)
         if (stop_requested() != 0)
             return exit_failed;  // the caller reports the interruption
         out.print({log_colour::ng, wusb.chinese() ? "usb 未连接!" : "usb not Connent !"});
-        out.error("no programmer answered");
+        out.error(txt::say(txt::no_programmer) + link.why_not_connected());
         return exit_failed;
     }
     return command->second.run(c);

@@ -1,9 +1,12 @@
 #include "cli/session.h"
 
+#include "cli/cli_texts.h"
 #include "core/stop_request.h"
 #include "engine/command_issue.h"
 #include "engine/engine_state.h"
 #include "engine/message_list.h"
+#include "link/link_lock.h"
+#include "link/usb_binding.h"
 
 namespace vnt::cli {
 
@@ -65,6 +68,13 @@ bool session::connect()
         return true;
     // The programmer restarts into its boot loader after an update.
     return wait_for([] { return UsbConnectStatus == 0; }, restart_limit_ms) && wait_for(ready, restart_limit_ms);
+}
+
+std::string session::why_not_connected()
+{
+    const link_guard guard = lock_link();
+    const std::string why = usb_bind_error();
+    return why.empty() ? std::string() : txt::say(txt::cannot_bind) + why;
 }
 
 std::optional<std::uint32_t> session::run(std::uint32_t code, bool prepare)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "cli/cli_options.h"
 #include "cli/option_desk.h"
@@ -26,6 +27,9 @@ public:
     // firmware check (and any update) is over. False when it never comes or
     // a stop is requested (stop_requested) meanwhile.
     bool connect();
+    // After connect() failed: ": " and the reason when one is known (the
+    // USB library could not be loaded), else "".
+    std::string why_not_connected();
     // Hands over a command and shows its messages until it is over; the
     // command's result, or nothing when it was refused or a stop was
     // requested (the worker then stops when the session ends).

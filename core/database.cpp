@@ -14,6 +14,7 @@
 #include "core/device_file_merge.h"
 #include "core/file_replacement.h"
 #include "core/globals.h"
+#include "core/load_messages.h"
 
 namespace vnt {
 namespace fs = std::filesystem;
@@ -116,24 +117,24 @@ std::uint32_t SaveFile(const fs::path& name, std::span<const std::uint8_t> data)
     return saved ? 0 : 1;
 }
 
-std::string_view device_file_problem(std::span<const std::uint8_t> file)
+const load_message* device_file_fault(std::span<const std::uint8_t> file)
 {
     if (file.size() < fhead_def::record_size) {
-        return "the header is incomplete";
+        return &incomplete_header;
     }
     fhead_def head;
     head.assign(file.first(fhead_def::record_size));
     if (!lies_within(head.manuf_table(), std::uint64_t{manuf_def::record_size} * head.manuf_count(),
                      file.size())) {
-        return "the manufacturer table lies outside the file";
+        return &manuf_table_outside;
     }
     if (!lies_within(head.device_table(), std::uint64_t{device_def::record_size} * head.device_count(),
                      file.size())) {
-        return "the device table lies outside the file";
+        return &device_table_outside;
     }
     if (!lies_within(head.sel_manuf_offset(), manuf_def::record_size, file.size()) ||
         !lies_within(head.sel_device_offset(), device_def::record_size, file.size())) {
-        return "the selected manufacturer or device lies outside the file";
+        return &selection_outside;
     }
     for (std::uint32_t i = 0; i < head.manuf_count(); ++i) {
         manuf_def maker;
@@ -141,10 +142,39 @@ std::string_view device_file_problem(std::span<const std::uint8_t> file)
                                   manuf_def::record_size));
         if (!lies_within(maker.first_device(), std::uint64_t{device_def::record_size} * maker.device_count(),
                          file.size())) {
-            return "a manufacturer's devices lie outside the file";
+            return &manuf_devices_outside;
         }
     }
-    return {};
+    return nullptr;
+}
+
+std::string_view device_file_problem(std::span<const std::uint8_t> file)
+{
+    const load_message* fault = device_file_fault(file);
+    return fault != nullptr ? fault->english : std::string_view{};
+}
+
+const load_message* device_file_load_fault()
+{
+    const fs::path folder = app_dir();
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec)) {
+        return &no_data_folder;
+    }
+    const fs::path path = app_file_path(device_file_relative);
+    if (!fs::exists(path, ec)) {
+        return &no_device_file;
+    }
+    if (::access(path.c_str(), R_OK) != 0 || fs::is_directory(path, ec)) {
+        return &unreadable_device_file;
+    }
+    // device_buff may hold the loaded database: the check reads into a buffer of its own.
+    std::vector<std::uint8_t> file(device_buff.size());
+    const std::uint32_t length = LoadFile(path, file);
+    if (length == 0) {
+        return &oversized_device_file;
+    }
+    return device_file_fault(std::span<const std::uint8_t>(file).first(length));
 }
 
 std::uint32_t LoadDeviceFile()

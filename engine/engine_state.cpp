@@ -1,5 +1,7 @@
 #include "engine/engine_state.h"
 
+#include "core/hex_text.h"
+
 namespace vnt {
 
 std::atomic<std::uint32_t> usb_send_func{0};
@@ -16,6 +18,12 @@ std::atomic<std::uint32_t> usb_progress_value{0};
 std::atomic<std::uint32_t> TimerMsCount{0};
 std::atomic<std::uint32_t> last_read_chip_id{0};
 std::atomic<std::uint8_t> last_pin_map{0};
+verify_difference last_verify_difference;
+
+std::string verify_difference_line(const verify_difference& d)
+{
+    return "A:" + decToHex(d.address) + " B:" + decTo2Hex(d.image_byte) + " S:" + decTo2Hex(d.chip_byte);
+}
 
 void reset_engine_state()
 {
@@ -33,6 +41,7 @@ void reset_engine_state()
     TimerMsCount = 0;
     last_read_chip_id = 0;
     last_pin_map = 0;
+    last_verify_difference = {};
 }
 
 }  // namespace vnt
