@@ -19,6 +19,8 @@ inline constexpr bi_text cannot_load_data{"cannot load the data in ", "无法加
 
 // The programmer.
 inline constexpr bi_text no_programmer{"no programmer answered", "编程器没有响应"};
+inline constexpr bi_text programmer_busy{": the programmer is in use by another program",
+                                         ": 编程器正被其他程序使用"};
 inline constexpr bi_text cannot_bind{": cannot load the USB library: ", ": 无法加载USB库: "};
 
 // Images and other files named on the command line.

@@ -73,6 +73,8 @@ bool session::connect()
 std::string session::why_not_connected()
 {
     const link_guard guard = lock_link();
+    if (usb_claim_busy())
+        return txt::say(txt::programmer_busy);
     const std::string why = usb_bind_error();
     return why.empty() ? std::string() : txt::say(txt::cannot_bind) + why;
 }

@@ -28,7 +28,8 @@ public:
     // a stop is requested (stop_requested) meanwhile.
     bool connect();
     // After connect() failed: ": " and the reason when one is known (the
-    // USB library could not be loaded), else "".
+    // programmer is in use by another program, the USB library could not be
+    // loaded), else "".
     std::string why_not_connected();
     // Hands over a command and shows its messages until it is over; the
     // command's result, or nothing when it was refused or a stop was

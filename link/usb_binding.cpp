@@ -25,6 +25,9 @@ struct bound_library {
 bound_library library;
 // The loader's message for the last library that could not be loaded.
 std::string bind_error;
+// Another process holds the programmer: libusb-0.1 reports -EBUSY.
+constexpr int busy_result = -16;
+bool claim_busy = false;
 
 // The setting is written by a front end's thread and read by whoever
 // connects, so it has a lock of its own.
@@ -64,6 +67,11 @@ bool usb_library_bound()
 std::string usb_bind_error()
 {
     return bind_error;
+}
+
+bool usb_claim_busy()
+{
+    return claim_busy;
 }
 
 void usb_init()
@@ -121,8 +129,10 @@ int usb_set_configuration(usb_dev_handle* dev, int configuration)
 
 int usb_claim_interface(usb_dev_handle* dev, int interface)
 {
-    return library.fn.claim_interface != nullptr ? library.fn.claim_interface(dev, interface)
-                                                 : unbound_result;
+    const int result =
+        library.fn.claim_interface != nullptr ? library.fn.claim_interface(dev, interface) : unbound_result;
+    claim_busy = result == busy_result;
+    return result;
 }
 
 int usb_control_msg(usb_dev_handle* dev, int requesttype, int request, int value, int index,

@@ -37,6 +37,10 @@ bool usb_library_bound();
 // library; empty once one is loaded.
 std::string usb_bind_error();
 
+// True when the last usb_claim_interface() failed because another program
+// holds the programmer.
+bool usb_claim_busy();
+
 // Loads the library (again only when the chosen file changed, so repeated
 // calls hold one reference at most), resolves its functions and calls its
 // own usb_init when present.

@@ -263,10 +263,18 @@ std::optional<simulator::connection> simulator::open()
     return generation_;
 }
 
+bool simulator::claim(connection)
+{
+    std::lock_guard lock(mutex_);
+    return !store_ || claim_.take(store_->folder());
+}
+
 void simulator::close(connection)
 {
     std::lock_guard lock(mutex_);
     handles_ = std::max(0, handles_ - 1);
+    if (handles_ == 0)
+        claim_.release();
     save_state(store_chip | store_flash | store_user | store_ram);
 }
 

@@ -17,6 +17,7 @@
 #include "sim/chip.h"
 #include "sim/fault_plan.h"
 #include "sim/programmer.h"
+#include "sim/programmer_claim.h"
 #include "sim/sim_clock.h"
 #include "sim/state_store.h"
 #include "sim/timing_model.h"
@@ -25,6 +26,7 @@
 namespace vnt::sim {
 
 // libusb-0.1 results (negative errno values).
+inline constexpr int usb_busy = -16;
 inline constexpr int usb_no_device = -19;
 inline constexpr int usb_invalid = -22;
 inline constexpr int usb_pipe = -32;
@@ -57,6 +59,9 @@ public:
     bool plugged() const;
     std::optional<connection> open();
     void close(connection c);
+    // Claims the interface; false when another process sharing the state
+    // folder holds the programmer (without a state folder it is never busy).
+    bool claim(connection c);
     int open_handles() const;
     // False once the device behind the connection left the bus or restarted.
     bool alive(connection c) const;
@@ -119,6 +124,7 @@ private:
     std::uint32_t replies_of_command_ = 0;
     trace_writer trace_;
     std::optional<state_store> store_;
+    programmer_claim claim_;
     std::string loaded_stamp_;
     std::uint64_t saves_ = 0;
 

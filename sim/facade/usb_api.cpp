@@ -86,6 +86,7 @@ std::atomic<const char*> last_error{"no error"};
 int result(int code)
 {
     switch (code) {
+    case vnt::sim::usb_busy: last_error = "Device or resource busy"; break;
     case vnt::sim::usb_no_device: last_error = "No such device"; break;
     case vnt::sim::usb_timeout: last_error = "Connection timed out"; break;
     case vnt::sim::usb_overflow: last_error = "Value too large for defined data type"; break;
@@ -170,12 +171,16 @@ __attribute__((visibility("default"))) int usb_claim_interface(usb_dev_handle* d
 {
     if (const int state = handle_state(dev); state != 0)
         return state;
-    return interface == 0 ? 0 : result(vnt::sim::usb_invalid);
+    if (interface != 0)
+        return result(vnt::sim::usb_invalid);
+    return instance().claim(dev->connection) ? 0 : result(vnt::sim::usb_busy);
 }
 
 __attribute__((visibility("default"))) int usb_release_interface(usb_dev_handle* dev, int interface)
 {
-    return usb_claim_interface(dev, interface);
+    if (const int state = handle_state(dev); state != 0)
+        return state;
+    return interface == 0 ? 0 : result(vnt::sim::usb_invalid);
 }
 
 __attribute__((visibility("default"))) int usb_set_altinterface(usb_dev_handle* dev, int alternate)
