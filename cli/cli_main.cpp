@@ -104,7 +104,7 @@ int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock&
     }
     // As closing the window does: the selection and the settings persist.
     if (SaveDeviceFile() != 0)
-        out.error("cannot store the settings in the device database");
+        out.error(txt::say(txt::settings_not_stored));
     return status;
 }
 

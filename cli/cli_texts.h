@@ -49,6 +49,24 @@ inline constexpr bi_text unique_id{"unique ID", "唯一ID"};
 inline constexpr bi_text config_registers{"configuration registers", "配置寄存器"};
 inline constexpr bi_text security_registers{"security registers", "安全寄存器"};
 
+// Results of the chip commands.
+inline constexpr bi_text result{"result: ", "结果: "};
+inline constexpr bi_text registers{"registers: ", "寄存器: "};
+inline constexpr bi_text uid{"UID: ", "UID: "};
+inline constexpr bi_text no_version{"the programmer did not answer the version query", "编程器没有回应版本查询"};
+inline constexpr bi_text file_checksum{"File checksum: ", "文件校验和: "};
+
+// Operator answers given on the command line.
+inline constexpr bi_text id_not_saved{"the database already holds an ID; not saving", "芯片库已有ID，不保存"};
+inline constexpr bi_text pins_given_up{"pins still without contact after {} retests; cancelling",
+                                       "重新测试{}次后引脚仍未接触，取消"};
+
+// The device list and the settings.
+inline constexpr bi_text no_devices{"the device database lists no devices", "器件数据库中没有器件"};
+inline constexpr bi_text no_device_contains{"no device name contains '{}'", "没有名称包含 '{}' 的器件"};
+inline constexpr bi_text settings_not_stored{"cannot store the settings in the device database",
+                                             "无法将设置保存到器件数据库"};
+
 // The end of a run.
 inline constexpr bi_text interrupted{"interrupted", "已中断"};
 

@@ -51,7 +51,7 @@ int finish(context& c, std::optional<std::uint32_t> result)
 {
     if (!result)
         return exit_failed;
-    c.out.print({*result == 0 ? log_colour::ok : log_colour::ng, "result: " + std::to_string(*result)});
+    c.out.print({*result == 0 ? log_colour::ok : log_colour::ng, txt::say(txt::result) + std::to_string(*result)});
     return *result == 0 ? exit_ok : exit_failed;
 }
 
@@ -70,7 +70,7 @@ bool load_image(context& c)
         c.out.error(txt::say(txt::cannot_load) + name);
         return false;
     }
-    c.out.print({log_colour::info, (wusb.chinese() ? "文件校验和: " : "File checksum: ") + loaded.file_sum_text});
+    c.out.print({log_colour::info, txt::say(txt::file_checksum) + loaded.file_sum_text});
     if (!loaded.fits)
         c.out.error(txt::say(txt::image_too_big) + name);
     return loaded.fits;
@@ -122,7 +122,7 @@ int read_config(context& c)
 {
     const int status = chip_command(c, cmd_read_config);
     if (status == exit_ok)
-        c.out.print({log_colour::info, "registers: " + hex_bytes(wusb.cfg_bytes().first(std::min<std::size_t>(
+        c.out.print({log_colour::info, txt::say(txt::registers) + hex_bytes(wusb.cfg_bytes().first(std::min<std::size_t>(
                                                             wusb.has_config(), 3)))});
     return status;
 }
@@ -193,7 +193,7 @@ int read_uid(context& c)
     const int status = chip_command(c, cmd_read_uid);
     wusb.put_u8(uid_request_offset, request);
     if (status == exit_ok)
-        c.out.print({log_colour::info, "UID: " + hex_bytes(wusb.field(uid_bytes_offset, 16))});
+        c.out.print({log_colour::info, txt::say(txt::uid) + hex_bytes(wusb.field(uid_bytes_offset, 16))});
     return status;
 }
 
@@ -265,7 +265,7 @@ int info(context& c)
     const auto lines = programmer_info_lines();
     c.out.print(lines);
     if (lines.empty())
-        c.out.error("the programmer did not answer the version query");
+        c.out.error(txt::say(txt::no_version));
     return lines.size() > 1 ? exit_ok : exit_failed;
 }
 
@@ -285,8 +285,8 @@ int list_devices(context& c)
         c.out.print({log_colour::info, padded(e.manuf_name, manuf_column) + " " + padded(record_name(e.record), name_column) +
                                            " " + ret_flash_size(e.record.chip_size())});
     if (found.empty()) {
-        c.out.error(c.opts.arguments.empty() ? std::string("the device database lists no devices")
-                                             : "no device name contains '" + c.opts.arguments[0] + "'");
+        c.out.error(c.opts.arguments.empty() ? txt::say(txt::no_devices)
+                                             : txt::say(txt::no_device_contains, {c.opts.arguments[0]}));
         return exit_failed;
     }
     return exit_ok;
