@@ -148,14 +148,22 @@ std::string pins_without_contact(std::uint8_t map)
     return pins;
 }
 
+// Runs `code` with one of the job block's check options on for the run: the
+// engine sends the pin test or the ID command only when it is.
+int with_check_on(context& c, std::uint32_t code, std::uint8_t (wusb_def::*get)() const,
+                  void (wusb_def::*set)(std::uint8_t))
+{
+    const std::uint8_t before = (wusb.*get)();
+    (wusb.*set)(1);
+    const int status = chip_command(c, code);
+    (wusb.*set)(before);
+    return status;
+}
+
 // Passes only when every pin makes contact.
 int read_pins(context& c)
 {
-    // The pin test is sent only with the pin check on.
-    const std::uint8_t check = wusb.check_pins();
-    wusb.set_check_pins(1);
-    const int status = chip_command(c, cmd_read_pins);
-    wusb.set_check_pins(check);
+    const int status = with_check_on(c, cmd_read_pins, &wusb_def::check_pins, &wusb_def::set_check_pins);
     if (status != exit_ok)
         return status;
     const std::uint8_t map = last_pin_map;
@@ -172,11 +180,7 @@ int read_pins(context& c)
 // Passes only when the chip answers with the database's ID.
 int read_id(context& c)
 {
-    // The ID command is sent only with the ID check on.
-    const std::uint8_t check = wusb.check_id();
-    wusb.set_check_id(1);
-    const int status = chip_command(c, cmd_read_id);
-    wusb.set_check_id(check);
+    const int status = with_check_on(c, cmd_read_id, &wusb_def::check_id, &wusb_def::set_check_id);
     if (status != exit_ok)
         return status;
     const std::uint32_t read = last_read_chip_id;

@@ -8,24 +8,13 @@
 #include "core/database.h"
 #include "core/device_file_merge.h"
 #include "core/globals.h"
+#include "child_process.h"
 #include "database_fixture.h"
 
 namespace vnt {
 namespace {
 
 using namespace vnt::testing;
-
-// Runs `body` in a child process, which ends with its result; returns that.
-int in_child(const std::function<int()>& body)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class DeviceFileSharing : public ::testing::Test {
 protected:

@@ -4,14 +4,13 @@
 
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
 
 #include "core/globals.h"
 #include "core/stop_request.h"
+#include "core/tests/child_process.h"
 #include "files/image_rules.h"
 #include "temp_dir.h"
 
@@ -181,18 +180,6 @@ TEST_F(ImageCommands, ASaveThatCannotBeWrittenIsReported)
     }
 }
 
-// Runs `body` in a child process; its exit status, -1 when it did not exit.
-int in_child(const std::function<int()>& body)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(ImageCommands, ASaveThatBreaksOffKeepsTheOldFile)
 {
     select_chip(chip_spi_nor, 4 * mib);
@@ -212,7 +199,7 @@ TEST_F(ImageCommands, ASaveThatBreaksOffKeepsTheOldFile)
     for (const auto& c : causes) {
         for (const bool hex : {false, true}) {
             const auto path = dir_.file(hex ? "image.hex" : "image.bin", old_content);
-            const int status = in_child([&] {
+            const int status = testing::in_child([&] {
                 c.set_up();
                 return save_image_file(path, hex).saved ? 0 : 1;
             });
