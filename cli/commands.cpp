@@ -85,6 +85,13 @@ bool can_save_in(context& c, const std::string& name)
     return problem == file_problem::none;
 }
 
+void report_saved(context& c, const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const auto final_path = std::filesystem::absolute(path, ec);
+    c.out.print({log_colour::info, txt::say(txt::saved_in) + (ec ? path : final_path).string()});
+}
+
 int save_image(context& c)
 {
     const std::string& name = c.opts.arguments[0];
@@ -94,9 +101,7 @@ int save_image(context& c)
         c.out.error(txt::say(txt::cannot_save) + name);
         return exit_failed;
     }
-    std::error_code ec;
-    const auto final_path = std::filesystem::absolute(saved.path, ec);
-    c.out.print({log_colour::info, txt::say(txt::saved_in) + (ec ? saved.path : final_path).string()});
+    report_saved(c, saved.path);
     return exit_ok;
 }
 
@@ -212,6 +217,7 @@ int read_secreg(context& c)
         c.out.error(txt::say(txt::cannot_write) + c.opts.arguments[0]);
         return exit_failed;
     }
+    report_saved(c, c.opts.arguments[0]);
     return exit_ok;
 }
 
