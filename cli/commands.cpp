@@ -302,27 +302,25 @@ int list_devices(context& c)
     return exit_ok;
 }
 
+// What the selected chip lacks that a command needs; null when it has it.
 bool is_eeprom() { return devi.chip_type() == chip_i2c_eeprom || devi.chip_type() == chip_microwire_eeprom; }
-
-// What a command needs the selected chip to have; nothing when it needs nothing.
-const bi_text* missing_feature(std::string_view command)
+const bi_text* lacks_chip_id() { return is_eeprom() ? &txt::chip_id : nullptr; }
+const bi_text* lacks_unique_id() { return is_eeprom() ? &txt::unique_id : nullptr; }
+const bi_text* lacks_config() { return devi.config_count() == 0 ? &txt::config_registers : nullptr; }
+const bi_text* lacks_secreg()
 {
-    if ((command == "read-id" || command == "uid") && is_eeprom())
-        return command == "uid" ? &txt::unique_id : &txt::chip_id;
-    if ((command == "read-config" || command == "write-config") && devi.config_count() == 0)
-        return &txt::config_registers;
-    if ((command == "read-secreg" || command == "write-secreg") && (devi.has_secreg() == 0 || devi.secreg_size() == 0))
-        return &txt::security_registers;
-    return nullptr;
+    return devi.has_secreg() == 0 || devi.secreg_size() == 0 ? &txt::security_registers : nullptr;
 }
 
 using handler = std::function<int(context&)>;
 
 // A programmer command: the files it needs, checked or loaded before the
-// link opens so that nothing is sent when one fails, then its run.
+// link opens so that nothing is sent when one fails, then its run; refused
+// for a chip that lacks what it works on.
 struct programmer_command {
     bool (*before_link)(context&) = nullptr;
     handler run;
+    const bi_text* (*lacking)() = nullptr;
 };
 
 handler run_code(std::uint32_t code)
@@ -343,13 +341,13 @@ const std::map<std::string, programmer_command, std::less<>>& programmer_command
         {"program", {load_image, run_code(cmd_program)}},
         {"verify", {load_image, run_code(cmd_verify)}},
         {"auto", {load_image, auto_sequence}},
-        {"read-config", {nullptr, read_config}},
-        {"write-config", {nullptr, write_config}},
-        {"read-id", {nullptr, read_id}},
+        {"read-config", {nullptr, read_config, lacks_config}},
+        {"write-config", {nullptr, write_config, lacks_config}},
+        {"read-id", {nullptr, read_id, lacks_chip_id}},
         {"read-pins", {nullptr, read_pins}},
-        {"uid", {nullptr, read_uid}},
-        {"read-secreg", {can_save_secreg, read_secreg}},
-        {"write-secreg", {load_secreg_file, run_code(cmd_write_secreg)}},
+        {"uid", {nullptr, read_uid, lacks_unique_id}},
+        {"read-secreg", {can_save_secreg, read_secreg, lacks_secreg}},
+        {"write-secreg", {load_secreg_file, run_code(cmd_write_secreg), lacks_secreg}},
         {"offline-download", {load_image, offline_download}},
         {"offline-check", {load_image, offline_check}},
     };
@@ -369,12 +367,13 @@ int run_command(const options& opts, terminal& out, engine_clock& clock)
         out.error("unknown command '" + opts.command + "'");
         return exit_usage;
     }
-    if (const bi_text* feature = missing_feature(opts.command)) {
+    const programmer_command& steps = command->second;
+    if (const bi_text* feature = steps.lacking != nullptr ? steps.lacking() : nullptr) {
         out.error(txt::say(txt::chip_lacks, {ret_Type_name(devi), txt::say(*feature)}));
         return exit_failed;
     }
     out.print(device_summary());
-    if (command->second.before_link != nullptr && !command->second.before_link(c))
+    if (steps.before_link != nullptr && !steps.before_link(c))
         return exit_failed;
     session link(opts, out, clock);
     c.link = &link;
@@ -385,7 +384,7 @@ int run_command(const options& opts, terminal& out, engine_clock& clock)
         out.error(txt::say(txt::no_programmer) + link.why_not_connected());
         return exit_failed;
     }
-    return command->second.run(c);
+    return steps.run(c);
 }
 
 }  // namespace vnt::cli
