@@ -7,6 +7,7 @@
 #include "core/byte_text.h"
 #include "core/database.h"
 #include "core/device_record_check.h"
+#include "core/file_replacement.h"
 #include "core/device_text.h"
 #include "core/globals.h"
 #include "core/job_fill.h"

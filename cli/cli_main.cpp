@@ -5,12 +5,15 @@
 
 #include "app/device_change.h"
 #include "cli/cli_options.h"
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
+#include "cli/interrupt.h"
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/globals.h"
+#include "core/stop_request.h"
 #include "link/usb_binding.h"
 
 namespace vnt::cli {
@@ -55,6 +58,20 @@ bool select_named_device(const std::string& name, terminal& out)
     return false;
 }
 
+// The data folder and, when the database is what failed, the reason its
+// reader found; in both languages while the database's language is unknown.
+void report_data_failure(terminal& out)
+{
+    const std::string folder = app_dir().string();
+    const load_message* fault = device_file_load_fault();
+    if (fault == nullptr) {
+        out.error(txt::say(txt::cannot_load_data) + folder);
+        return;
+    }
+    out.error(std::string(txt::cannot_load_data.en) + folder + ": " + std::string(fault->english));
+    out.error(std::string(txt::cannot_load_data.zh) + folder + ": " + std::string(fault->chinese));
+}
+
 }  // namespace
 
 int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock& clock)
@@ -79,7 +96,7 @@ int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock&
     const auto start = app::start_up();
     if (!start.database_loaded) {
         out.error_lines(start.device.log);
-        out.error("cannot load the data in " + app_dir().string());
+        report_data_failure(out);
         return exit_failed;
     }
     if (opts.language) {
@@ -100,10 +117,15 @@ int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock&
     else if (!opts.libusb.empty())
         set_usb_library_path(opts.libusb);
 
-    const int status = run_command(opts, out, clock);
+    const interrupt_guard interrupts;
+    int status = run_command(opts, out, clock);
+    if (const int signal = stop_requested(); signal != 0) {
+        out.error(txt::say(txt::interrupted));
+        status = exit_status_for_signal(signal);
+    }
     // As closing the window does: the selection and the settings persist.
     if (SaveDeviceFile() != 0)
-        out.error("cannot store the settings in the device database");
+        out.error(txt::say(txt::settings_not_stored));
     return status;
 }
 

@@ -1,26 +1,31 @@
 #include "cli/commands.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 
 #include "app/device_catalog.h"
 #include "app/image_load.h"
+#include "cli/cli_texts.h"
 #include "cli/exit_status.h"
 #include "cli/session.h"
 #include "core/device_text.h"
 #include "core/globals.h"
 #include "core/hex_text.h"
+#include "core/stop_request.h"
 #include "engine/chip_detect.h"
 #include "engine/engine_state.h"
 #include "engine/failure_cause.h"
 #include "engine/image_bounds.h"
 #include "engine/offline_button.h"
 #include "engine/programmer_info.h"
+#include "files/bin_file.h"
+#include "files/file_problem.h"
 #include "files/image_commands.h"
 #include "files/image_rules.h"
+#include "link/cusb.h"
 
 namespace vnt::cli {
 
@@ -28,6 +33,7 @@ namespace {
 
 constexpr std::size_t uid_request_offset = 988;
 constexpr std::size_t uid_bytes_offset = 1032;
+constexpr std::uint8_t all_pins = 0xFF;
 
 struct context {
     const options& opts;
@@ -56,7 +62,7 @@ int finish(context& c, std::optional<std::uint32_t> result)
         print_failure_cause(c.out);
     if (!result)
         return exit_failed;
-    c.out.print({*result == 0 ? log_colour::ok : log_colour::ng, "result: " + std::to_string(*result)});
+    c.out.print({*result == 0 ? log_colour::ok : log_colour::ng, txt::say(txt::result) + std::to_string(*result)});
     return *result == 0 ? exit_ok : exit_failed;
 }
 
@@ -75,34 +81,66 @@ bool apply_steps(context& c)
     return false;
 }
 
+// The image named by the first argument in the buffer, checked to fit the
+// chip: nothing is sent for a file that does not.
 bool load_image(context& c)
 {
-    const auto loaded = app::load_image_file(c.opts.arguments[0], filter_all).file;
+    const std::string& name = c.opts.arguments[0];
+    if (const auto problem = image_source_problem(name); problem != file_problem::none) {
+        c.out.error(txt::say(txt::cannot_load) + name + ": " + txt::say(txt::file_problem_text(problem)));
+        return false;
+    }
+    const auto loaded = app::load_image_file(name, filter_all).file;
     c.out.print(loaded.log);
-    if (loaded.loaded)
-        c.out.print({log_colour::info, (wusb.chinese() ? "文件校验和: " : "File checksum: ") + loaded.file_sum_text});
-    else
-        c.out.error("cannot load the image file " + c.opts.arguments[0]);
-    return loaded.loaded && apply_steps(c);
+    if (!loaded.loaded) {
+        c.out.error(txt::say(txt::cannot_load) + name);
+        return false;
+    }
+    c.out.print({log_colour::info, txt::say(txt::file_checksum) + loaded.file_sum_text});
+    if (!loaded.fits)
+        c.out.error(txt::say(txt::image_too_big) + name);
+    return loaded.fits && apply_steps(c);
+}
+
+// Refuses a target the image cannot be saved in before the chip is read.
+bool can_save_in(context& c, const std::string& name)
+{
+    const auto problem = save_target_problem(name);
+    if (problem != file_problem::none)
+        c.out.error(txt::say(txt::cannot_save) + name + ": " + txt::say(txt::file_problem_text(problem)));
+    return problem == file_problem::none;
+}
+
+void report_saved(context& c, const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const auto final_path = std::filesystem::absolute(path, ec);
+    c.out.print({log_colour::info, txt::say(txt::saved_in) + (ec ? path : final_path).string()});
 }
 
 int save_image(context& c)
 {
-    const std::filesystem::path name = c.opts.arguments[0];
-    const auto saved = SavefileBinHex(name, has_hex_ending(name.string()) ? filter_hex : filter_bin);
+    const std::string& name = c.opts.arguments[0];
+    const auto saved = save_image_file(name, has_hex_ending(name));
     c.out.print(saved.log);
     if (!saved.saved) {
-        c.out.error("cannot save the image in " + name.string());
+        c.out.error(txt::say(txt::cannot_save) + name);
         return exit_failed;
     }
+    report_saved(c, saved.path);
     return exit_ok;
 }
 
 int chip_command(context& c, std::uint32_t code) { return finish(c, c.link->run(code, true)); }
 
-int with_image(context& c, std::uint32_t code)
+// The automatic sequence posts no detail line for a verify failure; the
+// command line shows it, as a single verify does.
+int auto_sequence(context& c)
 {
-    return load_image(c) ? chip_command(c, code) : exit_failed;
+    const auto result = c.link->run(cmd_auto, true);
+    if (result && *result != 0 && last_verify_difference.found)
+        c.out.print({log_colour::ng, verify_difference_line(last_verify_difference)});
+    return finish(c, result);
 }
 
 int read_chip(context& c)
@@ -115,7 +153,7 @@ int read_config(context& c)
 {
     const int status = chip_command(c, cmd_read_config);
     if (status == exit_ok)
-        c.out.print({log_colour::info, "registers: " + hex_bytes(wusb.cfg_bytes().first(std::min<std::size_t>(
+        c.out.print({log_colour::info, txt::say(txt::registers) + hex_bytes(wusb.cfg_bytes().first(std::min<std::size_t>(
                                                             wusb.has_config(), 3)))});
     return status;
 }
@@ -128,17 +166,59 @@ int write_config(context& c)
     return chip_command(c, cmd_write_config);
 }
 
+// The socket pin numbers of the bits clear in `map`, as the pin dialog's view
+// of the chip's package numbers them.
+std::string pins_without_contact(std::uint8_t map)
+{
+    constexpr std::array<int, 8> sop16_pins{7, 8, 9, 10, 15, 16, 1, 2};
+    const bool sop16 = devi.chip_type() == chip_spi_nor && devi.pin_count() == 16;
+    std::string pins;
+    for (std::size_t bit = 0; bit < 8; ++bit)
+        if ((map >> bit & 1) == 0)
+            pins += (pins.empty() ? "" : ", ") + std::to_string(sop16 ? sop16_pins[bit] : static_cast<int>(bit) + 1);
+    return pins;
+}
+
+// Runs `code` with one of the job block's check options on for the run: the
+// engine sends the pin test or the ID command only when it is.
+int with_check_on(context& c, std::uint32_t code, std::uint8_t (wusb_def::*get)() const,
+                  void (wusb_def::*set)(std::uint8_t))
+{
+    const std::uint8_t before = (wusb.*get)();
+    (wusb.*set)(1);
+    const int status = chip_command(c, code);
+    (wusb.*set)(before);
+    return status;
+}
+
+// Passes only when every pin makes contact.
 int read_pins(context& c)
 {
-    // The pin test is sent only with the pin check on.
-    const std::uint8_t check = wusb.check_pins();
-    wusb.set_check_pins(1);
-    const int status = chip_command(c, cmd_read_pins);
-    wusb.set_check_pins(check);
-    if (status == exit_ok)
-        c.out.print({last_pin_map == 0xFF ? log_colour::ok : log_colour::ng,
-                     "pin map: " + decTo2Hex(last_pin_map)});
-    return status;
+    const int status = with_check_on(c, cmd_read_pins, &wusb_def::check_pins, &wusb_def::set_check_pins);
+    if (status != exit_ok)
+        return status;
+    const std::uint8_t map = last_pin_map;
+    c.out.print({map == all_pins ? log_colour::ok : log_colour::ng, txt::say(txt::pin_map) + decTo2Hex(map)});
+    if (map == all_pins)
+        return exit_ok;
+    // Only the ground pin answers from an empty socket.
+    const std::uint8_t empty_socket = devi.chip_type() == chip_microwire_eeprom ? 0x10 : 0x08;
+    c.out.print({log_colour::ng, map == empty_socket ? txt::say(txt::no_chip)
+                                                     : txt::say(txt::pins_open) + pins_without_contact(map)});
+    return exit_failed;
+}
+
+// Passes only when the chip answers with the database's ID.
+int read_id(context& c)
+{
+    const int status = with_check_on(c, cmd_read_id, &wusb_def::check_id, &wusb_def::set_check_id);
+    if (status != exit_ok)
+        return status;
+    const std::uint32_t read = last_read_chip_id;
+    c.out.print({read == devi.chip_id() ? log_colour::ok : log_colour::ng, txt::id_pair_text(read, devi.chip_id())});
+    if (read == no_chip_id)
+        c.out.print({log_colour::ng, txt::say(txt::no_id)});
+    return read == devi.chip_id() ? exit_ok : exit_failed;
 }
 
 int read_uid(context& c)
@@ -148,43 +228,49 @@ int read_uid(context& c)
     const int status = chip_command(c, cmd_read_uid);
     wusb.put_u8(uid_request_offset, request);
     if (status == exit_ok)
-        c.out.print({log_colour::info, "UID: " + hex_bytes(wusb.field(uid_bytes_offset, 16))});
+        c.out.print({log_colour::info, txt::say(txt::uid) + hex_bytes(wusb.field(uid_bytes_offset, 16))});
     return status;
 }
+
+bool can_save_secreg(context& c) { return c.opts.arguments.empty() || can_save_in(c, c.opts.arguments[0]); }
 
 int read_secreg(context& c)
 {
     const int status = chip_command(c, cmd_read_secreg);
     if (status != exit_ok || c.opts.arguments.empty())
         return status;
-    const auto image = secreg_image();
-    std::ofstream file(c.opts.arguments[0], std::ios::binary);
-    file.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    if (!file) {
-        c.out.error("cannot write " + c.opts.arguments[0]);
+    if (!write_bin_file(c.opts.arguments[0], secreg_image())) {
+        c.out.error(txt::say(txt::cannot_write) + c.opts.arguments[0]);
         return exit_failed;
     }
+    report_saved(c, c.opts.arguments[0]);
     return exit_ok;
 }
 
-int write_secreg(context& c)
+// Fills the security-register image from the file; false, with a reason,
+// when the file cannot be read or its size is not the registers' size.
+bool load_secreg_file(context& c)
 {
-    if (!c.opts.arguments.empty()) {
-        const auto image = secreg_image();
-        std::ifstream file(c.opts.arguments[0], std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (!file.is_open() || !file.eof()) {
-            c.out.error("cannot read " + c.opts.arguments[0]);
-            return exit_failed;
-        }
-        if (bytes.size() != image.size()) {
-            c.out.error("the security-register file must hold " + std::to_string(image.size()) + " bytes, not " +
-                        std::to_string(bytes.size()));
-            return exit_failed;
-        }
-        std::copy(bytes.begin(), bytes.end(), image.begin());
+    if (c.opts.arguments.empty())
+        return true;
+    const std::string& name = c.opts.arguments[0];
+    const auto image = secreg_image();
+    if (const auto problem = image_source_problem(name); problem != file_problem::none) {
+        c.out.error(txt::say(txt::cannot_read) + name + ": " + txt::say(txt::file_problem_text(problem)));
+        return false;
     }
-    return chip_command(c, cmd_write_secreg);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(name, ec);
+    if (!ec && size != image.size()) {
+        c.out.error(txt::say(txt::secreg_file_size, {std::to_string(size), std::to_string(image.size())}));
+        return false;
+    }
+    const auto read = read_bin_file(name, image);
+    if (read.length != image.size() || read.clipped) {
+        c.out.error(txt::say(txt::cannot_read) + name);
+        return false;
+    }
+    return true;
 }
 
 int detect(context& c)
@@ -203,24 +289,19 @@ int detect(context& c)
 
 int offline_download(context& c)
 {
-    if (!load_image(c))
-        return exit_failed;
     const auto started = start_offline_download();
     c.out.print({started.started ? log_colour::info : log_colour::ng, started.status});
     return started.started ? finish(c, c.link->follow()) : exit_failed;
 }
 
-int offline_check(context& c)
-{
-    return load_image(c) ? finish(c, c.link->run(cmd_offline_check, false)) : exit_failed;
-}
+int offline_check(context& c) { return finish(c, c.link->run(cmd_offline_check, false)); }
 
 int info(context& c)
 {
     const auto lines = programmer_info_lines();
     c.out.print(lines);
     if (lines.empty())
-        c.out.error("the programmer did not answer the version query");
+        c.out.error(txt::say(txt::no_version));
     return lines.size() > 1 ? exit_ok : exit_failed;
 }
 
@@ -240,35 +321,61 @@ int list_devices(context& c)
         c.out.print({log_colour::info, padded(e.manuf_name, manuf_column) + " " + padded(app::record_name(e.record), name_column) +
                                            " " + ret_flash_size(e.record.chip_size())});
     if (found.empty()) {
-        c.out.error(c.opts.arguments.empty() ? std::string("the device database lists no devices")
-                                             : "no device name contains '" + c.opts.arguments[0] + "'");
+        c.out.error(c.opts.arguments.empty() ? txt::say(txt::no_devices)
+                                             : txt::say(txt::no_device_contains, {c.opts.arguments[0]}));
         return exit_failed;
     }
     return exit_ok;
 }
 
+// What the selected chip lacks that a command needs; null when it has it.
+bool is_eeprom() { return devi.chip_type() == chip_i2c_eeprom || devi.chip_type() == chip_microwire_eeprom; }
+const bi_text* lacks_chip_id() { return is_eeprom() ? &txt::chip_id : nullptr; }
+const bi_text* lacks_unique_id() { return is_eeprom() ? &txt::unique_id : nullptr; }
+const bi_text* lacks_config() { return devi.config_count() == 0 ? &txt::config_registers : nullptr; }
+const bi_text* lacks_secreg()
+{
+    return devi.has_secreg() == 0 || devi.secreg_size() == 0 ? &txt::security_registers : nullptr;
+}
+
 using handler = std::function<int(context&)>;
 
-const std::map<std::string, handler, std::less<>>& programmer_commands()
+// A programmer command: the files it needs, checked or loaded before the
+// link opens so that nothing is sent when one fails, then its run; refused
+// for a chip that lacks what it works on.
+struct programmer_command {
+    bool (*before_link)(context&) = nullptr;
+    handler run;
+    const bi_text* (*lacking)() = nullptr;
+};
+
+handler run_code(std::uint32_t code)
 {
-    static const std::map<std::string, handler, std::less<>> table{
-        {"info", info},
-        {"detect", detect},
-        {"read", read_chip},
-        {"erase", [](context& c) { return chip_command(c, cmd_erase); }},
-        {"blank", [](context& c) { return chip_command(c, cmd_blank); }},
-        {"program", [](context& c) { return with_image(c, cmd_program); }},
-        {"verify", [](context& c) { return with_image(c, cmd_verify); }},
-        {"auto", [](context& c) { return with_image(c, cmd_auto); }},
-        {"read-config", read_config},
-        {"write-config", write_config},
-        {"read-id", [](context& c) { return chip_command(c, cmd_read_id); }},
-        {"read-pins", read_pins},
-        {"uid", read_uid},
-        {"read-secreg", read_secreg},
-        {"write-secreg", write_secreg},
-        {"offline-download", offline_download},
-        {"offline-check", offline_check},
+    return [code](context& c) { return chip_command(c, code); };
+}
+
+bool can_save_chip(context& c) { return can_save_in(c, c.opts.arguments[0]); }
+
+const std::map<std::string, programmer_command, std::less<>>& programmer_commands()
+{
+    static const std::map<std::string, programmer_command, std::less<>> table{
+        {"info", {nullptr, info}},
+        {"detect", {nullptr, detect}},
+        {"read", {can_save_chip, read_chip}},
+        {"erase", {nullptr, run_code(cmd_erase)}},
+        {"blank", {nullptr, run_code(cmd_blank)}},
+        {"program", {load_image, run_code(cmd_program)}},
+        {"verify", {load_image, run_code(cmd_verify)}},
+        {"auto", {load_image, auto_sequence}},
+        {"read-config", {nullptr, read_config, lacks_config}},
+        {"write-config", {nullptr, write_config, lacks_config}},
+        {"read-id", {nullptr, read_id, lacks_chip_id}},
+        {"read-pins", {nullptr, read_pins}},
+        {"uid", {nullptr, read_uid, lacks_unique_id}},
+        {"read-secreg", {can_save_secreg, read_secreg, lacks_secreg}},
+        {"write-secreg", {load_secreg_file, run_code(cmd_write_secreg), lacks_secreg}},
+        {"offline-download", {load_image, offline_download}},
+        {"offline-check", {load_image, offline_check}},
     };
     return table;
 }
@@ -286,18 +393,27 @@ int run_command(const options& opts, terminal& out, engine_clock& clock)
         out.error("unknown command '" + opts.command + "'");
         return exit_usage;
     }
+    const programmer_command& steps = command->second;
+    if (const bi_text* feature = steps.lacking != nullptr ? steps.lacking() : nullptr) {
+        out.error(txt::say(txt::chip_lacks, {ret_Type_name(devi), txt::say(*feature)}));
+        return exit_failed;
+    }
     if (!apply_steps(c))
         return exit_failed;
     out.print(app::device_summary());
+    if (steps.before_link != nullptr && !steps.before_link(c))
+        return exit_failed;
     session link(opts, out, clock);
     c.link = &link;
     if (!link.connect()) {
+        if (stop_requested() != 0)
+            return exit_failed;  // the caller reports the interruption
         out.print({log_colour::ng, wusb.chinese() ? "usb 未连接!" : "usb not Connent !"});
         print_failure_cause(out);
-        out.error("no programmer answered");
+        out.error(txt::say(txt::no_programmer) + link.why_not_connected());
         return exit_failed;
     }
-    return command->second(c);
+    return steps.run(c);
 }
 
 }  // namespace vnt::cli

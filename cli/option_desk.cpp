@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/cli_texts.h"
 #include "core/hex_text.h"
 
 namespace vnt::cli {
@@ -16,11 +17,10 @@ bool option_desk::confirm(const msgData_def& question)
 
 id_answer option_desk::ask_id_mismatch(const id_question& question)
 {
-    out_.print({log_colour::warning,
-                "Read chip ID: " + decToHex(question.read_id) + ", Librarb chip ID: " + decToHex(question.database_id)});
+    out_.print({log_colour::warning, txt::id_pair_text(question.read_id, question.database_id)});
     id_answer answer = options_.on_id_mismatch;
     if (answer == id_answer::save && !question.save_enabled) {
-        out_.print({log_colour::warning, "the database already holds an ID; not saving"});
+        out_.print({log_colour::warning, txt::say(txt::id_not_saved)});
         answer = id_answer::end;
     }
     return answer;
@@ -28,12 +28,11 @@ id_answer option_desk::ask_id_mismatch(const id_question& question)
 
 pins_answer option_desk::ask_pins(const pins_question& question)
 {
-    out_.print({log_colour::warning, "pin map: " + decTo2Hex(question.pin_map)});
+    out_.print({log_colour::warning, txt::say(txt::pin_map) + decTo2Hex(question.pin_map)});
     if (options_.on_pins != pins_answer::retest)
         return options_.on_pins;
     if (retests_ == pin_retests) {
-        out_.print({log_colour::warning, "pins still without contact after " + std::to_string(pin_retests) +
-                                             " retests; cancelling"});
+        out_.print({log_colour::warning, txt::say(txt::pins_given_up, {std::to_string(pin_retests)})});
         return pins_answer::cancel;
     }
     ++retests_;

@@ -1,8 +1,12 @@
 #include "cli/session.h"
 
+#include "cli/cli_texts.h"
+#include "core/stop_request.h"
 #include "engine/command_issue.h"
 #include "engine/engine_state.h"
 #include "engine/message_list.h"
+#include "link/link_lock.h"
+#include "link/usb_binding.h"
 
 namespace vnt::cli {
 
@@ -47,7 +51,7 @@ bool session::wait_for(Predicate done, std::uint32_t limit_ms)
 {
     const std::uint64_t until = clock_.now_ms() + limit_ms;
     while (!done()) {
-        if (clock_.now_ms() > until)
+        if (clock_.now_ms() > until || stop_requested() != 0)
             return false;
         pass(false);
     }
@@ -66,6 +70,13 @@ bool session::connect()
     return wait_for([] { return UsbConnectStatus == 0; }, restart_limit_ms) && wait_for(ready, restart_limit_ms);
 }
 
+std::string session::why_not_connected()
+{
+    const link_guard guard = lock_link();
+    const std::string why = usb_bind_error();
+    return why.empty() ? std::string() : txt::say(txt::cannot_bind) + why;
+}
+
 std::optional<std::uint32_t> session::run(std::uint32_t code, bool prepare)
 {
     const auto issued = issue_command(code, prepare);
@@ -79,7 +90,7 @@ std::optional<std::uint32_t> session::run(std::uint32_t code, bool prepare)
     return follow();
 }
 
-std::uint32_t session::follow()
+std::optional<std::uint32_t> session::follow()
 {
     finished_.reset();
     // A command that posts no message ends without an end-of-command pass.
@@ -88,9 +99,11 @@ std::uint32_t session::follow()
     };
     do {
         pass(true);
-    } while (!finished_ && !silent_end());
+    } while (!finished_ && !silent_end() && stop_requested() == 0);
     out_.end_progress();
-    return usb_send_func_ret;
+    if (stop_requested() != 0)
+        return std::nullopt;
+    return usb_send_func_ret.load();
 }
 
 }  // namespace vnt::cli

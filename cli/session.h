@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "cli/cli_options.h"
 #include "cli/option_desk.h"
@@ -23,13 +24,19 @@ public:
     ~session();
 
     // Starts the worker and waits until the programmer is connected and its
-    // firmware check (and any update) is over. False when it never comes.
+    // firmware check (and any update) is over. False when it never comes or
+    // a stop is requested (stop_requested) meanwhile.
     bool connect();
+    // After connect() failed: ": " and the USB library's loader message when
+    // it could not be loaded, else "" (the link's failure cause is printed
+    // on its own line).
+    std::string why_not_connected();
     // Hands over a command and shows its messages until it is over; the
-    // command's result, or nothing when it was refused.
+    // command's result, or nothing when it was refused or a stop was
+    // requested (the worker then stops when the session ends).
     std::optional<std::uint32_t> run(std::uint32_t code, bool prepare);
     // Shows messages while the command handed over by someone else runs.
-    std::uint32_t follow();
+    std::optional<std::uint32_t> follow();
     engine_clock& clock() { return clock_; }
 
 private:

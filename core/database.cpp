@@ -1,20 +1,20 @@
 #include "core/database.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <limits>
-#include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "core/app_dir.h"
+#include "core/device_file_merge.h"
+#include "core/file_replacement.h"
 #include "core/globals.h"
+#include "core/load_messages.h"
 
 namespace vnt {
 namespace fs = std::filesystem;
@@ -32,12 +32,6 @@ public:
         }
     }
     int get() const { return fd_; }
-    // Closes now and reports whether the close succeeded (it can report a failed write).
-    bool close()
-    {
-        const int fd = std::exchange(fd_, -1);
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
@@ -63,57 +57,15 @@ std::int64_t read_fully(int fd, std::span<std::uint8_t> out)
     return static_cast<std::int64_t>(total);
 }
 
-bool write_fully(int fd, std::span<const std::uint8_t> data)
-{
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data = data.subspan(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 bool lies_within(std::uint64_t offset, std::uint64_t length, std::size_t size)
 {
     return offset <= size && length <= size - offset;
 }
 
 std::uint32_t device_file_len = 0;
-
-// SaveFile's temporary file: "<name>.tmp-<pid>-XXXXXX".
-std::string save_file_prefix(const fs::path& name)
-{
-    return name.filename().string() + ".tmp-";
-}
-
-// The process that writes a temporary file, from its name; nothing for other names.
-std::optional<pid_t> saving_process(std::string_view file_name, std::string_view prefix)
-{
-    if (!file_name.starts_with(prefix)) {
-        return std::nullopt;
-    }
-    const std::string_view rest = file_name.substr(prefix.size());
-    const auto dash = rest.find('-');
-    if (dash == 0 || dash == std::string_view::npos || rest.size() - dash - 1 != 6) {
-        return std::nullopt;
-    }
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
-    if (error != std::errc{} || end != rest.data() + dash || pid <= 0) {
-        return std::nullopt;
-    }
-    return pid;
-}
-
-bool process_alive(pid_t pid)
-{
-    return ::kill(pid, 0) == 0 || errno == EPERM;
-}
+// The database as this process loaded or last saved it: a save writes back
+// only what changed since.
+std::vector<std::uint8_t> device_file_as_known;
 
 std::uint32_t load_companion(std::string_view folder, std::span<const std::uint8_t> name_field,
                              std::span<std::uint8_t> buffer)
@@ -159,56 +111,30 @@ std::uint32_t LoadNetFile(std::u16string_view path, std::span<std::uint8_t> buff
 
 std::uint32_t SaveFile(const fs::path& name, std::span<const std::uint8_t> data)
 {
-    if (name.empty()) {
-        return 1;
-    }
-    std::string temp_name = (name.parent_path() / save_file_prefix(name)).native() + std::to_string(::getpid()) +
-                            "-XXXXXX";
-    file_descriptor file(::mkostemp(temp_name.data(), O_CLOEXEC));
-    if (file.get() < 0) {
-        return 1;
-    }
-    struct stat old {};
-    const mode_t mode = ::stat(name.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    const bool written = ::fchmod(file.get(), mode) == 0 && write_fully(file.get(), data) &&
-                         ::fsync(file.get()) == 0 && file.close();
-    if (!written || ::rename(temp_name.c_str(), name.c_str()) != 0) {
-        ::unlink(temp_name.c_str());
-        return 1;
-    }
-    return 0;
+    file_replacement file(name);
+    const bool saved = file.stream() != nullptr &&
+                       std::fwrite(data.data(), 1, data.size(), file.stream()) == data.size() && file.commit();
+    return saved ? 0 : 1;
 }
 
-void remove_stray_save_files(const fs::path& name)
-{
-    const std::string prefix = save_file_prefix(name);
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(name.parent_path(), ec)) {
-        const auto pid = saving_process(entry.path().filename().native(), prefix);
-        if (pid && !process_alive(*pid)) {
-            fs::remove(entry.path(), ec);
-        }
-    }
-}
-
-std::string_view device_file_problem(std::span<const std::uint8_t> file)
+const load_message* device_file_fault(std::span<const std::uint8_t> file)
 {
     if (file.size() < fhead_def::record_size) {
-        return "the header is incomplete";
+        return &incomplete_header;
     }
     fhead_def head;
     head.assign(file.first(fhead_def::record_size));
     if (!lies_within(head.manuf_table(), std::uint64_t{manuf_def::record_size} * head.manuf_count(),
                      file.size())) {
-        return "the manufacturer table lies outside the file";
+        return &manuf_table_outside;
     }
     if (!lies_within(head.device_table(), std::uint64_t{device_def::record_size} * head.device_count(),
                      file.size())) {
-        return "the device table lies outside the file";
+        return &device_table_outside;
     }
     if (!lies_within(head.sel_manuf_offset(), manuf_def::record_size, file.size()) ||
         !lies_within(head.sel_device_offset(), device_def::record_size, file.size())) {
-        return "the selected manufacturer or device lies outside the file";
+        return &selection_outside;
     }
     for (std::uint32_t i = 0; i < head.manuf_count(); ++i) {
         manuf_def maker;
@@ -216,10 +142,39 @@ std::string_view device_file_problem(std::span<const std::uint8_t> file)
                                   manuf_def::record_size));
         if (!lies_within(maker.first_device(), std::uint64_t{device_def::record_size} * maker.device_count(),
                          file.size())) {
-            return "a manufacturer's devices lie outside the file";
+            return &manuf_devices_outside;
         }
     }
-    return {};
+    return nullptr;
+}
+
+std::string_view device_file_problem(std::span<const std::uint8_t> file)
+{
+    const load_message* fault = device_file_fault(file);
+    return fault != nullptr ? fault->english : std::string_view{};
+}
+
+const load_message* device_file_load_fault()
+{
+    const fs::path folder = app_dir();
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec)) {
+        return &no_data_folder;
+    }
+    const fs::path path = app_file_path(device_file_relative);
+    if (!fs::exists(path, ec)) {
+        return &no_device_file;
+    }
+    if (::access(path.c_str(), R_OK) != 0 || fs::is_directory(path, ec)) {
+        return &unreadable_device_file;
+    }
+    // device_buff may hold the loaded database: the check reads into a buffer of its own.
+    std::vector<std::uint8_t> file(device_buff.size());
+    const std::uint32_t length = LoadFile(path, file);
+    if (length == 0) {
+        return &oversized_device_file;
+    }
+    return device_file_fault(std::span<const std::uint8_t>(file).first(length));
 }
 
 std::uint32_t LoadDeviceFile()
@@ -232,6 +187,7 @@ std::uint32_t LoadDeviceFile()
     }
     fhead.assign(file.first(fhead_def::record_size));
     device_file_len = length;
+    device_file_as_known.assign(file.begin(), file.end());
     copy_selected_records();  // cannot fail: the file passed its check
     return length;
 }
@@ -261,8 +217,12 @@ std::uint32_t SaveDeviceFile()
         return 1;
     }
     std::ranges::copy(fhead.bytes(), device_buff.begin());
-    return SaveFile(app_file_path(device_file_relative),
-                    std::span<const std::uint8_t>(device_buff).first(static_cast<std::size_t>(length)));
+    const auto ours = std::span<const std::uint8_t>(device_buff).first(static_cast<std::size_t>(length));
+    if (save_device_file_merged(app_file_path(device_file_relative), device_file_as_known, ours) != 0) {
+        return 1;
+    }
+    device_file_as_known.assign(ours.begin(), ours.end());
+    return 0;
 }
 
 std::uint32_t LoadAppFile()

@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "core/load_messages.h"
+
 namespace vnt {
 
 inline constexpr std::size_t app_firmware_save_size = 65536;
@@ -21,19 +23,20 @@ std::uint32_t LoadFile(const std::filesystem::path& name, std::span<std::uint8_t
 // LoadFile for a path typed or chosen in the user interface (UTF-16).
 std::uint32_t LoadNetFile(std::u16string_view path, std::span<std::uint8_t> buffer);
 
-// Replaces the file with `data`. The new content takes the old file's place
-// only once it is completely written, so a failed save leaves the old file.
-// Meanwhile it is a temporary file beside it that names the saving process.
+// Replaces the file with `data` through a file_replacement, so a failed
+// save leaves the old file.
 std::uint32_t SaveFile(const std::filesystem::path& name, std::span<const std::uint8_t> data);
-
-// Removes the temporary files that saves of `name` left behind when their
-// process ended before the rename (a crash, a kill); the file of a save
-// still running in another process stays.
-void remove_stray_save_files(const std::filesystem::path& name);
 
 // Why these database bytes cannot be used (a table, a manufacturer's devices
 // or the selected records lying outside them); empty when they can.
 std::string_view device_file_problem(std::span<const std::uint8_t> file);
+// The same in both languages; null when the bytes can be used.
+const load_message* device_file_fault(std::span<const std::uint8_t> file);
+
+// Why the database of the application directory cannot be loaded: no
+// folder, no file, unreadable, empty or too large, or device_file_fault.
+// Null when it can be.
+const load_message* device_file_load_fault();
 
 // Loads the database into `device_buff` and makes the selection it records
 // current (`fhead`, `manuf`, `devi`). A database that fails
@@ -49,8 +52,10 @@ std::uint32_t device_file_length();
 bool copy_selected_records();
 
 // Writes `fhead` into `device_buff` and the database (12288 + 128 x device
-// count bytes) back to its file. Refuses (1) when no database is loaded, so
-// that a file that failed to load is never overwritten.
+// count bytes) back to its file: under a lock on the file, only the fields
+// changed since this process loaded or last saved it go over what the file
+// holds now (save_device_file_merged). Refuses (1) when no database is
+// loaded, so that a file that failed to load is never overwritten.
 std::uint32_t SaveDeviceFile();
 
 // The chip family's application firmware (`Core/` + device field 32) into

@@ -5,6 +5,7 @@
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/device_record_check.h"
+#include "core/file_replacement.h"
 #include "core/globals.h"
 #include "core/job_fill.h"
 #include "core/load_messages.h"

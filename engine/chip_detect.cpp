@@ -17,7 +17,6 @@ namespace vnt {
 
 namespace {
 
-constexpr std::uint32_t no_chip_id = 0xFFFFFE;
 constexpr std::uint32_t settle_before_open_ms = 200;
 // Each refused opening takes the reply pause of the link (200 ms): about
 // five seconds for a busy programmer to become ready.

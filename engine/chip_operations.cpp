@@ -262,19 +262,17 @@ std::int32_t usb_send::usb_manual_obj_verify()
 std::int32_t usb_send::verify_body(const operation_frame& f)
 {
     const std::uint32_t length = smart_length();
+    last_verify_difference = {};
     return each_block(length, f, 70, 20, [&](std::uint32_t b) -> std::int32_t {
         std::uint32_t result = 0;
         std::optional<std::uint32_t> difference;
-        std::uint8_t image_byte = 0, chip_byte = 0;
         {
             link_guard guard = lock_link();
             result = rescue_late_i2c(cusb.ObjRead(b, b + block, length), &cusb_def::ObjReadRet);
             if (result == 0) {
                 difference = first_image_difference(b, std::span(inBuff32k).first(block));
-                if (difference) {
-                    image_byte = UserBuff[*difference];
-                    chip_byte = inBuff32k[*difference - b];
-                }
+                if (difference)
+                    last_verify_difference = {true, *difference, UserBuff[*difference], inBuff32k[*difference - b]};
             }
         }
         if (result != 0)
@@ -284,7 +282,7 @@ std::int32_t usb_send::verify_body(const operation_frame& f)
         close_chip();
         if (!in_sequence()) {
             func_msg_add(f.fail, 1);
-            func_msg_add("A:" + decToHex(*difference) + " B:" + decTo2Hex(image_byte) + " S:" + decTo2Hex(chip_byte), 1);
+            func_msg_add(verify_difference_line(last_verify_difference), 1);
         }
         return static_cast<std::int32_t>(*difference + 1);
     });

@@ -1,5 +1,6 @@
 #include "engine/engine_state.h"
 
+#include "core/hex_text.h"
 #include "link/link_failure.h"
 
 namespace vnt {
@@ -18,6 +19,12 @@ std::atomic<std::uint32_t> usb_progress_value{0};
 std::atomic<std::uint32_t> TimerMsCount{0};
 std::atomic<std::uint32_t> last_read_chip_id{0};
 std::atomic<std::uint8_t> last_pin_map{0};
+verify_difference last_verify_difference;
+
+std::string verify_difference_line(const verify_difference& d)
+{
+    return "A:" + decToHex(d.address) + " B:" + decTo2Hex(d.image_byte) + " S:" + decTo2Hex(d.chip_byte);
+}
 
 void reset_engine_state()
 {
@@ -36,6 +43,7 @@ void reset_engine_state()
     last_read_chip_id = 0;
     last_pin_map = 0;
     forget_link_failure();
+    last_verify_difference = {};
 }
 
 }  // namespace vnt

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 namespace vnt {
 
@@ -71,6 +72,20 @@ extern std::atomic<std::uint32_t> TimerMsCount;
 // front end's end-of-command display: the 24-bit chip ID and the pin map.
 extern std::atomic<std::uint32_t> last_read_chip_id;
 extern std::atomic<std::uint8_t> last_pin_map;
+
+// The first difference the last verify found, kept for a front end because
+// the automatic sequence posts no detail line. Written by the worker before
+// it clears the command code, read by a front end after it saw that.
+struct verify_difference {
+    bool found = false;
+    std::uint32_t address = 0;  // image offset
+    std::uint8_t image_byte = 0;
+    std::uint8_t chip_byte = 0;
+};
+extern verify_difference last_verify_difference;
+
+// "A:<address> B:<image byte> S:<chip byte>", the verify failure's detail line.
+std::string verify_difference_line(const verify_difference& d);
 
 // Back to the start-up values (tests and a front end that restarts the engine).
 void reset_engine_state();

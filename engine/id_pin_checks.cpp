@@ -16,7 +16,6 @@ namespace vnt {
 
 namespace {
 
-constexpr std::uint32_t no_chip_id = 0xFFFFFE;
 constexpr std::uint8_t jedec_id_command = 0x9F;
 constexpr std::size_t uid_request_offset = 988;
 constexpr std::size_t uid_bytes_offset = 1032;

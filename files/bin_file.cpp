@@ -1,9 +1,12 @@
 #include "files/bin_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
+#include "core/file_replacement.h"
 #include "core/globals.h"
+#include "core/stop_request.h"
 
 namespace vnt {
 namespace {
@@ -12,6 +15,9 @@ struct file_closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using file_ptr = std::unique_ptr<std::FILE, file_closer>;
+
+// A save looks for a stop request between pieces of this size.
+constexpr std::size_t write_piece = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -34,12 +40,17 @@ bin_read_result read_bin_file(const std::filesystem::path& path, std::span<std::
 
 bool write_bin_file(const std::filesystem::path& path, std::span<const std::uint8_t> image)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    file_replacement file(path);
+    if (file.stream() == nullptr) {
         return false;
     }
-    const bool written = std::fwrite(image.data(), 1, image.size(), file) == image.size();
-    return std::fclose(file) == 0 && written;
+    for (std::size_t at = 0; at < image.size(); at += write_piece) {
+        const std::size_t n = std::min(write_piece, image.size() - at);
+        if (stop_requested() != 0 || std::fwrite(image.data() + at, 1, n, file.stream()) != n) {
+            return false;
+        }
+    }
+    return file.commit();
 }
 
 std::uint32_t IntelBinOpen(const std::filesystem::path& path)

@@ -14,7 +14,8 @@ struct bin_read_result {
 
 // Reads the whole file into `image` from 0, as much as fits.
 bin_read_result read_bin_file(const std::filesystem::path& path, std::span<std::uint8_t> image);
-// Writes `image` as the whole file; false when it cannot be created or written.
+// Replaces the file with `image` (file_replacement); false, with the old
+// file kept, when it cannot be written or a stop was requested meanwhile.
 bool write_bin_file(const std::filesystem::path& path, std::span<const std::uint8_t> image);
 
 // read_bin_file into UserBuff; the number of bytes read, 0 = failure.

@@ -198,6 +198,7 @@ void hex_parser::take_line(std::span<const char> line)
     case type_data:
         store(base_ + address, data);
         data_end_ = base_ + address + count;
+        result_.data_top = std::max(result_.data_top, data_end_);
         have_data_ = true;
         break;
     case type_end:

@@ -32,6 +32,7 @@ struct hex_read_result {
     std::size_t bad_checksums = 0;   // records whose checksum does not match (data kept)
     std::size_t first_bad_checksum_line = 0;
     bool clipped = false;            // data addressed beyond the image was dropped
+    std::uint64_t data_top = 0;      // end of the highest data record, wherever it lies in the file
 };
 
 // Incremental parser: feed the file in pieces of any size, then finish().

@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_replacement.h"
 #include "core/globals.h"
+#include "core/stop_request.h"
 #include "files/image_rules.h"
 
 namespace vnt {
@@ -106,7 +108,7 @@ public:
 
     void flush()
     {
-        ok_ = ok_ && std::fwrite(buffer_.data(), 1, used_, file_) == used_;
+        ok_ = ok_ && stop_requested() == 0 && std::fwrite(buffer_.data(), 1, used_, file_) == used_;
         used_ = 0;
     }
 
@@ -130,13 +132,13 @@ void linear_address_record(hex_output& out, std::uint16_t segment)
 
 bool write_hex_image(const std::filesystem::path& path, std::span<const std::uint8_t> image)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    file_replacement file(path);
+    if (file.stream() == nullptr) {
         return false;
     }
-    hex_output out(file);
+    hex_output out(file.stream());
     linear_address_record(out, 0);
-    for (std::size_t at = 0; at < image.size(); at += bytes_per_record) {
+    for (std::size_t at = 0; at < image.size() && out.ok(); at += bytes_per_record) {
         if (at > 0 && at % segment_size == 0) {
             linear_address_record(out, static_cast<std::uint16_t>(at / segment_size));
         }
@@ -145,8 +147,7 @@ bool write_hex_image(const std::filesystem::path& path, std::span<const std::uin
     }
     out.record(0x01, 0, {});
     out.flush();
-    const bool closed = std::fclose(file) == 0;
-    return out.ok() && closed;
+    return out.ok() && file.commit();
 }
 
 std::uint32_t write_hex_file(const std::filesystem::path& path, std::span<const std::uint8_t> image)

@@ -10,7 +10,8 @@
 namespace vnt {
 
 // Writes `image` (a last partial record when its size is not a multiple of
-// 16); false when the file cannot be created or written. An empty image
+// 16) in place of the file (file_replacement); false, with the old file
+// kept, when it cannot be written or a stop was requested meanwhile. An empty image
 // still gives a file holding the address and end records.
 bool write_hex_image(const std::filesystem::path& path, std::span<const std::uint8_t> image);
 

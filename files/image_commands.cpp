@@ -50,8 +50,14 @@ log_line clipped_warning(bool chinese)
             pick(chinese, "Data beyond the image buffer was not loaded !", "超出缓冲区的数据未加载!")};
 }
 
-// Reads by the chosen reader; returns the length (0 = failure) and logs.
-std::uint32_t read_image(const std::filesystem::path& path, bool hex, bool chinese, log_lines& log)
+struct image_read {
+    std::uint32_t length = 0;  // 0 = failure
+    std::uint64_t top = 0;     // end of the highest data the file holds
+    bool clipped = false;
+};
+
+// Reads by the chosen reader and logs what it found.
+image_read read_image(const std::filesystem::path& path, bool hex, bool chinese, log_lines& log)
 {
     if (!hex) {
         const bin_read_result r = read_bin_file(path, UserBuff);
@@ -61,12 +67,12 @@ std::uint32_t read_image(const std::filesystem::path& path, bool hex, bool chine
         if (r.clipped) {
             log.push_back(clipped_warning(chinese));
         }
-        return r.length;
+        return {r.length, r.length, r.clipped};
     }
     const hex_read_result r = read_hex_file(path, UserBuff);
     if (r.error != hex_error::none) {
         log.push_back({log_colour::ng, hex_error_text(r, chinese)});
-        return 0;
+        return {};
     }
     log.push_back({log_colour::ok, pick(chinese, "loadFile Size = 0x", "加载Hex文件大小= 0x") + decToHex(r.length)});
     if (r.bad_checksums != 0) {
@@ -79,22 +85,26 @@ std::uint32_t read_image(const std::filesystem::path& path, bool hex, bool chine
     if (r.clipped) {
         log.push_back(clipped_warning(chinese));
     }
-    return r.length;
+    return {r.length, r.data_top, r.clipped};
 }
 
-void check_size(std::uint32_t length, bool chinese, log_lines& log)
+// False when the file holds data past the chip and its security registers.
+bool check_size(const image_read& read, bool chinese, log_lines& log)
 {
     const std::uint64_t capacity = std::uint64_t{devi.chip_size()} + devi.secreg_size();
-    if (length > capacity) {
+    if (read.top > capacity || read.clipped) {
         log.push_back({log_colour::ng,
                        pick(chinese, "The file exceeds the chip storage space !", "文件超出芯片储存空间!")});
-    } else if (length != capacity) {
+        return false;
+    }
+    if (read.length != capacity) {
         log.push_back({log_colour::warning,
                        pick(chinese,
                             "The file size is inconsistent with the buffer.\n"
                             "Please save the file again before loading a new one !",
                             "文件大小与缓冲区不一致，请重新保存文件后,\n再加载保存后新文件!")});
     }
+    return true;
 }
 
 log_line save_failed(bool chinese)
@@ -114,7 +124,8 @@ image_load_result OpenfileBinHex(const std::filesystem::path& path, int filter)
     std::fill_n(UserBuff.begin(), std::min<std::size_t>(DevicebuffSize, UserBuff.size()), 0xFF);
 
     const bool hex = filter == filter_hex || (filter == filter_all && has_hex_ending(path.string()));
-    const std::uint32_t length = read_image(path, hex, chinese, result.log);
+    const image_read read = read_image(path, hex, chinese, result.log);
+    const std::uint32_t length = read.length;
     if (length == 0) {
         result.log.push_back({log_colour::ng, pick(chinese, "loadFile = fail !", "加载文件 = 失败 !")});
         result.buffer_sum_text = userDataCheckSum();
@@ -123,7 +134,7 @@ image_load_result OpenfileBinHex(const std::filesystem::path& path, int filter)
     result.loaded = true;
     result.length = length;
     result.data_file = path.string();
-    check_size(length, chinese, result.log);
+    result.fits = check_size(read, chinese, result.log);
 
     wusb.set_prog_len(programming_length(length, DevicebuffSize, wusb, UserBuff));
     result.file_sum_text = checksum_text(byte_sum(std::span(UserBuff).first(length)));
@@ -131,12 +142,11 @@ image_load_result OpenfileBinHex(const std::filesystem::path& path, int filter)
     return result;
 }
 
-image_save_result SavefileBinHex(const std::filesystem::path& name, int filter)
+image_save_result save_image_file(const std::filesystem::path& path, bool hex)
 {
     const bool chinese = wusb.chinese();
-    const bool hex = filter == filter_hex;
     image_save_result result;
-    result.path = FileNameAutoAddBinHex(hex ? name_hex : name_bin, name.string());
+    result.path = path;
     const auto image = std::span<const std::uint8_t>(UserBuff).first(
         std::min<std::size_t>(image_save_length(wusb), UserBuff.size()));
 
@@ -148,6 +158,12 @@ image_save_result SavefileBinHex(const std::filesystem::path& name, int filter)
     const std::string size = decToHex(static_cast<std::uint32_t>(image.size()));
     result.log.push_back({log_colour::ok, (hex ? "Savefile size= " : "Save file size= ") + size});
     return result;
+}
+
+image_save_result SavefileBinHex(const std::filesystem::path& name, int filter)
+{
+    const bool hex = filter == filter_hex;
+    return save_image_file(FileNameAutoAddBinHex(hex ? name_hex : name_bin, name.string()), hex);
 }
 
 }  // namespace vnt

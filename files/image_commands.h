@@ -18,6 +18,9 @@ inline constexpr const char* image_filter_text =
 struct image_load_result {
     bool loaded = false;
     std::uint32_t length = 0;     // bytes loaded (the image length for HEX)
+    // False when the file reaches past the chip and its security registers,
+    // or past the image buffer (that part was dropped).
+    bool fits = true;
     std::string data_file;        // data-file field: the path, empty on failure
     std::string file_sum_text;    // file checksum field, empty on failure
     std::string buffer_sum_text;  // buffer checksum field
@@ -35,8 +38,13 @@ struct image_save_result {
     log_lines log;
 };
 
-// Saves the chip image (and the security area when on) from UserBuff:
-// filter_hex as Intel HEX, the others as binary.
+// Saves the chip image (and the security area when on) from UserBuff under
+// exactly `path`, replacing the file only once the new one is complete.
+image_save_result save_image_file(const std::filesystem::path& path, bool hex);
+
+// save_image_file under the name a save dialog completes: filter_hex as
+// Intel HEX with ".hex" added, the others as binary with ".bin" added,
+// unless the name has an extension of its own.
 image_save_result SavefileBinHex(const std::filesystem::path& name, int filter);
 
 }  // namespace vnt

@@ -134,7 +134,8 @@ public:
 extern cusb_def cusb;
 
 // The 24-bit chip ID of an ID reply in inBuff64: byte 34 * 65536 + byte 33 *
-// 256 + byte 32; 0xFFFFFE means the programmer could read no ID.
+// 256 + byte 32; no_chip_id means the programmer could read no ID.
 std::uint32_t reply_chip_id();
+inline constexpr std::uint32_t no_chip_id = 0xFFFFFE;
 
 }  // namespace vnt

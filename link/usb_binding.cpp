@@ -23,6 +23,8 @@ struct bound_library {
 };
 
 bound_library library;
+// The loader's message for the last library that could not be loaded.
+std::string bind_error;
 
 // The setting is written by a front end's thread and read by whoever
 // connects, so it has a lock of its own.
@@ -59,6 +61,11 @@ bool usb_library_bound()
     return library.handle != nullptr;
 }
 
+std::string usb_bind_error()
+{
+    return bind_error;
+}
+
 void usb_init()
 {
     const std::string wanted = usb_library_path();
@@ -68,8 +75,11 @@ void usb_init()
     if (library.handle == nullptr) {
         library.handle = dlopen(wanted.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (library.handle == nullptr) {
+            const char* why = dlerror();
+            bind_error = why != nullptr ? why : wanted;
             return;
         }
+        bind_error.clear();
         library.path = wanted;
     }
     resolve_usb_functions(library.handle, library.fn);

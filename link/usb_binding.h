@@ -33,6 +33,10 @@ std::string usb_library_path();
 // True while a library is loaded.
 bool usb_library_bound();
 
+// The loader's message when the last usb_init() could not load the
+// library; empty once one is loaded.
+std::string usb_bind_error();
+
 // Loads the library (again only when the chosen file changed, so repeated
 // calls hold one reference at most), resolves its functions and calls its
 // own usb_init when present.

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "core/file_replacement.h"
 #include "core/globals.h"
 #include "database_fixture.h"
 

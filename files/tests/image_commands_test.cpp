@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <functional>
 
 #include "core/globals.h"
+#include "core/stop_request.h"
+#include "core/tests/child_process.h"
 #include "files/image_rules.h"
 #include "temp_dir.h"
 
@@ -105,12 +111,35 @@ TEST_F(ImageCommands, AFileLargerThanTheChipIsAnErrorButStaysLoaded)
     select_chip(chip_spi_nor, 65536, 256);
     const auto r = OpenfileBinHex(dir_.file("big.bin", std::string(65536 + 512, '\x02')), filter_bin);
     ASSERT_TRUE(r.loaded);
+    EXPECT_FALSE(r.fits);
     EXPECT_EQ(r.log.back(), (log_line{log_colour::ng, "The file exceeds the chip storage space !"}));
     EXPECT_EQ(UserBuff[65536 + 511], 2);
     EXPECT_EQ(wusb.prog_len(), 65536u);
 
     const auto exact = OpenfileBinHex(dir_.file("exact.bin", std::string(65536 + 256, '\x02')), filter_bin);
+    EXPECT_TRUE(exact.fits);
     EXPECT_EQ(exact.log.size(), 1u);  // the size matches chip + security area: no warning
+}
+
+TEST_F(ImageCommands, HexDataPastTheChipDoesNotFitWhereverItStandsInTheFile)
+{
+    select_chip(chip_i2c_eeprom, 256);
+    const struct {
+        const char* name;
+        std::string hex;
+        bool fits;
+    } cases[] = {
+        {"inside", ":0100FF0001FF\r\n:00000001FF\r\n", true},
+        {"past the end", ":0101000001FE\r\n:00000001FF\r\n", false},
+        // The image length comes from the last record, which lies inside.
+        {"past the end, then inside", ":0101000001FE\r\n:0100000001FE\r\n:00000001FF\r\n", false},
+    };
+    for (const auto& c : cases) {
+        const auto r = OpenfileBinHex(dir_.file("image.hex", c.hex), filter_hex);
+        ASSERT_TRUE(r.loaded) << c.name;
+        EXPECT_EQ(r.fits, c.fits) << c.name;
+        EXPECT_EQ(r.log.back().colour == log_colour::ng, !c.fits) << c.name;
+    }
 }
 
 TEST_F(ImageCommands, SavesHexWithTheRightNameAndBinaryWithTheSecurityArea)
@@ -149,6 +178,50 @@ TEST_F(ImageCommands, ASaveThatCannotBeWrittenIsReported)
             EXPECT_EQ(r.log, (log_lines{{log_colour::ng, "Save file = fail !"}})) << size << " " << filter;
         }
     }
+}
+
+TEST_F(ImageCommands, ASaveThatBreaksOffKeepsTheOldFile)
+{
+    select_chip(chip_spi_nor, 4 * mib);
+    std::fill_n(UserBuff.begin(), 4 * mib, 0x5A);
+    const std::string old_content = "the old image";
+    const struct {
+        const char* cause;
+        std::function<void()> set_up;  // in the child, before the save
+    } causes[] = {
+        {"file-size limit", [] {
+             ::signal(SIGXFSZ, SIG_IGN);  // as the command-line tool does: the write fails instead
+             const rlimit limit{mib, mib};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         }},
+        {"stop request", [] { request_stop(SIGINT); }},
+    };
+    for (const auto& c : causes) {
+        for (const bool hex : {false, true}) {
+            const auto path = dir_.file(hex ? "image.hex" : "image.bin", old_content);
+            const int status = testing::in_child([&] {
+                c.set_up();
+                return save_image_file(path, hex).saved ? 0 : 1;
+            });
+            EXPECT_EQ(status, 1) << c.cause << " " << hex;
+            EXPECT_EQ(testing::read_all(path), old_content) << c.cause << " " << hex;
+            // Nothing but the old file is left in the folder.
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1)
+                << c.cause << " " << hex;
+            std::filesystem::remove(path);
+        }
+    }
+}
+
+TEST_F(ImageCommands, ASaveReplacesTheFileUnderExactlyTheNameGiven)
+{
+    select_chip(chip_spi_nor, 65536);
+    std::fill_n(UserBuff.begin(), 65536, 0x11);
+    const auto path = dir_.file("image", "old");
+    const auto r = save_image_file(path, false);
+    ASSERT_TRUE(r.saved);
+    EXPECT_EQ(r.path, path);
+    EXPECT_EQ(testing::read_all(path), std::string(65536, '\x11'));
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+// The command-line tool's own lines, in English and Chinese; the form
+// follows the job block's language as the engine's messages do.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "engine/texts.h"
+#include "files/file_problem.h"
+
+namespace vnt::cli::txt {
+
+using vnt::bi_text;
+
+// The data the tool starts with.
+inline constexpr bi_text cannot_load_data{"cannot load the data in ", "无法加载数据: "};
+
+// The programmer.
+inline constexpr bi_text no_programmer{"no programmer answered", "编程器没有响应"};
+inline constexpr bi_text cannot_bind{": cannot load the USB library: ", ": 无法加载USB库: "};
+
+// Images and other files named on the command line.
+inline constexpr bi_text cannot_load{"cannot load the image file ", "无法加载镜像文件 "};
+inline constexpr bi_text image_too_big{"the image does not fit the chip and its security registers; nothing was sent: ",
+                                       "镜像超出芯片及安全寄存器的容量，未发送任何命令: "};
+inline constexpr bi_text cannot_save{"cannot save the image in ", "无法保存镜像到 "};
+inline constexpr bi_text saved_in{"saved in ", "已保存到 "};
+inline constexpr bi_text cannot_write{"cannot write ", "无法写入 "};
+inline constexpr bi_text cannot_read{"cannot read ", "无法读取 "};
+inline constexpr bi_text secreg_file_size{"the security-register file holds {} bytes; the chip's registers hold {}",
+                                          "安全寄存器文件为 {} 字节，芯片的安全寄存器为 {} 字节"};
+
+// Chip checks.
+inline constexpr bi_text read_id{"Read chip ID: ", "读芯片ID: "};
+inline constexpr bi_text library_id{", Librarb chip ID: ", ", 芯片库ID: "};
+inline constexpr bi_text no_chip{"no chip in the socket", "插座中没有芯片"};
+inline constexpr bi_text no_id{"no chip ID could be read: the socket is empty or a pin has no contact",
+                               "无法读取芯片ID: 插座中没有芯片或引脚未接触"};
+inline constexpr bi_text pin_map{"pin map: ", "引脚图: "};
+inline constexpr bi_text pins_open{"pins without contact: ", "未接触的引脚: "};
+inline constexpr bi_text chip_lacks{"the selected chip {} has no {}; nothing was sent",
+                                    "所选芯片 {} 没有{}，未发送任何命令"};
+inline constexpr bi_text chip_id{"chip ID", "芯片ID"};
+inline constexpr bi_text unique_id{"unique ID", "唯一ID"};
+inline constexpr bi_text config_registers{"configuration registers", "配置寄存器"};
+inline constexpr bi_text security_registers{"security registers", "安全寄存器"};
+
+// Results of the chip commands.
+inline constexpr bi_text result{"result: ", "结果: "};
+inline constexpr bi_text registers{"registers: ", "寄存器: "};
+inline constexpr bi_text uid{"UID: ", "UID: "};
+inline constexpr bi_text no_version{"the programmer did not answer the version query", "编程器没有回应版本查询"};
+inline constexpr bi_text file_checksum{"File checksum: ", "文件校验和: "};
+
+// Operator answers given on the command line.
+inline constexpr bi_text id_not_saved{"the database already holds an ID; not saving", "芯片库已有ID，不保存"};
+inline constexpr bi_text pins_given_up{"pins still without contact after {} retests; cancelling",
+                                       "重新测试{}次后引脚仍未接触，取消"};
+
+// The device list and the settings.
+inline constexpr bi_text no_devices{"the device database lists no devices", "器件数据库中没有器件"};
+inline constexpr bi_text no_device_contains{"no device name contains '{}'", "没有名称包含 '{}' 的器件"};
+inline constexpr bi_text settings_not_stored{"cannot store the settings in the device database",
+                                             "无法将设置保存到器件数据库"};
+
+// The end of a run.
+inline constexpr bi_text interrupted{"interrupted", "已中断"};
+
+// "Read chip ID: <read>, Librarb chip ID: <database>" with both as decToHex text.
+std::string id_pair_text(std::uint32_t read, std::uint32_t database);
+
+// Why a named file cannot be used.
+bi_text file_problem_text(file_problem problem);
+
+// `text` in the current language with each "{}" replaced by the next value.
+std::string say(const bi_text& text, std::initializer_list<std::string_view> values = {});
+
+}  // namespace vnt::cli::txt

@@ -1,0 +1,145 @@
+// The reasons the tool gives when the programmer or the database lets it
+// down: the link's cause after a failed operation, a programmer another
+// program holds, a device record that cannot describe a chip.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "core/db_records.h"
+#include "core/le_record.h"
+#include "cli_fixture.h"
+#include "link/cusb.h"
+#include "link/link_lock.h"
+#include "link/usb_binding.h"
+
+namespace vnt::cli::test {
+namespace {
+
+using LinkCauses = sim_test;
+
+TEST_F(LinkCauses, FailedOperationEndsWithTheLinksCause)
+{
+    const std::tuple<const char*, const char*> cases[] = {
+        {"en", "Cause: the programmer did not answer\n"},
+        {"zh", "原因：编程器无应答\n"},
+    };
+    for (const auto& [language, line] : cases) {
+        sim().set("faults", "lost-reply on=read nth=3");
+        const auto r = sim_cli({"--lang", language, "read", file("back.bin").string()});
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(contains(r.out, line)) << r.out;
+    }
+    sim().set("faults", "");
+    const auto r = sim_cli({"--lang", "en", "blank"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_FALSE(contains(r.out, "Cause:")) << r.out;
+}
+
+TEST_F(LinkCauses, VerifyDifferenceHasNoLinkCause)
+{
+    write_file(file("image.bin"), std::vector<std::uint8_t>(8u << 20, 0x00));
+    const auto r = sim_cli({"verify", file("image.bin").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.out, "Verify Fail!\n")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Cause:")) << r.out;
+}
+
+// Another process that has claimed the simulated programmer (both use one
+// state folder, as two programs on one real programmer would).
+class other_holder {
+public:
+    explicit other_holder()
+    {
+        if (::pipe(to_parent_) != 0 || ::pipe(to_child_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            set_usb_library_path(VNT561SIM_PATH);
+            const char claimed = cusb.Connent() ? 'y' : 'n';
+            char done = 0;
+            if (::write(to_parent_[1], &claimed, 1) != 1 || ::read(to_child_[0], &done, 1) < 0)
+                ::_exit(2);
+            ::_exit(0);
+        }
+        char claimed = 0;
+        holding_ = pid_ > 0 && ::read(to_parent_[0], &claimed, 1) == 1 && claimed == 'y';
+    }
+    ~other_holder()
+    {
+        const char done = 1;
+        if (pid_ > 0 && ::write(to_child_[1], &done, 1) == 1)
+            ::waitpid(pid_, nullptr, 0);
+        for (int fd : {to_parent_[0], to_parent_[1], to_child_[0], to_child_[1]})
+            ::close(fd);
+    }
+    other_holder(const other_holder&) = delete;
+    other_holder& operator=(const other_holder&) = delete;
+
+    bool holding() const { return holding_; }
+
+private:
+    int to_parent_[2]{-1, -1};
+    int to_child_[2]{-1, -1};
+    pid_t pid_ = -1;
+    bool holding_ = false;
+};
+
+TEST_F(LinkCauses, ProgrammerHeldByAnotherProgramIsReportedBusy)
+{
+    sim().set("state", file("sim-state").string());
+    {
+        const other_holder other;
+        ASSERT_TRUE(other.holding());
+        for (const auto& [language, line] : {std::pair{"en", "Cause: busy programmer, claimed by another program\n"},
+                                             std::pair{"zh", "原因：编程器忙，已被其他程序占用\n"}}) {
+            const auto r = sim_cli({"--lang", language, "read-id"});
+            EXPECT_EQ(r.status, 1) << r.out;
+            EXPECT_TRUE(contains(r.out, line)) << r.out;
+        }
+    }
+    const auto r = sim_cli({"--lang", "en", "blank"});
+    EXPECT_EQ(r.status, 0) << "free again once the other program ended\n" << r.out << r.err;
+}
+
+// The database's record of `name`, changed in place.
+template <typename Change>
+void change_record(const std::filesystem::path& database, std::string_view name, Change change)
+{
+    auto bytes = read_file(database);
+    fhead_def head;
+    head.assign(std::span(bytes).first(fhead_def::record_size));
+    for (std::uint32_t i = 0; i < head.device_count(); ++i) {
+        const std::size_t at = head.device_table() + std::size_t{i} * device_def::record_size;
+        device_def record;
+        record.assign(std::span(bytes).subspan(at, device_def::record_size));
+        const auto text = record.name();
+        if (std::string(text.begin(), std::ranges::find(text, std::uint8_t{0})).starts_with(name)) {
+            change(record);
+            std::ranges::copy(record.bytes(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    }
+    write_file(database, bytes);
+}
+
+TEST_F(LinkCauses, RecordThatCannotBeAChipIsRefusedByName)
+{
+    const auto database = app_dir() / "device" / "vanto32.dev";
+    change_record(database, "W25Q128JV [", [](device_def& d) { d.set_secreg_size(0xFFFFFF00); });
+    const auto before = read_file(database);
+
+    auto r = cli({"--device", "W25Q128JV", "devices", "W25Q128"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "security-register size 4294967040")) << r.err;
+    EXPECT_EQ(read_file(database), before) << "the refused selection was stored";
+
+    r = cli({"devices", "W25Q128"});  // the database itself still loads
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "W25Q128JV")) << r.out;
+}
+
+}  // namespace
+}  // namespace vnt::cli::test
