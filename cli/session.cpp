@@ -26,8 +26,11 @@ constexpr std::uint32_t restart_limit_ms = 20000;
 session::session(const options& opts, terminal& out, engine_clock& clock)
     : out_(out), desk_(opts, out), clock_(clock), progress_ticked_ms_(clock.now_ms())
 {
-    // Each session starts the engine afresh, as a new process would.
+    // Each session starts the engine afresh, as a new process would, and
+    // the display with it: a pump made before the reset would take the
+    // first command for one it has finished already.
     reset_engine_state();
+    pump_ = front_pump();
     set_engine_wake_hook([this](engine_event) { wake_.wake(); });
 }
 
