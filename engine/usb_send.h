@@ -4,7 +4,9 @@
 // programmer firmware update offered on connect.
 //
 // Operations run on the worker thread and report through `msglist` and
-// `usb_progress_value`; their results land in `usb_send_func_ret`. The
+// `usb_progress_value`; their results land in `usb_send_func_ret`. Each of
+// these changes, and each change of the connection, calls the front end's
+// wake-up hook (engine_events.h). The
 // preparation (check_app_work_download, prepare.h) runs on the front end's
 // thread before a chip command is handed over.
 #pragma once
