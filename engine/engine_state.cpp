@@ -1,6 +1,7 @@
 #include "engine/engine_state.h"
 
 #include "core/hex_text.h"
+#include "engine/engine_events.h"
 #include "link/link_failure.h"
 
 namespace vnt {
@@ -15,7 +16,7 @@ std::atomic<std::uint32_t> Usb_devChangeDownLoadFalg{0};
 std::atomic<std::uint8_t> FuncEnable{0};
 std::atomic<std::uint8_t> downlod_off_time{0};
 std::atomic<std::uint8_t> offLineDownLoad_isOn_Falg{0};
-std::atomic<std::uint32_t> usb_progress_value{0};
+progress_value usb_progress_value;
 std::atomic<std::uint32_t> TimerMsCount{0};
 std::atomic<std::uint32_t> last_read_chip_id{0};
 std::atomic<std::uint8_t> last_pin_map{0};
@@ -24,6 +25,12 @@ verify_difference last_verify_difference;
 std::string verify_difference_line(const verify_difference& d)
 {
     return "A:" + decToHex(d.address) + " B:" + decTo2Hex(d.image_byte) + " S:" + decTo2Hex(d.chip_byte);
+}
+
+void progress_value::store(std::uint32_t value)
+{
+    if (value_.exchange(value) != value)
+        wake_front_end(engine_event::progress);
 }
 
 void reset_engine_state()

@@ -1,0 +1,143 @@
+// How long the command-line tool takes for a trivial programmer command.
+//
+// `vnt561-cli --sim read-id` against the zero-latency simulator, beside the
+// same tool's `devices` command, which loads the same data but talks to no
+// programmer: the difference is what connecting, the hand-over to the
+// worker and the display of the result cost.
+//
+// 1. In-process, with the host's fixed pauses inside exchanges skipped too
+//    (the 200 ms before the reply to the chip open), as the zero-latency
+//    engine benchmark does.
+// 2. The tool as a process, pauses included.
+// Both run on a private copy of the data tree, since the tool saves its
+// settings there.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/cli_main.h"
+#include "cli/terminal.h"
+#include "engine/engine_clock.h"
+#include "link/transport.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using seconds = std::chrono::duration<double>;
+
+constexpr int runs = 7;
+
+fs::path exe_dir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+double median_seconds(const std::function<bool()>& once)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!once())
+            return -1;
+        times.push_back(seconds(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::ranges::sort(times);
+    return times[times.size() / 2];
+}
+
+bool configure_simulator()
+{
+    void* lib = dlopen((exe_dir().parent_path() / "lib" / "libvnt561sim.so").c_str(), RTLD_NOW);
+    if (lib == nullptr)
+        return false;
+    const auto configure = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(lib, "vnt561sim_configure"));
+    return configure != nullptr && configure("timing", "zero") == 0 && configure("chip", "W25Q64JV") == 0;
+}
+
+bool run_in_process(const fs::path& app_dir, std::string_view command)
+{
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    if (sink == nullptr)
+        return false;
+    const std::string dir = app_dir.string();
+    std::vector<std::string_view> args{"--app-dir", dir};
+    if (command != "devices")
+        args.push_back("--sim");
+    args.push_back(command);
+    int status = 0;
+    {
+        vnt::cli::terminal out(sink, sink);
+        vnt::steady_engine_clock clock;
+        status = vnt::cli::run_cli(args, out, clock);
+    }
+    std::fclose(sink);
+    return status == 0;
+}
+
+bool run_process(const fs::path& app_dir, const char* command)
+{
+    const std::string tool = (exe_dir() / "vnt561-cli").string();
+    const std::string dir = app_dir.string();
+    std::vector<const char*> argv{tool.c_str(), "--app-dir", dir.c_str()};
+    if (std::string_view(command) != "devices")
+        argv.push_back("--sim");
+    argv.push_back(command);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, tool.c_str(), &quiet, nullptr, const_cast<char* const*>(argv.data()), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    int status = 0;
+    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void print_line(const char* how, double read_id, double devices)
+{
+    std::printf("vnt561-cli --sim read-id, zero-latency simulator, %s: %.3f s, devices (no programmer) %.3f s, "
+                "ratio %.2f (target: read-id under 0.25 s)\n",
+                how, read_id, devices, read_id / devices);
+}
+
+}  // namespace
+
+int main()
+{
+    const fs::path data = exe_dir().parent_path() / "share" / "vnt561";
+    const fs::path copy = fs::temp_directory_path() / ("vnt_bench_cli_" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::copy(data, copy, fs::copy_options::recursive, ec);
+    if (ec || !configure_simulator()) {
+        std::fprintf(stderr, "bench_cli: cannot prepare the data tree or the simulator\n");
+        fs::remove_all(copy, ec);
+        return 1;
+    }
+
+    vnt::set_link_pause([](std::chrono::milliseconds) {});
+    const double read_id = median_seconds([&] { return run_in_process(copy, "read-id"); });
+    const double devices = median_seconds([&] { return run_in_process(copy, "devices"); });
+    vnt::set_link_pause({});
+    const double process_read_id = median_seconds([&] { return run_process(copy, "read-id"); });
+    const double process_devices = median_seconds([&] { return run_process(copy, "devices"); });
+    fs::remove_all(copy, ec);
+
+    if (read_id < 0 || devices < 0 || process_read_id < 0 || process_devices < 0) {
+        std::fprintf(stderr, "bench_cli: a run of the tool failed\n");
+        return 1;
+    }
+    print_line("in-process without the host's fixed pauses", read_id, devices);
+    print_line("as a process with them", process_read_id, process_devices);
+    return 0;
+}
