@@ -9,7 +9,6 @@ constexpr std::uint32_t eight_mib = 8u << 20;
 constexpr std::size_t quad_enable_known_offset = 964;
 constexpr std::size_t uid_on_offset = 988;
 
-constexpr std::array<std::uint16_t, 3> spi_speed_codes{spi_clock_fast, spi_clock_normal, spi_clock_slow};
 constexpr std::size_t normal_position = 1;
 
 bool spi_chip(const wusb_def& job)

@@ -30,6 +30,9 @@ struct spi_io_list {
 // An item chosen in the SPI I/O list: sets `spi_width` and says what the list shows.
 spi_io_list choose_spi_io(wusb_def& job, std::string_view item);
 
+// The SPI clock codes in the order of the speed items.
+inline constexpr std::array<std::uint16_t, 3> spi_speed_codes{spi_clock_fast, spi_clock_normal, spi_clock_slow};
+
 // The SPI speed items in a language: Fast, Normal, Slow.
 std::array<std::string_view, 3> spi_speed_items(bool chinese);
 // The position of the current code among the items. The caption set makes an
