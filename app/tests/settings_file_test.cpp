@@ -90,11 +90,17 @@ TEST(SettingsFile, FailuresLeaveTheFileAndSayWhy)
     EXPECT_FALSE(load_settings(dir.path(), error)) << "a folder is no settings file";
     EXPECT_NE(error, "");
 
+    settings_file changed;
+    changed.set(setting::maker_name, "New");
+    EXPECT_NE(save_settings(changed, dir.path() / "missing" / settings_file_relative), "");
+    std::filesystem::create_directory(dir.path() / "taken");
+    EXPECT_NE(save_settings(changed, dir.path() / "taken"), "") << "a folder in the way";
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "taken"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary left";
+
     const auto path = dir.path() / settings_file_relative;
     std::ofstream(path) << "maker_name = Old\n";
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    settings_file changed;
-    changed.set(setting::maker_name, "New");
     const std::string failure = save_settings(changed, path);
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     if (::geteuid() != 0) {

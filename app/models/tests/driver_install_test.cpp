@@ -68,9 +68,8 @@ TEST(DriverInstall, InstallerRunsOnlyWhenOnlyRootCanChangeIt)
     temp_dir dir;
     const auto script = dir.path() / "install-udev-rule";
     write_text(script, "#!/bin/sh\n");
-    if (::geteuid() != 0) {
-        EXPECT_NE(check_installer(script).problem, "") << "owned by a user";
-    }
+    std::filesystem::permissions(script, std::filesystem::perms::group_write, std::filesystem::perm_options::add);
+    EXPECT_NE(check_installer(script).problem, "") << "others may change it";
     EXPECT_NE(check_installer("relative/installer").problem, "");
     EXPECT_NE(check_installer(dir.path() / "missing").problem, "");
     // A root-owned system file, reached through symbolic links.
