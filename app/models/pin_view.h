@@ -9,16 +9,13 @@
 #include <span>
 #include <string_view>
 
+#include "app/models/colour.h"
+
 namespace vnt {
 
 enum class pin_view_kind : std::uint8_t { none, spi_8, spi_16, i2c_8, microwire_8 };
 
 enum class pin_marker : std::uint8_t { ok, short_circuit, open_circuit, unused };
-
-struct rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-    friend bool operator==(const rgb&, const rgb&) = default;
-};
 
 struct socket_pin {
     std::string_view label;
