@@ -276,10 +276,6 @@ std::optional<std::uint64_t> device_selection::next_due_ms() const
 
 void device_selection::confirm()
 {
-    fhead = sfhead;
-    std::ranges::copy(sfhead.bytes(), device_buff.begin());
-    manuf = smanuf;
-    devi = sdevi;
     result_ = selection_result::confirmed;
     finished_ = true;
 }
@@ -294,6 +290,14 @@ void device_selection::close()
 {
     result_ = selection_result::closed;
     finished_ = true;
+}
+
+void take_working_selection()
+{
+    fhead = sfhead;
+    std::ranges::copy(sfhead.bytes(), device_buff.begin());
+    manuf = smanuf;
+    devi = sdevi;
 }
 
 device_facts device_selection::facts() const

@@ -1,7 +1,7 @@
 // The device selection window without its widgets. It works on the working
 // copies `sfhead`, `smanuf` and `sdevi` of the loaded database, which a
-// search or a click changes, and only a confirmation copies them over the
-// current records. The window shows the two lists, the highlighted entries,
+// search or a click changes; after a confirmation the session copies them
+// over the current records (take_working_selection). The window shows the two lists, the highlighted entries,
 // the facts and counters and the logo the model holds, and calls poll() when
 // next_due_ms() comes (the search box's re-arm and the device-list fill).
 #pragma once
@@ -68,6 +68,7 @@ public:
     // Every change of the search box's text.
     void edit_search(std::string_view text);
 
+    // How the window ends; none of them changes the current records.
     void confirm();
     void cancel();
     void close();
@@ -113,5 +114,9 @@ private:
     std::optional<std::uint64_t> rearm_at_;
     std::optional<std::uint64_t> fill_at_;
 };
+
+// Makes the working copies current: `fhead` (also at the start of
+// `device_buff`, so that the database file keeps the choice), `manuf`, `devi`.
+void take_working_selection();
 
 }  // namespace vnt

@@ -76,6 +76,7 @@ TEST_F(DeviceSelection, FiltersListMakersWithADeviceOfThatType)
     }
     // Confirming right after a filter keeps a maker and device that belong together.
     model.confirm();
+    take_working_selection();
     EXPECT_EQ(field_text(manuf.name()), "Winbond");
     EXPECT_EQ(field_text(devi.name()), "W25Q64JV");
 }
@@ -134,6 +135,8 @@ TEST_F(DeviceSelection, SearchListsMakersThenFillsTheFirstOneAlphabetically)
 
     model.confirm();
     EXPECT_EQ(model.result(), selection_result::confirmed);
+    EXPECT_EQ(field_text(devi.name()), "W25Q64JV") << "the session applies the choice";
+    take_working_selection();
     EXPECT_EQ(field_text(devi.name()), "A25Q64M");
     EXPECT_EQ(field_text(manuf.name()), "amic");
     EXPECT_EQ(fhead.sel_device_offset(), device_offset(5));
@@ -208,6 +211,7 @@ TEST_F(DeviceSelection, DoubleClickSelectsAndConfirms)
     EXPECT_EQ(model.devices(), (names{"W25Q64JV", "W25Q128JV [SOP16]"}));
     model.double_click_device("W25Q128JV [SOP16]");
     EXPECT_EQ(model.result(), selection_result::confirmed);
+    take_working_selection();
     EXPECT_EQ(field_text(devi.name()), "W25Q128JV [SOP16]");
     EXPECT_EQ(fhead.sel_device_index(), 1u);
 }
