@@ -95,6 +95,14 @@ void offline_download_dialog::choose_erase(std::string_view item)
     job_.set_erase_mode(item == items[0] ? 1 : 0);
 }
 
+std::optional<std::string> offline_download_dialog::after_serial_numbers() const
+{
+    if (job_.sn_enable() != 1) {
+        return std::nullopt;
+    }
+    return "Serial Num = Enable ";
+}
+
 offline_status_update offline_download_dialog::status_pass(const offline_status_inputs& in)
 {
     offline_status_update out;

@@ -18,6 +18,8 @@
 namespace vnt {
 
 inline constexpr std::uint32_t offline_status_tick_ms = 20;
+// The title of the register editor the Config button opens.
+inline constexpr std::string_view offline_config_title = "device Config ";
 
 // Control-mode items: test equipment, pin sensing, button.
 std::array<std::string_view, 3> control_mode_items(bool chinese);
@@ -63,6 +65,10 @@ public:
     // Item texts of the current language; the control mode's other texts count as pin sensing.
     void choose_control_mode(std::string_view item);
     void choose_erase(std::string_view item);
+
+    // The status line after the serial-number window closed; nothing while
+    // serial numbers are off.
+    std::optional<std::string> after_serial_numbers() const;
 
     // The Down Load button handed code 10 over: the status pass follows it.
     void started() { running_ = true; }

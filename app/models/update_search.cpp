@@ -64,27 +64,19 @@ void update_search::page_fetched(std::optional<std::string_view> page)
     if (step_ == update_step::fetch_listing) {
         lines_.emplace_back(listing_ok);
         const auto entries = scan_product_listing(*page);
-        list_entries(entries);
-        const auto best = best_listing_entry(entries);
-        if (!best || our_version_ >= best->version) {
-            finish();
-            return;
+        if (const auto product = newer_entry(entries, best_listing_entry(entries))) {
+            address_ = product_page_address(site_, product->link);
+            step_ = update_step::fetch_product_page;
         }
-        address_ = product_page_address(site_, entries[best->index].link);
-        step_ = update_step::fetch_product_page;
         return;
     }
     lines_.emplace_back(product_page_ok);
     const auto entries = scan_download_page(*page);
-    list_entries(entries);
-    const auto best = best_download_entry(entries);
-    if (!best || our_version_ >= best->version) {
-        finish();
-        return;
+    if (const auto package = newer_entry(entries, best_download_entry(entries))) {
+        package_link_ = package->link;
+        address_ = package_address(site_, package_link_);
+        step_ = update_step::confirm;
     }
-    package_link_ = entries[best->index].link;
-    address_ = package_address(site_, package_link_);
-    step_ = update_step::confirm;
 }
 
 void update_search::answered(bool ok)
@@ -102,12 +94,18 @@ void update_search::package_fetched(bool ok)
     }
 }
 
-void update_search::list_entries(const std::vector<update_entry>& entries)
+std::optional<update_entry> update_search::newer_entry(const std::vector<update_entry>& entries,
+                                                       const std::optional<best_update>& best)
 {
     for (const auto& entry : entries) {
         lines_.push_back(entry.link);
         lines_.push_back(entry.title);
     }
+    if (!best || our_version_ >= best->version) {
+        finish();
+        return std::nullopt;
+    }
+    return entries[best->index];
 }
 
 }  // namespace vnt

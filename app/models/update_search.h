@@ -46,7 +46,10 @@ public:
     void package_fetched(bool ok);
 
 private:
-    void list_entries(const std::vector<update_entry>& entries);
+    // Lists the entries; the best one when it is newer than this program,
+    // else nothing and the search ends.
+    std::optional<update_entry> newer_entry(const std::vector<update_entry>& entries,
+                                            const std::optional<best_update>& best);
     void finish() { step_ = update_step::finished; }
 
     std::string site_;

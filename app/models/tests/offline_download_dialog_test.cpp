@@ -67,6 +67,9 @@ TEST(OfflineDownloadDialog, ChoicesApplyAtOnceAndClosingResetsTheControlBytes)
     EXPECT_EQ(job.erase_mode(), 1);
     dialog.set_buzzer(true);
     EXPECT_TRUE(dialog.view().buzzer);
+    EXPECT_FALSE(dialog.after_serial_numbers());
+    job.set_sn_enable(1);
+    EXPECT_EQ(dialog.after_serial_numbers(), "Serial Num = Enable ");
 
     fhead_def head;
     dialog.close(head);
