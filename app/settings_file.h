@@ -30,7 +30,9 @@ public:
     // The value of `key`, or its default when the file does not set it.
     std::string get(std::string_view key) const;
     // Replaces the value (the line keeps its place) or appends a new line.
-    // A value is one line: line breaks are refused (false, nothing changed).
+    // Refused (false, nothing changed): keys that could not be read back (empty,
+    // with "=", "#" or a line break), values with line breaks or with blanks at
+    // either end, which reading drops.
     bool set(std::string_view key, std::string_view value);
 
     // A folder setting as a path: a relative value counts from `data_folder`.
