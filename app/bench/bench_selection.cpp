@@ -1,5 +1,6 @@
 // The device selection window over the whole installed database: the search
-// pass of one keystroke and the 100 ms timer's fill of the device list, each
+// pass of one keystroke and the 100 ms timer's fill of the device list (for
+// the slowest maker), each
 // beside a bare scan that only looks for the text in every device name.
 // Target: each under 16 ms, one frame.
 #include <algorithm>
@@ -67,14 +68,18 @@ int main()
         model.edit_search("25Q");
         listed = model.devices().size();
     });
-    double fill = 1e9;
+    // The fill for every listed maker (the timer fills the first one); the slowest counts.
+    model.open();
+    model.edit_search("25Q");
+    const auto makers = model.manufacturers();
+    double fill = 0;
     std::size_t filled = 0;
-    for (int i = 0; i < runs; ++i) {
-        model.open();
-        model.edit_search("25Q");
-        clock.now += device_selection::fill_delay_ms;
-        fill = std::min(fill, best_of(1, [&] { model.poll(); }));
-        filled = model.devices().size();
+    for (const auto& maker : makers) {
+        const double one = best_of(runs, [&] { model.click_manufacturer(maker); });
+        if (one > fill) {
+            fill = one;
+            filled = model.devices().size();
+        }
     }
     std::size_t bare_found = 0;
     const double bare = best_of(runs, [&] { bare_found = bare_scan("25Q"); });
@@ -82,7 +87,7 @@ int main()
                 fhead.manuf_count(), fhead.device_count(), listed, bare_found);
     std::printf("search keystroke: %.3f ms, bare name scan %.3f ms, ratio %.1f (target under 16 ms)\n", search, bare,
                 search / bare);
-    std::printf("device list fill (%zu devices): %.3f ms, bare name scan %.3f ms, ratio %.1f (target under 16 ms)\n",
+    std::printf("device list fill, slowest maker (%zu devices): %.3f ms, bare name scan %.3f ms, ratio %.1f (target under 16 ms)\n",
                 filled, fill, bare, fill / bare);
     return 0;
 }
