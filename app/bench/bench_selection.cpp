@@ -1,7 +1,7 @@
 // The device selection window over the whole installed database: the search
 // pass of one keystroke and the 100 ms timer's fill of the device list (for
-// the slowest maker), each
-// beside a bare scan that only looks for the text in every device name.
+// the slowest maker), each beside a bare scan that only looks for the text in
+// every device name.
 // Target: each under 16 ms, one frame.
 #include <algorithm>
 #include <chrono>
