@@ -58,24 +58,23 @@ std::optional<R> loaded_record(std::uint64_t offset)
 std::uint8_t find_manuf_index_addr(std::string_view name)
 {
     for (std::uint32_t i = 0; i < sfhead.manuf_count(); ++i) {
-        const std::uint64_t offset = sfhead.manuf_table() + std::uint64_t{i} * manuf_def::record_size;
-        const auto maker = loaded_record<manuf_def>(offset);
+        const auto maker = working_manuf(i);
         if (!maker) {
             return 1;
         }
-        if (!name_matches(maker->name(), name, manuf_name_cap)) {
+        if (!name_matches(maker->record.name(), name, manuf_name_cap)) {
             continue;
         }
-        const auto first_device = loaded_record<device_def>(maker->first_device());
+        const auto first_device = manuf_device(maker->record, 0);
         if (!first_device) {
             return 1;
         }
-        smanuf = *maker;
-        sdevi = *first_device;
+        smanuf = maker->record;
+        sdevi = first_device->record;
         sfhead.set_sel_manuf_index(i);
-        sfhead.set_sel_manuf_offset(static_cast<std::uint32_t>(offset));
+        sfhead.set_sel_manuf_offset(maker->offset);
         sfhead.set_sel_device_index(0);
-        sfhead.set_sel_device_offset(maker->first_device());
+        sfhead.set_sel_device_offset(first_device->offset);
         return 0;
     }
     return 1;
@@ -84,19 +83,38 @@ std::uint8_t find_manuf_index_addr(std::string_view name)
 std::uint8_t find_device_index_addr(std::string_view name)
 {
     for (std::uint32_t i = 0; i < smanuf.device_count(); ++i) {
-        const std::uint64_t offset = smanuf.first_device() + std::uint64_t{i} * device_def::record_size;
-        const auto device = loaded_record<device_def>(offset);
+        const auto device = manuf_device(smanuf, i);
         if (!device) {
             return 1;
         }
-        if (name_matches(device->name(), name, device_name_cap)) {
-            sdevi = *device;
+        if (name_matches(device->record.name(), name, device_name_cap)) {
+            sdevi = device->record;
             sfhead.set_sel_device_index(i);
-            sfhead.set_sel_device_offset(static_cast<std::uint32_t>(offset));
+            sfhead.set_sel_device_offset(device->offset);
             return 0;
         }
     }
     return 1;
+}
+
+std::optional<located<manuf_def>> working_manuf(std::uint32_t index)
+{
+    const std::uint64_t offset = sfhead.manuf_table() + std::uint64_t{index} * manuf_def::record_size;
+    const auto maker = loaded_record<manuf_def>(offset);
+    if (!maker) {
+        return std::nullopt;
+    }
+    return located<manuf_def>{*maker, static_cast<std::uint32_t>(offset)};
+}
+
+std::optional<located<device_def>> manuf_device(const manuf_def& maker, std::uint32_t index)
+{
+    const std::uint64_t offset = maker.first_device() + std::uint64_t{index} * device_def::record_size;
+    const auto device = loaded_record<device_def>(offset);
+    if (!device) {
+        return std::nullopt;
+    }
+    return located<device_def>{*device, static_cast<std::uint32_t>(offset)};
 }
 
 std::uint32_t manuf_Search(const device_def& record, std::string_view text)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/db_records.h"
@@ -18,6 +19,17 @@ std::uint8_t find_manuf_index_addr(std::string_view name);
 
 // The same among the working manufacturer's devices (names up to 31 bytes).
 std::uint8_t find_device_index_addr(std::string_view name);
+
+// Manufacturer `index` of the working header's table, and device `index` of
+// a manufacturer, with the file offset of the record; nothing when the record
+// does not lie within the loaded database.
+template <typename R>
+struct located {
+    R record;
+    std::uint32_t offset = 0;
+};
+std::optional<located<manuf_def>> working_manuf(std::uint32_t index);
+std::optional<located<device_def>> manuf_device(const manuf_def& maker, std::uint32_t index);
 
 // 1 when `text` occurs in the record's name starting within its first
 // 24 - size bytes (case-sensitive; an empty text always occurs), else 0.

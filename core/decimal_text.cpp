@@ -1,6 +1,8 @@
 #include "core/decimal_text.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace vnt {
 
@@ -32,6 +34,13 @@ std::uint32_t deccharToint(std::string_view cstr, std::size_t len)
         }
     }
     return value;
+}
+
+std::string seconds_text(double seconds)
+{
+    std::array<char, 64> buf{};
+    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), seconds);
+    return ec == std::errc{} ? std::string(buf.data(), end) : std::string("0");
 }
 
 }  // namespace vnt

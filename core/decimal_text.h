@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vnt {
@@ -14,5 +15,9 @@ std::uint32_t sysDecToInt(std::string_view text);
 // The decimal digits among the first `len` characters (and before any NUL),
 // every "." skipped: "1.23" with length 4 gives 123.
 std::uint32_t deccharToint(std::string_view cstr, std::size_t len);
+
+// Seconds in the shortest decimal form that reads back as the same value
+// ("1.5", "12"), as the elapsed-time texts show them.
+std::string seconds_text(double seconds);
 
 }  // namespace vnt

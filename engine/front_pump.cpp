@@ -1,10 +1,9 @@
 #include "engine/front_pump.h"
 
-#include <array>
-#include <charconv>
 #include <string>
 
 #include "core/chip_id.h"
+#include "core/decimal_text.h"
 #include "core/globals.h"
 #include "core/stopwatch.h"
 #include "engine/engine_state.h"
@@ -17,18 +16,11 @@ namespace {
 
 constexpr std::size_t time_text_chars = 12;
 
-std::string shortest_decimal(double value)
-{
-    std::array<char, 64> buf{};
-    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
-    return ec == std::errc{} ? std::string(buf.data(), end) : std::string("0");
-}
-
 }  // namespace
 
 log_line elapsed_time_line(double seconds)
 {
-    std::string text = "TIME: " + shortest_decimal(seconds);
+    std::string text = "TIME: " + seconds_text(seconds);
     text = std::string(cut_to_chars(text, time_text_chars));
     text += pick({" Sec", " 秒"});
     return {log_colour::ng, text};

@@ -1,0 +1,121 @@
+#include "app/models/driver_install.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine/texts.h"
+
+namespace vnt {
+namespace {
+
+constexpr std::string_view programmer_vendor = "0483";
+constexpr std::string_view programmer_product = "1698";
+
+constexpr bi_text install_ok{"setup usb driver = Ok!", "安装USB驱动 = 成功"};
+constexpr bi_text install_fail{"setup usb driver = Fail!", "安装USB驱动 = 失败"};
+constexpr bi_text no_programmer{"No programmer found on USB: plug it in and check the cable.",
+                                "USB上未找到编程器：请插入编程器并检查连接线。"};
+constexpr bi_text access_ok{"Programmer found, access OK: ", "已找到编程器，可以访问："};
+constexpr bi_text access_denied{"Programmer found, but this user cannot open it: ", "已找到编程器，但当前用户无权访问："};
+constexpr bi_text access_advice{"Install the device rule with the first button, then replug the programmer.",
+                                "请用第一个按钮安装设备规则，然后重新插入编程器。"};
+
+std::string in_language(const bi_text& text, bool chinese)
+{
+    return std::string(chinese ? text.zh : text.en);
+}
+
+std::string first_line(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+}  // namespace
+
+installer_check check_installer(const std::filesystem::path& installer)
+{
+    if (!installer.is_absolute()) {
+        return {{}, "the installer path is not absolute: " + installer.string()};
+    }
+    std::error_code error;
+    const auto resolved = std::filesystem::canonical(installer, error);
+    if (error) {
+        return {{}, "cannot find " + installer.string()};
+    }
+    for (std::filesystem::path p = resolved;; p = p.parent_path()) {
+        struct stat info {};
+        if (::stat(p.c_str(), &info) != 0) {
+            return {resolved, "cannot examine " + p.string()};
+        }
+        if (info.st_uid != 0 || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+            return {resolved, p.string() + " can be changed by users other than root"};
+        }
+        if (p == p.parent_path()) {
+            return {resolved, {}};
+        }
+    }
+}
+
+std::vector<std::string> driver_install_arguments(const std::filesystem::path& resolved_installer)
+{
+    return {"pkexec", resolved_installer.string()};
+}
+
+log_line driver_install_result(bool installed, bool chinese)
+{
+    return installed ? log_line{log_colour::ok, in_language(install_ok, chinese)}
+                     : log_line{log_colour::ng, in_language(install_fail, chinese)};
+}
+
+std::vector<usb_device_node> find_programmer_nodes(const std::filesystem::path& sysfs_devices,
+                                                   const std::filesystem::path& dev_usb)
+{
+    std::vector<usb_device_node> nodes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(sysfs_devices, error)) {
+        const auto& dir = entry.path();
+        if (first_line(dir / "idVendor") != programmer_vendor || first_line(dir / "idProduct") != programmer_product) {
+            continue;
+        }
+        unsigned bus = 0;
+        unsigned device = 0;
+        if (std::sscanf(first_line(dir / "busnum").c_str(), "%u", &bus) != 1 ||
+            std::sscanf(first_line(dir / "devnum").c_str(), "%u", &device) != 1) {
+            continue;
+        }
+        char name[16];
+        std::snprintf(name, sizeof name, "%03u/%03u", bus, device);
+        const auto node = dev_usb / name;
+        nodes.push_back({node, ::access(node.c_str(), R_OK | W_OK) == 0});
+    }
+    return nodes;
+}
+
+log_lines device_access_report(const std::vector<usb_device_node>& nodes, bool chinese)
+{
+    if (nodes.empty()) {
+        return {{log_colour::ng, in_language(no_programmer, chinese)}};
+    }
+    log_lines lines;
+    bool denied = false;
+    for (const auto& n : nodes) {
+        if (n.can_open) {
+            lines.push_back({log_colour::ok, in_language(access_ok, chinese) + n.node.string()});
+        } else {
+            denied = true;
+            lines.push_back({log_colour::ng, in_language(access_denied, chinese) + n.node.string()});
+        }
+    }
+    if (denied) {
+        lines.push_back({log_colour::info, in_language(access_advice, chinese)});
+    }
+    return lines;
+}
+
+}  // namespace vnt

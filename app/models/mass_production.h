@@ -1,0 +1,94 @@
+// Automatic runs and mass production on the Auto page, without the window.
+// The window's 800 ms timer asks wants_query() each tick; when it says yes the
+// controller runs the status and pin queries off the window thread and hands
+// their outcome to after_query(), whose actions the window then applies in
+// order: clear the log, print the lines, let the message display show the
+// run's messages again from the second one, start a run (stopwatch and
+// code 12 handed over directly, without the job preparation).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/log_line.h"
+
+namespace vnt {
+
+inline constexpr std::uint32_t mass_tick_ms = 800;
+
+// `read_pins_ok_ng`: whether the pin code (nothing when the query failed)
+// means that a chip sits in the socket, by interface type.
+bool chip_present(std::uint8_t chip_type, std::optional<std::uint8_t> pin_code);
+
+// `disp_count_ok_fail`: 1 to 4 digits padded to 5 with zeros, 6 digits cut to
+// their last 5, 5 or 7 and more digits as they are.
+std::string counter_text(std::uint32_t value);
+
+// What the tick sees of the programmer and the worker without an exchange.
+struct mass_inputs {
+    bool connected = false;           // `UsbConnectStatus` is 1
+    std::uint32_t pending = 0;        // `usb_send_func`
+    bool messages_unshown = false;    // written count differs from shown count
+    std::uint32_t last_result = 0;    // `usb_send_func_ret`
+    bool chinese = false;             // message language
+};
+
+// The outcome of the tick's queries.
+struct mass_query {
+    bool programmer_idle = false;  // the status query answered 0
+    bool chip_present = false;     // chip_present() of the pin query
+};
+
+struct mass_actions {
+    bool clear_log = false;
+    log_lines lines{};
+    bool show_run_messages_again = false;  // shown count back to 1
+    bool start_run = false;
+    bool counters_changed = false;
+
+    friend bool operator==(const mass_actions&, const mass_actions&) = default;
+};
+
+class mass_production {
+public:
+    struct flags {
+        std::uint8_t mass_program = 0;      // `mass_program_Flag`: switched on
+        std::uint8_t run_started = 0;       // `mass_program_num_Flag`
+        std::uint8_t insert_prompt = 0;     // `mass_pro1_Flag`
+        std::uint8_t remove_prompt = 0;     // `mass_pro2_Flag`
+        std::uint8_t counted = 0;           // `mass_pro_ok_Flag`
+
+        friend bool operator==(const flags&, const flags&) = default;
+    };
+
+    // `mass_product`: on when off, off when on. The 800 ms timer runs while on().
+    mass_actions toggle(bool chinese);
+    bool on() const { return flags_.mass_program != 0; }
+
+    bool wants_query(const mass_inputs& in) const;
+    mass_actions after_query(const mass_query& query, const mass_inputs& in);
+
+    // The end of an automatic run the window started itself: counted only
+    // while mass production is off (the tick counts its own runs).
+    bool count_single_run(std::uint32_t result);
+
+    // Double clicks on the counters.
+    void reset_ok() { ok_number_ = 0; }
+    void reset_fail() { fail_number_ = 0; }
+
+    std::uint32_t ok_number() const { return ok_number_; }
+    std::uint32_t fail_number() const { return fail_number_; }
+    const flags& state() const { return flags_; }
+
+private:
+    mass_actions wait_for_chip(const mass_query& query, const mass_inputs& in);
+    mass_actions follow_run(const mass_query& query, const mass_inputs& in);
+    void count(std::uint32_t result);
+
+    flags flags_;
+    std::uint32_t ok_number_ = 0;
+    std::uint32_t fail_number_ = 0;
+};
+
+}  // namespace vnt

@@ -1,0 +1,62 @@
+// The settings of our own that the device database header has no room for:
+// the maker's name, the two status-bar addresses, the production-log folder,
+// the software-update site and its download folder. They live in a small
+// `key = value` text file in the data folder; lines the program does not
+// know (keys of a newer version, comments) are kept as they are when the file
+// is written back.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vnt {
+
+inline constexpr char settings_file_relative[] = "vnt561.conf";
+
+namespace setting {
+inline constexpr char maker_name[] = "maker_name";
+inline constexpr char maker_site[] = "maker_site";              // the status bar's maker link
+inline constexpr char mail_site[] = "mail_site";                // the status bar's "E-Mail" link
+inline constexpr char production_log_folder[] = "production_log_folder";
+inline constexpr char update_site[] = "update_site";
+inline constexpr char download_folder[] = "download_folder";
+}  // namespace setting
+
+class settings_file {
+public:
+    // The value of `key`, or its default when the file does not set it.
+    std::string get(std::string_view key) const;
+    // Replaces the value (the line keeps its place) or appends a new line.
+    // Refused (false, nothing changed): keys that could not be read back (empty,
+    // with "=", "#" or a line break), values with line breaks or with blanks at
+    // either end, which reading drops.
+    bool set(std::string_view key, std::string_view value);
+
+    // A folder setting as a path: a relative value counts from `data_folder`.
+    std::filesystem::path folder(std::string_view key, const std::filesystem::path& data_folder) const;
+
+    // The lines of the file as written back.
+    std::string text() const;
+    static settings_file parse(std::string_view text);
+
+private:
+    struct line {
+        std::string raw;                 // the line as read, for lines that are not settings
+        std::optional<std::string> key;  // set for `key = value` lines
+        std::string value;
+    };
+    std::vector<line> lines_;
+};
+
+// Reads the file; a missing file gives every default. Nothing on a file that
+// exists but cannot be read, with the reason in `error`.
+std::optional<settings_file> load_settings(const std::filesystem::path& file, std::string& error);
+
+// Writes the file through a temporary file and a rename, so a failed write
+// leaves the previous file whole. Returns the reason of a failure, empty on success.
+std::string save_settings(const settings_file& settings, const std::filesystem::path& file);
+
+}  // namespace vnt
