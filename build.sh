@@ -76,6 +76,7 @@ bench)
 package)
     # The package installs under /usr, so the library folder is lib/<multiarch>.
     build build -DCMAKE_INSTALL_PREFIX=/usr -DVNT_PACKAGE=ON
+    rm -f build/package/*.deb
     (cd build && cpack)
     ;;
 *)
