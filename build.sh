@@ -7,6 +7,7 @@
 #   ./build.sh sanitize   the tests again under AddressSanitizer + UndefinedBehaviorSanitizer
 #   ./build.sh tsan       the threaded tests under ThreadSanitizer
 #   ./build.sh bench      build optimised, then print the benchmark figures
+#   ./build.sh package    build the Debian package in build/package/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,8 +18,10 @@ packages=(
     libusb-0.1-4 libusb-dev libssl-dev
     clang libclang-rt-14-dev
     binutils srecord ccache
-    fonts-wqy-microhei
+    fonts-wqy-microhei bash-completion
 )
+# Only the package command needs these.
+package_tools=(dpkg-dev fakeroot file help2man lintian desktop-file-utils appstream)
 
 ensure_packages() {
     local missing=() p
@@ -47,6 +50,7 @@ run_tests() {
     ctest --test-dir "$1" --output-on-failure -j "$(nproc)" "${@:2}"
 }
 
+[ "${1:-}" = package ] && packages+=("${package_tools[@]}")
 ensure_packages
 case "${1:-}" in
 run)
@@ -69,8 +73,14 @@ bench)
     build build-bench -DCMAKE_BUILD_TYPE=Release
     for b in build-bench/bin/bench_*; do "$b"; done
     ;;
+package)
+    # The package installs under /usr, so the library folder is lib/<multiarch>.
+    build build -DCMAKE_INSTALL_PREFIX=/usr -DVNT_PACKAGE=ON
+    rm -f build/package/*.deb
+    (cd build && cpack)
+    ;;
 *)
-    sed -n '2,10p' "$0"
+    sed -n '2,11p' "$0"
     exit 2
     ;;
 esac

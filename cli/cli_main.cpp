@@ -20,12 +20,12 @@ namespace vnt::cli {
 
 namespace {
 
-// The simulator library built with this program, in lib/ beside bin/.
+// The simulator library built or installed with this program.
 std::filesystem::path simulator_library()
 {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return exe.parent_path().parent_path() / "lib" / "libvnt561sim.so";
+    return (exe.parent_path() / VNT_SIM_FROM_PROGRAM).lexically_normal();
 }
 
 std::string cannot_load_text(const std::filesystem::path& file)

@@ -29,7 +29,7 @@ cmake --build "$build" --target fuzz_targets -j "$(nproc)"
 seeds=$build/fuzz-seeds
 rm -rf "$seeds"
 "$build/bin/fuzz_make_seeds" "$seeds" "$build/share/vnt561" "$build/lib/libvnt_fuzz_libusb.so" \
-    "$build/lib/libvnt561sim.so"
+    "$build/lib/vnt561/libvnt561sim.so"
 
 dictionary_of() {
     case $1 in

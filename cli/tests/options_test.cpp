@@ -141,7 +141,7 @@ TEST(CliCommandLine, HelpDescribesTheToolOnStandardOutput)
         EXPECT_LE(end - start, 80u) << r.out.substr(start, end - start);
         start = end + 1;
     }
-    EXPECT_TRUE(run_tool({"-V"}).out.starts_with("vnt561-cli 1."));
+    EXPECT_EQ(run_tool({"-V"}).out, "vnt561-cli 2.30\n");
 }
 
 }  // namespace

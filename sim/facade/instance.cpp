@@ -13,7 +13,7 @@ std::filesystem::path library_data_dir()
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&library_data_dir), &info) == 0 || info.dli_fname == nullptr)
         return "share/vnt561";
-    return std::filesystem::path(info.dli_fname).parent_path() / ".." / "share" / "vnt561";
+    return (std::filesystem::path(info.dli_fname).parent_path() / VNT_SIM_DATA_FROM_LIBRARY).lexically_normal();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 namespace vnt::sim {
 
 // Created at first use from the VNT561_SIM_* environment; the data tree
-// defaults to <library folder>/../share/vnt561.
+// defaults to share/vnt561 under the prefix the library is installed in.
 simulator& instance();
 
 // getenv as the simulator's environment lookup.
