@@ -57,7 +57,7 @@ double median_seconds(const std::function<bool()>& once)
 
 bool configure_simulator()
 {
-    void* lib = dlopen((exe_dir().parent_path() / "lib" / "libvnt561sim.so").c_str(), RTLD_NOW);
+    void* lib = dlopen(VNT561SIM_PATH, RTLD_NOW);
     if (lib == nullptr)
         return false;
     const auto configure = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(lib, "vnt561sim_configure"));
