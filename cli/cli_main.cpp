@@ -28,17 +28,12 @@ std::filesystem::path simulator_library()
     return (exe.parent_path() / VNT_SIM_FROM_PROGRAM).lexically_normal();
 }
 
-std::string cannot_load_text(const std::filesystem::path& file)
-{
-    return (fhead.language() != 0 ? "无法加载 " : "cannot load ") + file.string();
-}
-
 // Reports a device change that stopped at a data file: its message and the file.
 void report_stop(const app::device_view& view, terminal& out)
 {
     out.error_lines(view.log);
     if (!view.failed_file.empty())
-        out.error(cannot_load_text(view.failed_file));
+        out.error(txt::say(txt::cannot_load_file) + view.failed_file.string());
 }
 
 bool select_named_device(const std::string& name, terminal& out)
@@ -51,8 +46,8 @@ bool select_named_device(const std::string& name, terminal& out)
         return view.applied;
     }
     const auto& candidates = found.matches.empty() ? found.candidates : found.matches;
-    out.error((found.matches.empty() ? "no device named '" : "more than one device named '") + name + "'" +
-              (candidates.empty() ? "" : "; candidates:"));
+    out.error(txt::say(found.matches.empty() ? txt::no_device_named : txt::several_devices_named, {name}) +
+              (candidates.empty() ? "" : txt::say(txt::candidates)));
     for (const auto& e : candidates)
         out.error_line({log_colour::info, "  " + e.manuf_name + "  " + app::record_name(e.record)});
     return false;

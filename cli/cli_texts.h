@@ -61,6 +61,10 @@ inline constexpr bi_text pins_given_up{"pins still without contact after {} rete
 
 // The device list and the settings.
 inline constexpr bi_text no_devices{"the device database lists no devices", "器件数据库中没有器件"};
+inline constexpr bi_text no_device_named{"no device named '{}'", "没有名为 '{}' 的器件"};
+inline constexpr bi_text several_devices_named{"more than one device named '{}'", "有多个名为 '{}' 的器件"};
+inline constexpr bi_text candidates{"; candidates:", "；可选:"};
+inline constexpr bi_text cannot_load_file{"cannot load ", "无法加载 "};
 inline constexpr bi_text no_device_contains{"no device name contains '{}'", "没有名称包含 '{}' 的器件"};
 inline constexpr bi_text settings_not_stored{"cannot store the settings in the device database",
                                              "无法将设置保存到器件数据库"};

@@ -6,6 +6,7 @@
 
 #include "core/checksum.h"
 #include "core/database.h"
+#include "core/device_record_check.h"
 #include "core/device_text.h"
 #include "core/globals.h"
 #include "core/hex_text.h"
@@ -44,15 +45,25 @@ bool names_record(std::uint32_t offset, std::uint32_t table, std::uint32_t count
     return distance % record_size == 0 && distance / record_size < count;
 }
 
+// Whether the device record at `offset` of the loaded database can describe a chip.
+bool usable_device(std::uint32_t offset)
+{
+    device_def record;
+    record.assign(std::span(device_buff).subspan(offset, device_def::record_size));
+    return !device_record_problem(record);
+}
+
 // The project's selection must name a manufacturer record and a device
-// record of the database now loaded (its tables are described by `loaded`).
+// record of the database now loaded (its tables are described by `loaded`),
+// and that device record must describe a chip.
 bool selection_valid(const fhead_def& project, const fhead_def& loaded)
 {
     return device_file_length() != 0 &&
            names_record(project.sel_manuf_offset(), loaded.manuf_table(), loaded.manuf_count(),
                         manuf_def::record_size) &&
            names_record(project.sel_device_offset(), loaded.device_table(), loaded.device_count(),
-                        device_def::record_size);
+                        device_def::record_size) &&
+           usable_device(project.sel_device_offset());
 }
 
 log_line fail_line(const wusb_def& job) { return {log_colour::ng, load_failed.in(job)}; }

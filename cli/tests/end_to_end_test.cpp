@@ -70,14 +70,15 @@ TEST_F(CliOnSimulator, AutoWithTheDatabaseDefaultsPassesOnAGoodChip)
     for (const char* line : {"Auto Program Start..\n", "Erase OK!\n", "Program OK!\n", "Verify OK!\n", "result: 0\n"})
         EXPECT_TRUE(contains(r.out, line)) << line << " in\n" << r.out;
     EXPECT_EQ(r.err, "");
-    // Every message once and in order, then the elapsed time and the result.
+    // Every message once and in order, then the elapsed time and the result;
+    // blank check and writing the registers are not among the chip's default steps.
     const auto start = r.out.find("download APP = OK !\n");
     ASSERT_NE(start, std::string::npos) << r.out;
     const auto time = r.out.find("TIME: ", start);
     ASSERT_NE(time, std::string::npos) << r.out;
     EXPECT_EQ(r.out.substr(start, time - start),
-              "download APP = OK !\ndownload Config = OK !\nAuto Program Start..\nErase OK!\nBlank OK!\n"
-              "Program OK!\nVerify OK!\nWrite Config OK!\n");
+              "download APP = OK !\ndownload Config = OK !\nAuto Program Start..\nErase OK!\n"
+              "Program OK!\nVerify OK!\n");
     EXPECT_TRUE(r.out.substr(time).ends_with(" Sec\nresult: 0\n")) << r.out;
 }
 

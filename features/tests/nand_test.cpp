@@ -224,7 +224,9 @@ protected:
         std::ofstream(path, std::ios::binary) << std::string(size, static_cast<char>(fill));
     }
 
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "partition_files";
+    // One folder per test: ctest runs the tests of this suite side by side.
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                ("partition_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     wusb_def job;
 
     void SetUp() override { std::filesystem::create_directories(dir); }

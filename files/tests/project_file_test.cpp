@@ -294,6 +294,23 @@ TEST_F(ProjectFile, RefusedProjectsChangeNothing)
     }
 }
 
+TEST_F(ProjectFile, ProjectOfARecordThatCannotBeAChipIsRefused)
+{
+    select(nor_small);
+    const auto path = dir / "small.V5P";
+    save_project(path);
+    select(nand);
+    const wusb_def job_before = wusb;
+    // The database now loaded holds a corrupt record where the project's chip was.
+    device_def corrupt = devices[nor_small];
+    corrupt.set_chip_size(0);
+    std::ranges::copy(corrupt.bytes(), device_buff.begin() + device_offset(nor_small));
+
+    const project_open_result result = open_project(path);
+    EXPECT_FALSE(result.loaded);
+    EXPECT_EQ(wusb, job_before);
+}
+
 TEST_F(ProjectFile, BytesOutsideTheSumMayChange)
 {
     const auto path = dir / "job.V5P";
