@@ -1,6 +1,9 @@
 // The programmer's window: the operator's workplace on the same engine,
 // device database and settings as the command line.
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTabWidget>
 #include <string>
 
 #include "app/settings_file.h"
@@ -25,6 +28,25 @@ vnt::ui::maker_links read_links(std::vector<vnt::log_line>& problems)
             qs(settings->get(vnt::setting::mail_site))};
 }
 
+// Saves the window once per operation page: FILE, then FILE with "-2", "-3" before its suffix.
+bool save_pages(QWidget& window, const QString& file)
+{
+    auto* pages = window.findChild<QTabWidget*>(QStringLiteral("tabControl1"));
+    const QFileInfo first(file);
+    bool saved = true;
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        QApplication::processEvents();
+        const QString name = page == 0 ? file
+                                       : first.dir().filePath(QStringLiteral("%1-%2.%3")
+                                                                  .arg(first.completeBaseName())
+                                                                  .arg(page + 1)
+                                                                  .arg(first.suffix()));
+        saved = window.grab().save(name) && saved;
+    }
+    return saved;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -45,8 +67,7 @@ int main(int argc, char* argv[])
     if (screenshot_at >= 0 && screenshot_at + 1 < arguments.size()) {
         if (arguments.contains(QStringLiteral("--chinese")))
             window.switch_language(true);
-        QApplication::processEvents();
-        return window.grab().save(arguments[screenshot_at + 1]) ? 0 : 1;
+        return save_pages(window, arguments[screenshot_at + 1]) ? 0 : 1;
     }
     return QApplication::exec();
 }
