@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include "app/auto_items.h"
 #include "app/language_switch.h"
 #include "app/models/setting_page.h"
+#include "core/database.h"
 #include "core/globals.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
@@ -138,6 +140,18 @@ bool main_window::start_up()
     }
     show_device(start.device);
     return start.device.applied;
+}
+
+void main_window::closeEvent(QCloseEvent* event)
+{
+    // Refused when no database was loaded, so a file that failed to load stays as it is.
+    if (device_file_length() != 0 && SaveDeviceFile() != 0) {
+        const bool chinese = wusb.chinese();
+        dialogs_.show_message(this, {message_style::warning, windowTitle(),
+                                     chinese ? QStringLiteral("无法将设置保存到器件数据库")
+                                             : QStringLiteral("cannot store the settings in the device database")});
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void main_window::switch_language(bool chinese)

@@ -13,6 +13,7 @@
 
 class QAbstractButton;
 class QAction;
+class QCloseEvent;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -53,6 +54,11 @@ public:
     void switch_language(bool chinese);
 
     message_log& log() const { return *log_; }
+
+protected:
+    // Writes the device database back: the chip, the language and the
+    // options last across runs.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Building, in the order the window shows them.

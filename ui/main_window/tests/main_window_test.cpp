@@ -18,6 +18,7 @@
 #include "app/device_catalog.h"
 #include "app/device_change.h"
 #include "core/app_dir.h"
+#include "core/database.h"
 #include "core/globals.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/testing/scripted_dialogs.h"
@@ -186,6 +187,19 @@ private slots:
             QVERIFY(action("language.english")->isChecked());
             QVERIFY(!action("language.chinese")->isChecked());
         }
+    }
+
+    void closing_writes_the_language_back()
+    {
+        make_window();
+        QVERIFY(window_->start_up());
+        window_->switch_language(true);
+        window_->close();
+        fhead.set_language(0);
+        QVERIFY(LoadDeviceFile() != 0);
+        QCOMPARE(fhead.language(), std::uint8_t{1});
+        QVERIFY(dialogs_.messages.isEmpty());
+        fhead.set_language(0);
     }
 
     void only_language_one_gives_chinese_captions()
