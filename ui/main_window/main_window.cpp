@@ -17,7 +17,9 @@
 
 #include "app/auto_items.h"
 #include "app/language_switch.h"
+#include "app/models/message_boxes.h"
 #include "app/models/setting_page.h"
+#include "core/app_dir.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "ui/common/dialogs.h"
@@ -105,6 +107,12 @@ void main_window::connect_actions()
     connect(entry("file.exit"), &QAction::triggered, this, &QWidget::close);
     connect(entry("language.english"), &QAction::triggered, this, [this] { switch_language(false); });
     connect(entry("language.chinese"), &QAction::triggered, this, [this] { switch_language(true); });
+
+    connect(entry("help.content"), &QAction::triggered, this, [this] {
+        // A missing manual reports nothing.
+        if (const auto manual = help_file(app_dir(), wusb.chinese()))
+            dialogs_.open_url(QUrl::fromLocalFile(QString::fromStdString(manual->string())));
+    });
 
     for (const auto& controls : controls_of_item) {
         connect(button(controls.check_box), &QAbstractButton::clicked, this, [this] {

@@ -2,6 +2,7 @@
 // with a scripted dialog interface.
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,10 +14,13 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/device_catalog.h"
 #include "app/device_change.h"
+#include "app/models/message_boxes.h"
+#include "app/models/setting_page.h"
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/globals.h"
@@ -76,6 +80,7 @@ private slots:
         fs::create_directories(dir_);
         fs::copy(VNT_TEST_DATA_DIR, dir_, fs::copy_options::recursive);
         QVERIFY(set_app_dir(dir_));
+        dialogs_ = testing::scripted_dialogs{};
     }
     void cleanup()
     {
@@ -236,6 +241,48 @@ private slots:
         emit maker->linkActivated(QStringLiteral("https://maker.example/"));
         emit maker->linkActivated(QString());  // no address set: nothing opens
         QCOMPARE(dialogs_.urls_opened, QList<QUrl>{QUrl(QStringLiteral("https://maker.example/"))});
+    }
+
+    void auto_items_write_the_job_block_and_the_areas()
+    {
+        make_window();
+        QVERIFY(window_->start_up());  // W25Q64JV: registers and security registers
+        button("auto.item.program")->click();
+        QCOMPARE(wusb.auto_steps()[2], std::uint8_t{0});
+        button("auto.item.write_config")->click();
+        QCOMPARE(wusb.auto_steps()[4], std::uint8_t{1});
+        QVERIFY(window_->findChild<QCheckBox*>(QStringLiteral("setting.area.status"))->isChecked());
+        button("auto.item.security")->click();
+        QCOMPARE(wusb.secreg_on(), std::uint8_t{0});
+        QVERIFY(!window_->findChild<QCheckBox*>(QStringLiteral("setting.area.security"))->isChecked());
+    }
+
+    void the_speed_list_follows_the_language_and_writes_the_clock()
+    {
+        make_window();
+        QVERIFY(window_->start_up());
+        auto* speeds = window_->findChild<QComboBox*>(QStringLiteral("setting.spi_speed.list"));
+        window_->switch_language(true);
+        QCOMPARE(speeds->itemText(0), qs(spi_speed_items(true)[0]));
+        emit speeds->textActivated(speeds->itemText(0));
+        QCOMPARE(wusb.spi_clock(), spi_speed_codes[0]);
+        QCOMPARE(speeds->currentIndex(), 0);
+        window_->switch_language(false);
+        QCOMPARE(speeds->currentText(), qs(spi_speed_items(false)[0]));
+    }
+
+    void help_opens_the_manual_of_the_language_when_it_exists()
+    {
+        make_window();
+        QVERIFY(window_->start_up());
+        const fs::path manual = dir_ / help_file_en;
+        { std::ofstream(manual) << "<html></html>"; }
+        action("help.content")->trigger();
+        QCOMPARE(dialogs_.urls_opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(manual.string()))});
+        fs::remove(manual);
+        action("help.content")->trigger();
+        QCOMPARE(dialogs_.urls_opened.size(), 1);
+        QVERIFY(dialogs_.messages.isEmpty());
     }
 
 private:
