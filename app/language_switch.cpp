@@ -1,0 +1,15 @@
+#include "app/language_switch.h"
+
+#include "core/globals.h"
+
+namespace vnt::app {
+
+log_line switch_language(bool chinese)
+{
+    const std::uint8_t language = chinese ? 1 : 0;
+    fhead.set_language(language);
+    wusb.set_language(language);
+    return {log_colour::ok, chinese ? "当前语言为简体中文!" : "The current language is English!"};
+}
+
+}  // namespace vnt::app

@@ -1,0 +1,62 @@
+#include "ui/common/dialogs.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace vnt::ui {
+namespace {
+
+QMessageBox::Icon icon_for(message_style style)
+{
+    switch (style) {
+    case message_style::information:
+        return QMessageBox::Information;
+    case message_style::warning:
+        return QMessageBox::Warning;
+    case message_style::error:
+        return QMessageBox::Critical;
+    case message_style::plain:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+std::optional<file_answer> qt_dialogs::ask_file(QWidget* parent, const file_question& question)
+{
+    QFileDialog dialog(parent, question.title, question.directory);
+    dialog.setAcceptMode(question.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(question.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(question.name_filters);
+    dialog.selectNameFilter(question.name_filters.value(0));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return file_answer{dialog.selectedFiles().constFirst(), question.name_filters.indexOf(dialog.selectedNameFilter())};
+}
+
+void qt_dialogs::show_message(QWidget* parent, const message& shown)
+{
+    QMessageBox box(icon_for(shown.style), shown.title, shown.text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool qt_dialogs::ask_yes_no(QWidget* parent, const message& question)
+{
+    QMessageBox box(icon_for(question.style), question.title, question.text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+int qt_dialogs::run_modal(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+bool qt_dialogs::open_url(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+}  // namespace vnt::ui

@@ -1,0 +1,59 @@
+// A dialog interface that answers from a script and records what was asked,
+// for window tests that run without a screen.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <deque>
+
+#include "ui/common/dialogs.h"
+
+namespace vnt::ui::testing {
+
+class scripted_dialogs final : public dialogs {
+public:
+    std::deque<std::optional<file_answer>> file_answers;  // nothing left: cancelled
+    std::deque<bool> yes_no_answers;                      // nothing left: no
+    std::deque<int> modal_results;                        // nothing left: rejected
+    bool open_url_result = true;
+
+    QList<file_question> files_asked;
+    QList<message> messages;  // shown and asked, in order
+    QList<QString> modal_titles;
+    QList<QUrl> urls_opened;
+
+    std::optional<file_answer> ask_file(QWidget*, const file_question& question) override
+    {
+        files_asked.push_back(question);
+        return take(file_answers, std::optional<file_answer>{});
+    }
+    void show_message(QWidget*, const message& shown) override { messages.push_back(shown); }
+    bool ask_yes_no(QWidget*, const message& question) override
+    {
+        messages.push_back(question);
+        return take(yes_no_answers, false);
+    }
+    int run_modal(QDialog& dialog) override
+    {
+        modal_titles.push_back(dialog.windowTitle());
+        return take(modal_results, int{QDialog::Rejected});
+    }
+    bool open_url(const QUrl& url) override
+    {
+        urls_opened.push_back(url);
+        return open_url_result;
+    }
+
+private:
+    template <typename T>
+    static T take(std::deque<T>& queue, T fallback)
+    {
+        if (queue.empty())
+            return fallback;
+        T front = std::move(queue.front());
+        queue.pop_front();
+        return front;
+    }
+};
+
+}  // namespace vnt::ui::testing

@@ -1,0 +1,287 @@
+#include "ui/main_window/main_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <array>
+
+#include "app/auto_items.h"
+#include "app/language_switch.h"
+#include "app/models/message_boxes.h"
+#include "app/models/setting_page.h"
+#include "core/app_dir.h"
+#include "core/database.h"
+#include "core/globals.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/qt_text.h"
+#include "ui/main_window/message_log.h"
+
+namespace vnt::ui {
+namespace {
+
+// The controls of each Auto-page item, by app::auto_item.
+struct item_controls {
+    std::string_view check_box;
+    std::string_view button;  // on the Manual page
+    std::string_view entry;   // in the Operate menu
+};
+constexpr std::array<item_controls, app::auto_item_count> controls_of_item{{
+    {"auto.item.erase", "manual.erase", "operate.erase"},
+    {"auto.item.blank", "manual.blank", "operate.blank"},
+    {"auto.item.program", "manual.program", "operate.program"},
+    {"auto.item.verify", "manual.verify", "operate.verify"},
+    {"auto.item.write_config", "manual.write_config", "operate.write_config"},
+    {"auto.item.security", "manual.write_security", "operate.write_security"},
+}};
+
+bool stays_hidden(std::string_view button_key)
+{
+    return button_key == "manual.write_security" || button_key == "manual.read_security";
+}
+
+bool chinese_captions()
+{
+    return main_captions_chinese(fhead.language());
+}
+
+void set_items(QComboBox* list, const QStringList& items, qsizetype shown)
+{
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(items);
+    list->setCurrentIndex(static_cast<int>(shown));
+}
+
+}  // namespace
+
+main_window::main_window(dialogs& asker, maker_links links, QWidget* parent)
+    : QMainWindow(parent), dialogs_(asker), links_(std::move(links)), captions_(main_window_captions())
+{
+    setWindowTitle(qs(product_name) + qs(product_version));
+    build_menus();
+
+    auto* outer = new QGroupBox(this);
+    outer->setObjectName(QStringLiteral("groupBox9"));
+    auto* column = new QVBoxLayout(outer);
+    build_toolbar(outer);
+    column->addWidget(toolbar_);
+    auto* body = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(build_log_panel(outer), 1);
+    left->addWidget(build_chip_panel(outer));
+    left->addWidget(build_data_panel(outer));
+    body->addLayout(left, 1);
+    body->addWidget(build_operation_panel(outer));
+    column->addLayout(body, 1);
+    setCentralWidget(outer);
+    build_status_bar();
+
+    connect_actions();
+    show_connection(false);
+    apply_captions();
+}
+
+QAction* main_window::entry(std::string_view key) const
+{
+    return entries_.value(qs(key));
+}
+
+QAbstractButton* main_window::button(std::string_view key) const
+{
+    return buttons_.value(qs(key));
+}
+
+void main_window::connect_actions()
+{
+    connect(entry("edit.clear_log"), &QAction::triggered, log_, &QTextEdit::clear);
+    connect(entry("file.exit"), &QAction::triggered, this, &QWidget::close);
+    connect(entry("language.english"), &QAction::triggered, this, [this] { switch_language(false); });
+    connect(entry("language.chinese"), &QAction::triggered, this, [this] { switch_language(true); });
+
+    connect(entry("help.content"), &QAction::triggered, this, [this] {
+        // A missing manual reports nothing.
+        if (const auto manual = help_file(app_dir(), wusb.chinese()))
+            dialogs_.open_url(QUrl::fromLocalFile(QString::fromStdString(manual->string())));
+    });
+
+    for (const auto& controls : controls_of_item) {
+        connect(button(controls.check_box), &QAbstractButton::clicked, this, [this] {
+            app::item_choice chosen{};
+            for (std::size_t i = 0; i < chosen.size(); ++i)
+                chosen[i] = button(controls_of_item[i].check_box)->isChecked();
+            if (const auto refused = app::choose_auto_items(wusb, devi, chosen))
+                button(controls_of_item[static_cast<std::size_t>(*refused)].check_box)->setChecked(false);
+            security_area_->setChecked(wusb.area_secreg() == 1);
+            status_area_->setChecked(wusb.area_cfg() == 1);
+        });
+    }
+    connect(spi_io_list_, &QComboBox::textActivated, this, [this](const QString& item) {
+        const auto shown = choose_spi_io(wusb, item.toStdString());
+        const QSignalBlocker quiet(spi_io_list_);
+        spi_io_list_->setCurrentText(qs(shown.shown));
+        spi_io_list_->setEnabled(shown.enabled);
+    });
+    connect(spi_speed_list_, &QComboBox::textActivated, this, [this](const QString& item) {
+        const auto shown = choose_spi_speed(wusb, item.toStdString(), chinese_captions());
+        const QSignalBlocker quiet(spi_speed_list_);
+        spi_speed_list_->setCurrentText(qs(shown));
+    });
+}
+
+bool main_window::start_up()
+{
+    const app::startup_view start = app::start_up();
+    apply_captions();
+    if (!start.database_loaded) {
+        log_->show_lines(start.device.log);
+        return false;
+    }
+    show_device(start.device);
+    return start.device.applied;
+}
+
+void main_window::closeEvent(QCloseEvent* event)
+{
+    // Refused when no database was loaded, so a file that failed to load stays as it is.
+    if (device_file_length() != 0 && SaveDeviceFile() != 0) {
+        const bool chinese = wusb.chinese();
+        dialogs_.show_message(this, {message_style::warning, windowTitle(),
+                                     chinese ? QStringLiteral("无法将设置保存到器件数据库")
+                                             : QStringLiteral("cannot store the settings in the device database")});
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void main_window::switch_language(bool chinese)
+{
+    const log_line said = app::switch_language(chinese);
+    entry("language.english")->setChecked(true);
+    entry("language.chinese")->setChecked(false);
+    apply_captions();
+    log_->show_lines({said});
+}
+
+void main_window::apply_captions()
+{
+    captions_.apply(chinese_captions());
+    refresh_setting_lists();
+}
+
+void main_window::refresh_setting_lists()
+{
+    const bool chinese = chinese_captions();
+    QStringList speeds;
+    for (const auto item : spi_speed_items(chinese))
+        speeds << qs(item);
+    set_items(spi_speed_list_, speeds, static_cast<qsizetype>(spi_speed_position(wusb)));
+
+    QStringList serial;
+    for (const auto item : auto_sn_items(chinese))
+        serial << qs(item);
+    set_items(auto_sn_list_, serial, serial.indexOf(qs(auto_sn_shown(wusb, chinese))));
+}
+
+void main_window::show_device(const app::device_view& view)
+{
+    manufacturer_field_->setText(qs(view.panel.manufacturer));
+    type_field_->setText(qs(view.panel.type_name));
+    adapter_field_->setText(qs(view.panel.package));
+    size_field_->setText(qs(view.panel.size));
+    volt_field_->setText(qs(view.panel.work_volt));
+    data_file_field_->clear();
+    file_sum_field_->clear();
+    log_->show_lines(view.log);
+    if (!view.applied)
+        return;
+
+    if (view.availability)
+        apply_availability(*view.availability);
+    apply_programming_area(view.area);
+    if (view.spi_io_items) {
+        QStringList items;
+        for (const auto item : *view.spi_io_items)
+            items << qs(item);
+        set_items(spi_io_list_, items, 0);
+    }
+    button("setting.nand")->setVisible(view.nand_options);
+    entry("device.nand")->setEnabled(view.nand_options);
+    place_program_buttons(view.i2c_layout);
+    buffer_sum_field_->setText(qs(view.buffer_sum_text));
+    refresh_setting_lists();
+}
+
+void main_window::apply_availability(const app::operation_availability& availability)
+{
+    const auto apply_control = [this](std::string_view button_key, std::string_view entry_key,
+                                      const app::control_state& state) {
+        if (QAbstractButton* shown = button(button_key)) {
+            if (!stays_hidden(button_key))
+                shown->setVisible(state.shown);
+            shown->setEnabled(state.enabled);
+        }
+        entry(entry_key)->setEnabled(state.enabled);
+    };
+    for (std::size_t i = 0; i < app::auto_item_count; ++i) {
+        const auto& controls = controls_of_item[i];
+        const app::item_state& item = availability.items[i];
+        QAbstractButton* box = button(controls.check_box);
+        box->setVisible(item.shown);
+        box->setEnabled(item.enabled);
+        box->setChecked(item.checked);
+        apply_control(controls.button, controls.entry, availability.actions[i]);
+    }
+    apply_control("manual.read_config", "operate.read_config", availability.read_config);
+    apply_control("toolbConfig", "device.config", availability.config_editor);
+    apply_control("manual.read_security", "operate.read_security", availability.read_security);
+    entry("operate.read_id")->setEnabled(availability.read_id_enabled);
+}
+
+void main_window::apply_programming_area(const programming_area_view& area)
+{
+    flash_area_->setText(qs(area.flash_text));
+    security_area_->setChecked(area.security.checked);
+    security_area_->setEnabled(area.security.enabled);
+    security_size_->setText(qs(area.security_size_text));
+    status_area_->setChecked(area.status.checked);
+    status_area_->setEnabled(area.status.enabled);
+    findChild<QAbstractButton*>(QStringLiteral("device.config.button"))->setEnabled(area.editor_enabled);
+    spi_io_list_->setEnabled(area.spi_lists_enabled);
+    spi_speed_list_->setEnabled(area.spi_lists_enabled);
+}
+
+void main_window::place_program_buttons(bool i2c_layout)
+{
+    // An I2C EEPROM has no Erase or Blank Check: Program and Verify take their places.
+    QAbstractButton* program = button("manual.program");
+    QAbstractButton* verify = button("manual.verify");
+    operation_grid_->removeWidget(program);
+    operation_grid_->removeWidget(verify);
+    operation_grid_->addWidget(button("manual.erase"), 0, 0);
+    operation_grid_->addWidget(button("manual.blank"), 0, 1);
+    const int row = i2c_layout ? 0 : 1;
+    operation_grid_->addWidget(program, row, 0);
+    operation_grid_->addWidget(verify, row, 1);
+}
+
+void main_window::show_connection(bool connected)
+{
+    no_device_->setVisible(!connected);
+    connected_->setVisible(connected);
+    entry("device.uid")->setEnabled(connected);
+    const uid_box uid = uid_box_state(connected, wusb);
+    uid_list_->setCurrentText(qs(uid.shown));
+    uid_list_->setEnabled(uid.enabled);
+    findChild<QAbstractButton*>(QStringLiteral("device.uid.button"))->setEnabled(uid.enabled);
+}
+
+}  // namespace vnt::ui

@@ -1,0 +1,56 @@
+#include "ui/main_window/message_log.h"
+
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include "ui/common/qt_text.h"
+
+namespace vnt::ui {
+
+QColor colour_of(log_colour colour)
+{
+    switch (colour) {
+    case log_colour::ok:
+        return Qt::darkGreen;
+    case log_colour::ng:
+        return Qt::red;
+    case log_colour::warning:
+        return QColor(154, 205, 50);
+    case log_colour::info:
+        return Qt::blue;
+    }
+    return Qt::black;
+}
+
+message_log::message_log(QWidget* parent) : QTextEdit(parent)
+{
+    setReadOnly(true);
+    setLineWrapMode(QTextEdit::NoWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, QColor(192, 255, 255));
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+    setPalette(colours);
+}
+
+void message_log::append_line(const log_line& line)
+{
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(colour_of(line.colour));
+    cursor.insertText(qs(line.text) + QLatin1Char('\n'), format);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void message_log::show_lines(const log_lines& lines)
+{
+    clear();
+    for (const auto& line : lines)
+        append_line(line);
+}
+
+}  // namespace vnt::ui

@@ -1,0 +1,318 @@
+// The main window offscreen on a private copy of the simulator's data tree,
+// with a scripted dialog interface.
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/device_catalog.h"
+#include "app/device_change.h"
+#include "app/models/message_boxes.h"
+#include "app/models/setting_page.h"
+#include "core/app_dir.h"
+#include "core/database.h"
+#include "core/globals.h"
+#include "ui/common/qt_text.h"
+#include "ui/common/testing/scripted_dialogs.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/message_log.h"
+
+namespace fs = std::filesystem;
+using namespace vnt;
+using namespace vnt::ui;
+
+namespace {
+
+// What a captioned control shows, whatever kind of control it is.
+QString shown_text(const QObject* control)
+{
+    if (const auto* action = qobject_cast<const QAction*>(control))
+        return action->text();
+    if (const auto* menu = qobject_cast<const QMenu*>(control))
+        return menu->title();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+    if (const auto* box = qobject_cast<const QGroupBox*>(control))
+        return box->title();
+    if (const auto* page = qobject_cast<const QWidget*>(control)) {
+        for (QObject* up = page->parent(); up; up = up->parent())
+            if (const auto* tabs = qobject_cast<const QTabWidget*>(up))
+                return tabs->tabText(tabs->indexOf(const_cast<QWidget*>(page)));
+    }
+    return QStringLiteral("<no caption>");
+}
+
+QStringList log_lines_of(const message_log& log)
+{
+    return log.toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QColor first_line_colour(const message_log& log)
+{
+    const QTextBlock first = log.document()->firstBlock();
+    return first.begin().fragment().charFormat().foreground().color();
+}
+
+}  // namespace
+
+class main_window_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        dir_ = fs::temp_directory_path() / ("vnt_ui_" + std::to_string(QCoreApplication::applicationPid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy(VNT_TEST_DATA_DIR, dir_, fs::copy_options::recursive);
+        QVERIFY(set_app_dir(dir_));
+        dialogs_ = testing::scripted_dialogs{};
+    }
+    void cleanup()
+    {
+        window_.reset();
+        fs::remove_all(dir_);
+    }
+
+    void start_up_shows_the_remembered_chip()
+    {
+        make_window();
+        QVERIFY(window_->start_up());
+        QCOMPARE(window_->windowTitle(), QStringLiteral("VNT-561B [64GB] V2.30"));
+        QCOMPARE(field("chip.type")->text(), QStringLiteral("W25Q64JV"));
+        const QStringList lines = log_lines_of(window_->log());
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith(QStringLiteral("Manufacturer: ")));
+        QCOMPARE(lines[1], QStringLiteral("Device Type : W25Q64JV"));
+        QVERIFY(lines[2].startsWith(QStringLiteral("Device Size : ")));
+        QCOMPARE(first_line_colour(window_->log()), colour_of(log_colour::info));
+        QVERIFY(!field("chip.size")->text().isEmpty());
+        QVERIFY(!field("data.buffer_sum")->text().isEmpty());
+        QCOMPARE(window_->findChild<QLineEdit*>(QStringLiteral("auto.success.value"))->text(), QStringLiteral("00000"));
+        // Disconnected until the programmer answers.
+        QVERIFY(!window_->findChild<QLabel*>(QStringLiteral("status.no_device"))->isHidden());
+        QVERIFY(window_->findChild<QLabel*>(QStringLiteral("status.connected"))->isHidden());
+        QVERIFY(!action("device.uid")->isEnabled());
+    }
+
+    void a_missing_core_file_stops_with_a_red_line()
+    {
+        fs::remove(dir_ / main_core_relative);
+        make_window();
+        QVERIFY(!window_->start_up());
+        QCOMPARE(log_lines_of(window_->log()),
+                 QStringList{QStringLiteral("Main Core file load error,Please download and install again !")});
+        QCOMPARE(first_line_colour(window_->log()), colour_of(log_colour::ng));
+    }
+
+    void availability_follows_the_chip_type_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::newRow("SPI NOR") << QStringLiteral("W25Q64JV");
+        QTest::newRow("SPI NAND") << QStringLiteral("W25N01GV");
+        QTest::newRow("I2C EEPROM") << QStringLiteral("24C02");
+        QTest::newRow("Microwire") << QStringLiteral("AT93C46 X16");
+    }
+    void availability_follows_the_chip_type()
+    {
+        QFETCH(QString, device);
+        make_window();
+        QVERIFY(window_->start_up());
+        const auto found = app::lookup_device(device.toStdString()).matches;
+        QCOMPARE(found.size(), std::size_t{1});
+        const app::device_view view = app::choose_device(found.front());
+        QVERIFY(view.applied && view.availability);
+        window_->show_device(view);
+
+        const auto& model = *view.availability;
+        const char* item_boxes[] = {"auto.item.erase",   "auto.item.blank",        "auto.item.program",
+                                    "auto.item.verify", "auto.item.write_config", "auto.item.security"};
+        const char* item_entries[] = {"operate.erase",  "operate.blank",        "operate.program",
+                                      "operate.verify", "operate.write_config", "operate.write_security"};
+        for (std::size_t i = 0; i < std::size(item_boxes); ++i) {
+            const QAbstractButton* box = button(item_boxes[i]);
+            QCOMPARE(!box->isHidden(), model.items[i].shown);
+            QCOMPARE(box->isEnabled(), model.items[i].enabled);
+            QCOMPARE(box->isChecked(), model.items[i].checked);
+            QCOMPARE(action(item_entries[i])->isEnabled(), model.actions[i].enabled);
+        }
+        QCOMPARE(!button("manual.erase")->isHidden(), model.actions[0].shown);
+        QCOMPARE(!button("manual.read_config")->isHidden(), model.read_config.shown);
+        QCOMPARE(button("toolbConfig")->isEnabled(), model.config_editor.enabled);
+        QCOMPARE(action("operate.read_security")->isEnabled(), model.read_security.enabled);
+        QCOMPARE(action("operate.read_id")->isEnabled(), model.read_id_enabled);
+        QVERIFY(button("manual.write_security")->isHidden());
+        QVERIFY(button("manual.read_security")->isHidden());
+        QCOMPARE(!button("setting.nand")->isHidden(), view.nand_options);
+        QCOMPARE(field("chip.type")->text(), device);
+
+        const bool i2c = wusb.chip_type() == 3;
+        QCOMPARE(view.i2c_layout, i2c);
+        QCOMPARE(grid_row(button("manual.program")), i2c ? 0 : 1);  // Program and Verify move up on I2C
+        QCOMPARE(grid_row(button("manual.verify")), i2c ? 0 : 1);
+        if (i2c) {
+            QVERIFY(button("manual.erase")->isHidden());
+            QVERIFY(button("manual.blank")->isHidden());
+            QVERIFY(!action("operate.read_id")->isEnabled());
+            QVERIFY(!button("toolbConfig")->isEnabled());
+        }
+    }
+
+    void the_language_switch_rewrites_every_caption()
+    {
+        make_window();
+        QVERIFY(window_->start_up());
+        for (const bool chinese : {true, false}) {
+            window_->switch_language(chinese);
+            QCOMPARE(fhead.language(), static_cast<std::uint8_t>(chinese ? 1 : 0));
+            QCOMPARE(wusb.language(), static_cast<std::uint8_t>(chinese ? 1 : 0));
+            QCOMPARE(log_lines_of(window_->log()),
+                     QStringList{chinese ? QStringLiteral("当前语言为简体中文!")
+                                         : QStringLiteral("The current language is English!")});
+            for (const auto& [key, text] : main_window_captions()) {
+                const QObject* control = window_->findChild<QObject*>(qs(key));
+                QVERIFY2(control, key.data());
+                QCOMPARE(shown_text(control), qs(chinese ? text.zh : text.en));
+            }
+            // The entries keep the marks they were created with.
+            QVERIFY(action("language.english")->isChecked());
+            QVERIFY(!action("language.chinese")->isChecked());
+        }
+    }
+
+    void closing_writes_the_language_back()
+    {
+        make_window();
+        QVERIFY(window_->start_up());
+        window_->switch_language(true);
+        window_->close();
+        fhead.set_language(0);
+        QVERIFY(LoadDeviceFile() != 0);
+        QCOMPARE(fhead.language(), std::uint8_t{1});
+        QVERIFY(dialogs_.messages.isEmpty());
+        fhead.set_language(0);
+    }
+
+    void only_language_one_gives_chinese_captions()
+    {
+        fhead.set_language(2);
+        make_window();
+        QCOMPARE(action("file.load")->text(), QStringLiteral("Load file"));
+        fhead.set_language(1);
+        make_window();
+        QCOMPARE(action("file.load")->text(), QStringLiteral("加载文件"));
+        fhead.set_language(0);
+    }
+
+    void every_control_has_an_accessible_name()
+    {
+        make_window();
+        QVERIFY(window_->start_up());
+        for (QWidget* control : window_->findChildren<QWidget*>()) {
+            const bool operable = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+                                  qobject_cast<QComboBox*>(control) || qobject_cast<QTextEdit*>(control);
+            // Qt's own helpers (menu overflow, tab scrolling) name themselves.
+            const bool qt_internal = control->objectName().startsWith(QStringLiteral("qt_")) ||
+                                     control->parent()->objectName().startsWith(QStringLiteral("qt_"));
+            if (operable && !qt_internal)
+                QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        }
+    }
+
+    void the_status_links_go_through_the_dialog_interface()
+    {
+        make_window();
+        auto* maker = window_->findChild<QLabel*>(QStringLiteral("status.maker"));
+        QCOMPARE(shown_text(maker), QStringLiteral("Maker"));
+        emit maker->linkActivated(QStringLiteral("https://maker.example/"));
+        emit maker->linkActivated(QString());  // no address set: nothing opens
+        QCOMPARE(dialogs_.urls_opened, QList<QUrl>{QUrl(QStringLiteral("https://maker.example/"))});
+    }
+
+    void auto_items_write_the_job_block_and_the_areas()
+    {
+        make_window();
+        QVERIFY(window_->start_up());  // W25Q64JV: registers and security registers
+        button("auto.item.program")->click();
+        QCOMPARE(wusb.auto_steps()[2], std::uint8_t{0});
+        button("auto.item.write_config")->click();
+        QCOMPARE(wusb.auto_steps()[4], std::uint8_t{1});
+        QVERIFY(window_->findChild<QCheckBox*>(QStringLiteral("setting.area.status"))->isChecked());
+        button("auto.item.security")->click();
+        QCOMPARE(wusb.secreg_on(), std::uint8_t{0});
+        QVERIFY(!window_->findChild<QCheckBox*>(QStringLiteral("setting.area.security"))->isChecked());
+    }
+
+    void the_speed_list_follows_the_language_and_writes_the_clock()
+    {
+        make_window();
+        QVERIFY(window_->start_up());
+        auto* speeds = window_->findChild<QComboBox*>(QStringLiteral("setting.spi_speed.list"));
+        window_->switch_language(true);
+        QCOMPARE(speeds->itemText(0), qs(spi_speed_items(true)[0]));
+        emit speeds->textActivated(speeds->itemText(0));
+        QCOMPARE(wusb.spi_clock(), spi_speed_codes[0]);
+        QCOMPARE(speeds->currentIndex(), 0);
+        window_->switch_language(false);
+        QCOMPARE(speeds->currentText(), qs(spi_speed_items(false)[0]));
+    }
+
+    void help_opens_the_manual_of_the_language_when_it_exists()
+    {
+        make_window();
+        QVERIFY(window_->start_up());
+        const fs::path manual = dir_ / help_file_en;
+        { std::ofstream(manual) << "<html></html>"; }
+        action("help.content")->trigger();
+        QCOMPARE(dialogs_.urls_opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(manual.string()))});
+        fs::remove(manual);
+        action("help.content")->trigger();
+        QCOMPARE(dialogs_.urls_opened.size(), 1);
+        QVERIFY(dialogs_.messages.isEmpty());
+    }
+
+private:
+    void make_window()
+    {
+        window_.reset();
+        window_ = std::make_unique<main_window>(
+            dialogs_, maker_links{QStringLiteral("Maker"), QStringLiteral("https://maker.example/"), QString()});
+    }
+    QLineEdit* field(const char* caption_key) const
+    {
+        return window_->findChild<QLineEdit*>(QString::fromLatin1(caption_key) + QStringLiteral(".value"));
+    }
+    QAbstractButton* button(const char* key) const
+    {
+        return window_->findChild<QAbstractButton*>(QString::fromLatin1(key));
+    }
+    QAction* action(const char* key) const { return window_->findChild<QAction*>(QString::fromLatin1(key)); }
+    static int grid_row(QWidget* control)
+    {
+        auto* grid = qobject_cast<QGridLayout*>(control->parentWidget()->layout());
+        int row = -1, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(control), &row, &column, &rows, &columns);
+        return row;
+    }
+
+    fs::path dir_;
+    testing::scripted_dialogs dialogs_;
+    std::unique_ptr<main_window> window_;
+};
+
+QTEST_MAIN(main_window_test)
+#include "main_window_test.moc"
