@@ -121,9 +121,10 @@ TEST_F(SelectDevice, SearchListsTheMakersThenFillsTheFirstAndConfirmingSelectsTh
     EXPECT_EQ(view.panel.type_name, "BH25Q64AS");
     EXPECT_EQ(field_text(devi.name()), "BH25Q64AS [SOP8]");
     EXPECT_EQ(field_text(wusb.device_name()), "BH25Q64AS [SOP8]") << "the job block follows";
-    // The remembered selection: the next start restores the same chip.
-    ASSERT_TRUE(app::start_up().device.applied);
-    EXPECT_EQ(field_text(devi.name()), "BH25Q64AS [SOP8]");
+    // The selection the database file keeps for the next start.
+    fhead_def stored;
+    stored.assign(std::span(device_buff).first(fhead_def::record_size));
+    EXPECT_EQ(stored.sel_device_offset(), device("BH25Q64AS").device_offset);
 }
 
 TEST_F(SelectDevice, CancelAndCloseKeepTheCurrentChip)
