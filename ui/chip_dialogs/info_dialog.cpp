@@ -6,20 +6,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/models/captions.h"
+#include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/maker_badge.h"
 #include "ui/chip_dialogs/pinout_drawing.h"
 
 namespace vnt::ui {
-namespace {
-
-QString text_of(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 info_dialog::info_dialog(const device_info_texts& texts, bool chinese, QWidget* parent) : QDialog(parent)
 {
     const auto caption = [chinese](std::string_view control) {

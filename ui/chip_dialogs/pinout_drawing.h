@@ -12,8 +12,7 @@ QStringList pinout_pin_names(pinout_picture picture);
 // The package's caption drawn above it.
 QString pinout_title(pinout_picture picture);
 
-// A dual-in-line package drawn as vectors: pins 1 to n/2 down the left side,
-// the rest up the right side, pin 1 marked by a dot and the notch.
+// The standard package of a chip family with its pin names, drawn as vectors.
 class pinout_drawing final : public QWidget {
     Q_OBJECT
 

@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/models/captions.h"
+#include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/maker_badge.h"
 #include "ui/chip_dialogs/maker_sort_proxy.h"
 
@@ -23,11 +23,6 @@ namespace {
 
 constexpr std::array all_filters{device_filter::all,        device_filter::spi_nor,   device_filter::spi_nand,
                                  device_filter::i2c_eeprom, device_filter::microwire, device_filter::mcu};
-
-QString text_of(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QStringList list_of(const std::vector<std::string>& names)
 {

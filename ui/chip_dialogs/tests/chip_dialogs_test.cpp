@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringListModel>
+#include <QTimer>
 
 #include <algorithm>
 #include <set>
@@ -17,8 +18,11 @@
 #include "core/byte_text.h"
 #include "core/globals.h"
 #include "core/wusb.h"
+#include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/info_dialog.h"
 #include "ui/chip_dialogs/maker_badge.h"
+#include "ui/chip_dialogs/pins_dialog.h"
+#include "ui/chip_dialogs/read_id_dialog.h"
 #include "ui/chip_dialogs/select_device_dialog.h"
 
 namespace vnt::ui {
@@ -245,6 +249,93 @@ TEST(MakerBadge, EachNameKeepsItsOwnColourAndNoNameShowsThePlaceholder)
     const QColor placeholder = render("").pixelColor(70, 10);
     EXPECT_EQ(placeholder.saturation(), 0);
     EXPECT_GT(render("Zetta").pixelColor(130, 10).saturation(), 60);
+}
+
+TEST(ReadIdDialog, EachButtonGivesItsAnswerAndClosingAnswersEnd)
+{
+    const id_question no_id_yet{0xEF4017, 0, true};
+    const struct {
+        const char* button;
+        id_answer answer;
+    } cases[] = {{"end", id_answer::end}, {"skip", id_answer::skip}, {"save", id_answer::save}};
+    for (const auto& c : cases) {
+        read_id_dialog dialog(no_id_yet, false);
+        dialog.findChild<QPushButton*>(c.button)->click();
+        EXPECT_EQ(dialog.answer(), c.answer) << c.button;
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.button;
+    }
+    read_id_dialog closed(no_id_yet, true);
+    closed.show();
+    closed.close();
+    EXPECT_EQ(closed.answer(), id_answer::end);
+    EXPECT_EQ(closed.findChild<QLineEdit*>("read_id")->text(), "00EF 4017");
+    EXPECT_EQ(closed.windowTitle(), "读芯片ID");
+}
+
+TEST(ReadIdDialog, SaveOnlyWhileTheDatabaseHoldsNoId)
+{
+    EXPECT_TRUE(read_id_dialog({0xEF4017, 0, true}, false).findChild<QPushButton*>("save")->isEnabled());
+    EXPECT_FALSE(read_id_dialog({0xEF4017, 0xC84017, false}, false).findChild<QPushButton*>("save")->isEnabled());
+}
+
+TEST(ReadIdDialog, AnUnreadIdAnswersEndWithoutAsking)
+{
+    // Should a box open anyway, this closes it, so the test fails rather than hangs.
+    QTimer::singleShot(500, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->close();
+        }
+    });
+    QElapsedTimer asked;
+    asked.start();
+    EXPECT_EQ(ask_id_mismatch({id_not_read, 0, true}, false, nullptr), id_answer::end);
+    EXPECT_LT(asked.elapsed(), 400);
+}
+
+TEST(PinsDialog, MarkersFollowThePinMap)
+{
+    const QColor green = colour_of(marker_colour(pin_marker::ok));
+    const QColor red = colour_of(marker_colour(pin_marker::open_circuit));
+    const QColor grey = colour_of(marker_colour(pin_marker::unused));
+
+    // SPI 8 pins, bit 2 (pin 3, /WP) open.
+    pins_dialog open_pin({0xFB, 1, 8}, false);
+    const auto* socket = open_pin.findChild<socket_view*>();
+    EXPECT_EQ(socket->pin_colour(3), red);
+    for (const int pin : {1, 2, 4, 5, 6, 7, 8}) {
+        EXPECT_EQ(socket->pin_colour(static_cast<std::uint8_t>(pin)), green) << pin;
+    }
+    EXPECT_TRUE(open_pin.findChild<QLineEdit*>("no_chip")->text().isEmpty());
+
+    // 16 pins: bit 6 is pin 1; the NC pins are not used.
+    const auto* wide = pins_dialog({0xBF, 1, 16}, false).findChild<socket_view*>();
+    EXPECT_EQ(wide->pin_colour(1), red);
+    EXPECT_EQ(wide->pin_colour(7), green);
+    EXPECT_EQ(wide->pin_colour(4), grey);
+    EXPECT_EQ(wide->pin_colour(12), grey);
+
+    // An empty 24-series socket: only ground answers.
+    pins_dialog empty({0x08, 3, 8}, true);
+    EXPECT_EQ(empty.findChild<QLineEdit*>("no_chip")->text(), "无芯片!");
+    EXPECT_EQ(empty.findChild<socket_view*>()->pin_colour(4), red);
+}
+
+TEST(PinsDialog, EachButtonGivesItsAnswerAndClosingAnswersCancel)
+{
+    const pins_question question{0xFB, 1, 8};
+    const struct {
+        const char* button;
+        pins_answer answer;
+    } cases[] = {{"retest", pins_answer::retest}, {"cancel", pins_answer::cancel}, {"ignore", pins_answer::ignore}};
+    for (const auto& c : cases) {
+        pins_dialog dialog(question, false);
+        dialog.findChild<QPushButton*>(c.button)->click();
+        EXPECT_EQ(dialog.answer(), c.answer) << c.button;
+    }
+    pins_dialog closed(question, false);
+    closed.show();
+    closed.close();
+    EXPECT_EQ(closed.answer(), pins_answer::cancel);
 }
 
 }  // namespace
