@@ -59,7 +59,7 @@ QPushButton* read_id_dialog::answer_button(id_answer answer, const QString& text
     button->setObjectName(text_of(answer == id_answer::end ? "end" : answer == id_answer::skip ? "skip" : "save"));
     button->setAccessibleName(text);
     const button_colours colours = id_button_colours(answer);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; padding: 4px 16px; }")
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid #333; border-radius: 3px; padding: 4px 16px; }")
                               .arg(colour_of(colours.background).name(), colour_of(colours.text).name()));
     connect(button, &QPushButton::clicked, this, [this, answer] {
         answer_ = answer;

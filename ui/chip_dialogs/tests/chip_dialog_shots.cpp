@@ -14,6 +14,8 @@
 #include "core/app_dir.h"
 #include "core/globals.h"
 #include "ui/chip_dialogs/info_dialog.h"
+#include "ui/chip_dialogs/pins_dialog.h"
+#include "ui/chip_dialogs/read_id_dialog.h"
 #include "ui/chip_dialogs/select_device_dialog.h"
 
 namespace {
@@ -67,6 +69,23 @@ void info_shots(const QDir& folder, bool chinese, const QString& language)
     }
 }
 
+void check_shots(const QDir& folder, bool chinese, const QString& language)
+{
+    ui::read_id_dialog id_box({0xEF4017, 0, true}, chinese);
+    save(id_box, folder, QStringLiteral("read_id_") + language);
+    ui::read_id_dialog id_box_known({0xEF4017, 0xC84017, false}, chinese);
+    save(id_box_known, folder, QStringLiteral("read_id_known_") + language);
+
+    const std::pair<pins_question, const char*> sockets[] = {{{0xFB, 1, 8}, "spi8_open"},
+                                                             {{0xBF, 1, 16}, "spi16_open"},
+                                                             {{0x08, 3, 8}, "eeprom24_empty"},
+                                                             {{0xEF, 4, 8}, "eeprom93_gnd_open"}};
+    for (const auto& [question, name] : sockets) {
+        ui::pins_dialog pins(question, chinese);
+        save(pins, folder, QStringLiteral("pins_%1_%2").arg(QLatin1String(name), language));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -89,6 +108,7 @@ int main(int argc, char** argv)
         const QString language = chinese ? QStringLiteral("zh") : QStringLiteral("en");
         select_device_shots(folder, chinese, language);
         info_shots(folder, chinese, language);
+        check_shots(folder, chinese, language);
     }
     fs::remove_all(tree);
     return 0;
