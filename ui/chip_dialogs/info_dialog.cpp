@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/chip_dialogs/dialog_text.h"
+#include "ui/chip_dialogs/read_only_field.h"
 #include "ui/chip_dialogs/maker_badge.h"
 #include "ui/chip_dialogs/pinout_drawing.h"
 
@@ -25,10 +26,8 @@ info_dialog::info_dialog(const device_info_texts& texts, bool chinese, QWidget* 
         {"size", &texts.size},                 {"volt", &texts.voltage},
     };
     for (const auto& [control, text] : fields) {
-        auto* field = new QLineEdit(QString::fromStdString(*text));
-        field->setReadOnly(true);
+        QLineEdit* field = read_only_field(caption(control), QString::fromStdString(*text));
         field->setObjectName(text_of(control));
-        field->setAccessibleName(caption(control));
         form->addRow(caption(control), field);
     }
 

@@ -12,6 +12,7 @@
 
 #include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/package_painter.h"
+#include "ui/chip_dialogs/read_only_field.h"
 
 namespace vnt::ui {
 namespace {
@@ -81,10 +82,8 @@ pins_dialog::pins_dialog(const pins_question& question, bool chinese, QWidget* p
     const pin_view_state state = pin_view(question.chip_type, question.pin_count, question.pin_map);
 
     auto* socket = new socket_view(state);
-    auto* no_chip = new QLineEdit(state.no_chip ? caption("no_chip") : QString());
+    QLineEdit* no_chip = read_only_field(caption("no_chip"), state.no_chip ? caption("no_chip") : QString());
     no_chip->setObjectName(QStringLiteral("no_chip"));
-    no_chip->setReadOnly(true);
-    no_chip->setAccessibleName(caption("no_chip"));
 
     auto* buttons = new QDialogButtonBox;
     const std::pair<std::string_view, pins_answer> answers[] = {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/chip_dialogs/dialog_text.h"
+#include "ui/chip_dialogs/read_only_field.h"
 
 namespace vnt::ui {
 
@@ -27,10 +28,8 @@ read_id_dialog::read_id_dialog(const id_question& question, bool chinese, QWidge
     const std::pair<std::string_view, const std::string*> id_fields[] = {{"read_id", &view.read_id},
                                                                          {"library_id", &view.library_id}};
     for (const auto& [control, text] : id_fields) {
-        auto* field = new QLineEdit(QString::fromStdString(*text));
-        field->setReadOnly(true);
+        QLineEdit* field = read_only_field(caption(control), QString::fromStdString(*text));
         field->setObjectName(text_of(control));
-        field->setAccessibleName(caption(control));
         ids->addRow(caption(control), field);
     }
 

@@ -17,6 +17,7 @@
 #include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/maker_badge.h"
 #include "ui/chip_dialogs/maker_sort_proxy.h"
+#include "ui/chip_dialogs/read_only_field.h"
 
 namespace vnt::ui {
 namespace {
@@ -43,14 +44,6 @@ QString upper_ascii(QString text)
         }
     }
     return text;
-}
-
-QLineEdit* read_only_field(const QString& name)
-{
-    auto* field = new QLineEdit;
-    field->setReadOnly(true);
-    field->setAccessibleName(name);
-    return field;
 }
 
 // Puts `names` into the list (keeping it when unchanged) and highlights `current`.
