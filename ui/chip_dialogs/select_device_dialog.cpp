@@ -113,13 +113,13 @@ void select_device_dialog::build(bool chinese)
     });
 
     makers_ = new QStringListModel(this);
-    sorted_makers_ = new maker_sort_proxy(this);
-    sorted_makers_->setSourceModel(makers_);
-    sorted_makers_->sort(0);
+    auto* sorted_makers = new maker_sort_proxy(this);
+    sorted_makers->setSourceModel(makers_);
+    sorted_makers->sort(0);
     maker_list_ = new QListView;
     maker_list_->setObjectName(QStringLiteral("manufacturers"));
     maker_list_->setAccessibleName(caption("manufacturer"));
-    maker_list_->setModel(sorted_makers_);
+    maker_list_->setModel(sorted_makers);
     maker_list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(maker_list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &select_device_dialog::click_manufacturer);

@@ -14,12 +14,11 @@ class QTimer;
 namespace vnt::ui {
 
 class maker_badge;
-class maker_sort_proxy;
 
 // The device selection window over the selection model: search box, the six
 // interface filters, the manufacturer and device lists, the badge, facts and
 // counters. It only shows the model and hands the operator's actions to it;
-// after it closes the caller runs app::apply_selection(result()).
+// after it closes the caller runs app::apply_selection(result_of_selection()).
 class select_device_dialog final : public QDialog {
     Q_OBJECT
 
@@ -27,7 +26,6 @@ public:
     select_device_dialog(engine_clock& clock, bool chinese, QWidget* parent = nullptr);
 
     selection_result result_of_selection() const { return model_.result(); }
-    const device_selection& model() const { return model_; }
 
 public slots:
     void accept() override;
@@ -50,7 +48,6 @@ private:
     QLineEdit* search_ = nullptr;
     QButtonGroup* filters_ = nullptr;
     QStringListModel* makers_ = nullptr;
-    maker_sort_proxy* sorted_makers_ = nullptr;
     QListView* maker_list_ = nullptr;
     QStringListModel* devices_ = nullptr;
     QListView* device_list_ = nullptr;
