@@ -107,7 +107,7 @@ void device_selection::open()
     highlighted_manuf_ = manufacturers_.front();
     highlighted_device_ = devices_.front();
     filter_ = filter_of_type(devi.chip_type());
-    logo_ = maker_logo_for(manufacturers_.front());
+    set_logo(manufacturers_.front());
     armed_ = true;
 }
 
@@ -159,7 +159,7 @@ void device_selection::click_manufacturer(std::string_view name)
     }
     devices_.clear();
     highlighted_device_.reset();
-    logo_ = maker_logo_for(name);
+    set_logo(name);
     if (smanuf.device_count() == 0) {
         // Its "first device" is some other manufacturer's record: keep the
         // previous working records rather than pair them up.
@@ -307,6 +307,12 @@ device_facts device_selection::facts() const
             sfhead.sel_device_index()};
 }
 
+void device_selection::set_logo(std::string_view maker)
+{
+    logo_ = maker_logo_for(maker);
+    logo_maker_ = std::string(maker);
+}
+
 void device_selection::clear_lists()
 {
     manufacturers_.clear();
@@ -320,4 +326,16 @@ void device_selection::add_manufacturer(const std::string& name)
     manufacturers_.insert(std::ranges::upper_bound(manufacturers_, name, maker_name_before), name);
 }
 
+namespace app {
+
+device_view apply_selection(selection_result result)
+{
+    if (result != selection_result::confirmed) {
+        return keep_device();
+    }
+    return choose_device({sfhead.sel_manuf_index(), sfhead.sel_manuf_offset(), sfhead.sel_device_index(),
+                          sfhead.sel_device_offset(), field_text(smanuf.name()), sdevi});
+}
+
+}  // namespace app
 }  // namespace vnt

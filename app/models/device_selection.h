@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/device_change.h"
 #include "app/models/maker_logo.h"
 #include "engine/engine_clock.h"
 
@@ -91,8 +92,11 @@ public:
     device_facts facts() const;
     // The logo of the manufacturer the device list belongs to.
     maker_logo logo() const { return logo_; }
+    // The name that logo belongs to; the window draws its badge from it.
+    const std::string& logo_maker() const { return logo_maker_; }
 
 private:
+    void set_logo(std::string_view maker);
     void clear_lists();
     void add_manufacturer(const std::string& name);
     void list_devices_of_working_manufacturer();
@@ -111,6 +115,7 @@ private:
     selection_result result_ = selection_result::closed;
     bool finished_ = false;
     maker_logo logo_;
+    std::string logo_maker_;
     std::optional<std::uint64_t> rearm_at_;
     std::optional<std::uint64_t> fill_at_;
 };
@@ -119,4 +124,12 @@ private:
 // `device_buff`, so that the database file keeps the choice), `manuf`, `devi`.
 void take_working_selection();
 
+namespace app {
+
+// The device change after the window has ended: a confirmed working
+// selection becomes current (choose_device); after Cancel or the close box
+// the chip stays (keep_device).
+device_view apply_selection(selection_result result);
+
+}  // namespace app
 }  // namespace vnt

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+
+#include "app/models/pin_view.h"
+#include "engine/operator_desk.h"
+
+namespace vnt::ui {
+
+// The socket of the chip's family with one marker per pin, coloured by the
+// pin-contact state.
+class socket_view final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit socket_view(const pin_view_state& state, QWidget* parent = nullptr);
+
+    // The colour the marker of package pin `pin` (from 1) is drawn in.
+    QColor pin_colour(std::uint8_t pin) const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    pin_view_state state_;
+};
+
+// The pin-contact window: the socket view, the legend, "Not IC!" for an empty
+// socket, and ReTest / Cancel / Ignore. Closing it any other way answers Cancel.
+class pins_dialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    pins_dialog(const pins_question& question, bool chinese, QWidget* parent = nullptr);
+
+    pins_answer answer() const { return answer_; }
+
+private:
+    QWidget* build_legend(bool chinese);
+
+    pins_answer answer_ = pins_answer::cancel;
+};
+
+pins_answer ask_pins(const pins_question& question, bool chinese, QWidget* parent);
+
+}  // namespace vnt::ui

@@ -1,0 +1,15 @@
+#include "ui/chip_dialogs/read_only_field.h"
+
+#include <QLineEdit>
+
+namespace vnt::ui {
+
+QLineEdit* read_only_field(const QString& accessible_name, const QString& text)
+{
+    auto* field = new QLineEdit(text);
+    field->setReadOnly(true);
+    field->setAccessibleName(accessible_name);
+    return field;
+}
+
+}  // namespace vnt::ui

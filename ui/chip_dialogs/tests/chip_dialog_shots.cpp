@@ -1,0 +1,115 @@
+// Renders the chip dialogs in both languages to PNG files for review, on a
+// private copy of the data tree:
+//   QT_QPA_PLATFORM=offscreen chip_dialog_shots <output folder>
+// (QT_SCALE_FACTOR=2 shows the high-DPI rendering)
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/device_catalog.h"
+#include "app/device_change.h"
+#include "core/app_dir.h"
+#include "core/globals.h"
+#include "ui/chip_dialogs/info_dialog.h"
+#include "ui/chip_dialogs/pins_dialog.h"
+#include "ui/chip_dialogs/read_id_dialog.h"
+#include "ui/chip_dialogs/select_device_dialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vnt;
+
+void save(QWidget& window, const QDir& folder, const QString& name)
+{
+    window.show();
+    QApplication::processEvents();
+    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    }
+    window.hide();
+}
+
+void select_device_shots(const QDir& folder, bool chinese, const QString& language)
+{
+    steady_engine_clock clock;
+    ui::select_device_dialog dialog(clock, chinese);
+    save(dialog, folder, QStringLiteral("select_device_open_") + language);
+    auto* search = dialog.findChild<QLineEdit*>(QStringLiteral("search"));
+    search->selectAll();
+    search->insert(QStringLiteral("25q64"));
+    const auto until = clock.now_ms() + 300;
+    while (clock.now_ms() < until) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    save(dialog, folder, QStringLiteral("select_device_search_") + language);
+}
+
+void info_shots(const QDir& folder, bool chinese, const QString& language)
+{
+    const std::pair<const char*, const char*> chips[] = {
+        {"W25Q64JV", "spi8"}, {"AT24C02", "eeprom24"}, {"AT93C46 X8", "eeprom93"}, {"W25Q128JV", "spi16"}};
+    for (const auto& [name, picture] : chips) {
+        const auto found = app::lookup_device(name).matches;
+        if (found.empty()) {
+            continue;
+        }
+        app::device_entry entry = found.front();
+        if (QByteArray(picture) == "spi16") {
+            entry.record.set_pin_count(16);
+        }
+        manuf_def maker;
+        maker.assign(std::span(device_buff).subspan(entry.manuf_offset, manuf_def::record_size));
+        ui::info_dialog dialog(device_info(maker, entry.record, 33), chinese);
+        save(dialog, folder, QStringLiteral("info_%1_%2").arg(QLatin1String(picture), language));
+    }
+}
+
+void check_shots(const QDir& folder, bool chinese, const QString& language)
+{
+    ui::read_id_dialog id_box({0xEF4017, 0, true}, chinese);
+    save(id_box, folder, QStringLiteral("read_id_") + language);
+    ui::read_id_dialog id_box_known({0xEF4017, 0xC84017, false}, chinese);
+    save(id_box_known, folder, QStringLiteral("read_id_known_") + language);
+
+    const std::pair<pins_question, const char*> sockets[] = {{{0xFB, 1, 8}, "spi8_open"},
+                                                             {{0xBF, 1, 16}, "spi16_open"},
+                                                             {{0x08, 3, 8}, "eeprom24_empty"},
+                                                             {{0xEF, 4, 8}, "eeprom93_gnd_open"}};
+    for (const auto& [question, name] : sockets) {
+        ui::pins_dialog pins(question, chinese);
+        save(pins, folder, QStringLiteral("pins_%1_%2").arg(QLatin1String(name), language));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: chip_dialog_shots <output folder>\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    folder.mkpath(QStringLiteral("."));
+    const fs::path tree = fs::temp_directory_path() / ("vnt_shots_" + std::to_string(QCoreApplication::applicationPid()));
+    fs::remove_all(tree);
+    fs::copy(VNT_TEST_DATA_DIR, tree, fs::copy_options::recursive);
+    if (!set_app_dir(tree) || !app::start_up().device.applied) {
+        std::fprintf(stderr, "the data tree does not load\n");
+        return 1;
+    }
+    for (const bool chinese : {false, true}) {
+        const QString language = chinese ? QStringLiteral("zh") : QStringLiteral("en");
+        select_device_shots(folder, chinese, language);
+        info_shots(folder, chinese, language);
+        check_shots(folder, chinese, language);
+    }
+    fs::remove_all(tree);
+    return 0;
+}
