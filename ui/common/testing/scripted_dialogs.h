@@ -45,6 +45,11 @@ public:
     }
 
 private:
+    // GCC 12 at -O2 takes a moved-from optional of Qt strings for uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
     template <typename T>
     static T take(std::deque<T>& queue, T fallback)
     {
@@ -54,6 +59,9 @@ private:
         queue.pop_front();
         return front;
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 };
 
 }  // namespace vnt::ui::testing
