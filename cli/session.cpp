@@ -1,6 +1,9 @@
 #include "cli/session.h"
 
+#include <algorithm>
+
 #include "engine/command_issue.h"
+#include "engine/engine_events.h"
 #include "engine/engine_state.h"
 #include "engine/message_list.h"
 
@@ -8,7 +11,12 @@ namespace vnt::cli {
 
 namespace {
 
-constexpr std::uint32_t pass_period_ms = 10;
+// The window's progress timer: the progress animation counts its ticks.
+constexpr std::uint64_t progress_tick_ms = 10;
+// The display loop looks again after this long without news: the counter
+// that paces the connection checks moves on, and the progress of an erase
+// (which the programmer does not report) is animated.
+constexpr std::uint32_t news_limit_ms = 100;
 constexpr std::uint32_t connect_limit_ms = 5000;
 // After a firmware update the programmer restarts and comes back.
 constexpr std::uint32_t restart_limit_ms = 20000;
@@ -16,31 +24,40 @@ constexpr std::uint32_t restart_limit_ms = 20000;
 }  // namespace
 
 session::session(const options& opts, terminal& out, engine_clock& clock)
-    : out_(out), desk_(opts, out), clock_(clock)
+    : out_(out), desk_(opts, out), clock_(clock), progress_ticked_ms_(clock.now_ms())
 {
     // Each session starts the engine afresh, as a new process would.
     reset_engine_state();
+    set_engine_wake_hook([this](engine_event) { wake_.wake(); });
 }
 
 session::~session()
 {
     relay_.close();
     engine_.usb_Colse();
+    set_engine_wake_hook({});
 }
 
 void session::pass(bool with_progress)
 {
     counter_.tick();
     relay_.serve(desk_);
-    const std::uint32_t progress = pump_.progress_tick();
+    // The progress ticks that fell due since the last pass, and at least one
+    // so that a pass woken by new progress shows it.
+    const std::uint64_t due = (clock_.now_ms() - progress_ticked_ms_) / progress_tick_ms;
+    progress_ticked_ms_ += due * progress_tick_ms;
+    std::uint32_t progress = 0;
+    for (std::uint64_t tick = 0; tick < std::max<std::uint64_t>(due, 1); ++tick)
+        progress = pump_.progress_tick();
     if (with_progress)
         out_.progress(progress);
     auto shown = pump_.display_pass();
     out_.print(shown.lines);
     if (shown.finished)
         finished_ = shown.finished;
-    clock_.pause_ms(pass_period_ms);
 }
+
+void session::await_news() { wake_.wait(clock_, news_limit_ms); }
 
 template <typename Predicate>
 bool session::wait_for(Predicate done, std::uint32_t limit_ms)
@@ -50,13 +67,15 @@ bool session::wait_for(Predicate done, std::uint32_t limit_ms)
         if (clock_.now_ms() > until)
             return false;
         pass(false);
+        if (!done())
+            await_news();
     }
     return true;
 }
 
 bool session::connect()
 {
-    engine_.usb_load();
+    engine_.usb_load(usb_send::first_check::at_once);
     const auto ready = [&] { return UsbConnectStatus == 1 && !engine_.settling(); };
     if (!wait_for(ready, connect_limit_ms))
         return false;
@@ -86,9 +105,12 @@ std::uint32_t session::follow()
     const auto silent_end = [&] {
         return usb_send_func == cmd_none && !pump_.batch_open() && msglist.count() == msglist.shown();
     };
-    do {
+    for (;;) {
         pass(true);
-    } while (!finished_ && !silent_end());
+        if (finished_ || silent_end())
+            break;
+        await_news();
+    }
     out_.end_progress();
     return usb_send_func_ret;
 }

@@ -1,6 +1,12 @@
 // One run of the engine for the command-line tool: the worker thread, the
 // clock that drives it, the operator answers and the display of messages,
 // progress and results.
+//
+// The tool has no window timers. It starts the worker with the first
+// connection check due at once, and its display loop sleeps until the
+// engine's wake-up hook reports news (a message, progress, a question, the
+// end of a command, a change of the connection) or a short safety limit
+// passes; it returns as soon as the command's last message is printed.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +19,7 @@
 #include "engine/front_pump.h"
 #include "engine/question_relay.h"
 #include "engine/usb_send.h"
+#include "engine/wake_signal.h"
 
 namespace vnt::cli {
 
@@ -21,6 +28,8 @@ public:
     // `clock` drives the engine's millisecond counter and the display loop.
     session(const options& opts, terminal& out, engine_clock& clock);
     ~session();
+    session(const session&) = delete;
+    session& operator=(const session&) = delete;
 
     // Starts the worker and waits until the programmer is connected and its
     // firmware check (and any update) is over. False when it never comes.
@@ -31,20 +40,27 @@ public:
     // Shows messages while the command handed over by someone else runs.
     std::uint32_t follow();
     engine_clock& clock() { return clock_; }
+    // Ends the display loop's current wait early, so that it looks at the
+    // state again; safe from any thread and from a signal handler.
+    void wake() noexcept { wake_.wake(); }
 
 private:
     // One turn of the display loop; the bar shows only while a command runs.
     void pass(bool with_progress);
+    // Sleeps until the engine has news or the safety limit passes.
+    void await_news();
     template <typename Predicate>
     bool wait_for(Predicate done, std::uint32_t limit_ms);
 
     terminal& out_;
     option_desk desk_;
     engine_clock& clock_;
+    wake_signal wake_;
     question_relay relay_;
     usb_send engine_{relay_, clock_};
     ms_counter counter_{clock_};
     front_pump pump_;
+    std::uint64_t progress_ticked_ms_;
     std::optional<finished_command> finished_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/engine_clock.h"
 
+#include <poll.h>
+
 #include <thread>
 
 #include "engine/engine_state.h"
@@ -21,6 +23,22 @@ void steady_engine_clock::idle()
 {
     // Well inside the 10 ms granularity of the counter.
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+bool engine_clock::wait_readable(int fd, std::uint32_t ms)
+{
+    if (poll_readable(fd, 0))
+        return true;
+    pause_ms(ms);
+    return poll_readable(fd, 0);
+}
+
+bool steady_engine_clock::wait_readable(int fd, std::uint32_t ms) { return poll_readable(fd, static_cast<int>(ms)); }
+
+bool poll_readable(int fd, int timeout_ms)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, timeout_ms) > 0 && (p.revents & POLLIN) != 0;
 }
 
 ms_counter::ms_counter(engine_clock& clock) : clock_(clock), last_ms_(clock.now_ms()) {}

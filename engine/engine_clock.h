@@ -19,6 +19,10 @@ public:
     virtual void pause_ms(std::uint32_t ms) = 0;
     // One pass of a polling loop: gives the other threads a moment.
     virtual void idle() = 0;
+    // Waits until `fd` is readable or `ms` have passed; true when readable.
+    // This one pauses the whole time unless `fd` is readable at once; a
+    // clock that can, returns as soon as it becomes readable.
+    virtual bool wait_readable(int fd, std::uint32_t ms);
 };
 
 class steady_engine_clock final : public engine_clock {
@@ -26,7 +30,12 @@ public:
     std::uint64_t now_ms() override;
     void pause_ms(std::uint32_t ms) override;
     void idle() override;
+    bool wait_readable(int fd, std::uint32_t ms) override;
 };
+
+// True when `fd` is readable within `timeout_ms` (0: right now); a signal
+// that interrupts the wait counts as a timeout.
+bool poll_readable(int fd, int timeout_ms);
 
 // Advances `TimerMsCount` by the time the clock moved since the last call,
 // as the window's 10 ms timer does tick by tick.

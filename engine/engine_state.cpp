@@ -1,5 +1,7 @@
 #include "engine/engine_state.h"
 
+#include "engine/engine_events.h"
+
 namespace vnt {
 
 std::atomic<std::uint32_t> usb_send_func{0};
@@ -12,10 +14,16 @@ std::atomic<std::uint32_t> Usb_devChangeDownLoadFalg{0};
 std::atomic<std::uint8_t> FuncEnable{0};
 std::atomic<std::uint8_t> downlod_off_time{0};
 std::atomic<std::uint8_t> offLineDownLoad_isOn_Falg{0};
-std::atomic<std::uint32_t> usb_progress_value{0};
+progress_value usb_progress_value;
 std::atomic<std::uint32_t> TimerMsCount{0};
 std::atomic<std::uint32_t> last_read_chip_id{0};
 std::atomic<std::uint8_t> last_pin_map{0};
+
+void progress_value::store(std::uint32_t value)
+{
+    if (value_.exchange(value) != value)
+        wake_front_end(engine_event::progress);
+}
 
 void reset_engine_state()
 {

@@ -62,8 +62,24 @@ extern std::atomic<std::uint8_t> downlod_off_time;
 // 1 when the connected programmer has offline storage.
 extern std::atomic<std::uint8_t> offLineDownLoad_isOn_Falg;
 
-// Progress of the running operation, 0-100.
-extern std::atomic<std::uint32_t> usb_progress_value;
+// Progress of the running operation, 0-100: one word, read and written
+// whole like the others; a change wakes the front end (engine_events.h).
+class progress_value {
+public:
+    progress_value& operator=(std::uint32_t value)
+    {
+        store(value);
+        return *this;
+    }
+    operator std::uint32_t() const { return load(); }
+    std::uint32_t load() const { return value_.load(); }
+    void store(std::uint32_t value);
+
+private:
+    std::atomic<std::uint32_t> value_{0};
+};
+
+extern progress_value usb_progress_value;
 // Millisecond counter advanced by the front end's clock.
 extern std::atomic<std::uint32_t> TimerMsCount;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/engine_events.h"
+
 namespace vnt {
 
 funcList_def msglist;
@@ -40,21 +42,27 @@ void funcList_def::put(std::size_t index, std::string_view text, std::uint8_t ki
 
 void funcList_def::start(std::string_view text, std::uint8_t kind)
 {
-    std::lock_guard lock(mutex_);
-    entries_ = {};
-    count_ = 0;
-    shown_ = 0;
-    put(0, text, kind);
-    count_ = 1;
+    {
+        std::lock_guard lock(mutex_);
+        entries_ = {};
+        count_ = 0;
+        shown_ = 0;
+        put(0, text, kind);
+        count_ = 1;
+    }
+    wake_front_end(engine_event::message);
 }
 
 void funcList_def::add(std::string_view text, std::uint8_t kind)
 {
-    std::lock_guard lock(mutex_);
-    if (count_ >= msg_entry_count)
-        return;
-    put(count_, text, kind);
-    ++count_;
+    {
+        std::lock_guard lock(mutex_);
+        if (count_ >= msg_entry_count)
+            return;
+        put(count_, text, kind);
+        ++count_;
+    }
+    wake_front_end(engine_event::message);
 }
 
 unshown_batch funcList_def::take_unshown()

@@ -1,5 +1,7 @@
 #include "engine/question_relay.h"
 
+#include "engine/engine_events.h"
+
 namespace vnt {
 
 bool question_relay::confirm(const msgData_def& question)
@@ -36,6 +38,10 @@ void question_relay::ask(const std::function<void(operator_desk&)>& job)
     job_ = &job;
     state_ = state::pending;
     changed_.notify_all();
+    // The front end may serve the question from inside the hook.
+    lock.unlock();
+    wake_front_end(engine_event::question);
+    lock.lock();
     changed_.wait(lock, [&] { return state_ == state::idle || (closed_ && state_ == state::pending); });
     if (state_ == state::pending) {
         // Withdrawn before the front end took it.

@@ -1,7 +1,8 @@
 // Carries the worker's questions to the front end's thread. The worker calls
-// the operator_desk methods of the relay and blocks; the front end calls
-// serve() from its own loop, which answers a pending question with the front
-// end's desk on that thread. close() releases a waiting worker at once with
+// the operator_desk methods of the relay and blocks; the engine's wake-up
+// hook then reports engine_event::question, and the front end calls serve(),
+// which answers the pending question with the front end's desk on that
+// thread (from inside the hook as well). close() releases a waiting worker at once with
 // the answers of a closed dialog, so stopping the engine never hangs on a
 // question nobody will answer.
 #pragma once

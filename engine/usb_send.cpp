@@ -1,6 +1,7 @@
 #include "engine/usb_send.h"
 
 #include "core/globals.h"
+#include "engine/engine_events.h"
 #include "engine/engine_messages.h"
 #include "engine/engine_state.h"
 #include "link/area_transfer.h"
@@ -26,13 +27,15 @@ usb_send::usb_send(operator_desk& desk, engine_clock& clock) : desk_(desk), cloc
 
 usb_send::~usb_send() { usb_Colse(); }
 
-void usb_send::usb_load()
+void usb_send::usb_load(first_check when)
 {
     if (worker_.joinable())
         return;
     autoProgramFlag = 0;
     stopping_ = false;
-    worker_ = std::jthread([this](std::stop_token stop) { UsbWorkThreads(stop); });
+    published_status_ = UsbConnectStatus;
+    published_settling_ = settling_;
+    worker_ = std::jthread([this, when](std::stop_token stop) { UsbWorkThreads(stop, when); });
 }
 
 void usb_send::usb_Colse()
@@ -46,9 +49,14 @@ void usb_send::usb_Colse()
     cusb.Close();
 }
 
-void usb_send::UsbWorkThreads(std::stop_token stop)
+void usb_send::UsbWorkThreads(std::stop_token stop, first_check when)
 {
-    busbTimerTemp = TimerMsCount + first_check_delay_ms;
+    if (when == first_check::at_once) {
+        busbTimerTemp = TimerMsCount + check_period_ms;
+        check_link();
+    } else {
+        busbTimerTemp = TimerMsCount + first_check_delay_ms;
+    }
     while (!stop.stop_requested()) {
         UsbConnentThreads();
         if (UsbConnectStatus == 1 && !stop.stop_requested()) {
@@ -78,12 +86,34 @@ void usb_send::clear_offline_control()
 
 void usb_send::UsbConnentThreads()
 {
+    monitor_step();
+    publish_connection();
+}
+
+void usb_send::publish_connection()
+{
+    const std::uint32_t status = UsbConnectStatus;
+    const bool settling = settling_;
+    if (status == published_status_ && settling == published_settling_)
+        return;
+    published_status_ = status;
+    published_settling_ = settling;
+    wake_front_end(engine_event::connection);
+}
+
+void usb_send::monitor_step()
+{
     const std::uint32_t now = TimerMsCount;
     if (busbTimerTemp > now + longest_hold_off_ms)
         busbTimerTemp = now;
     if (now <= busbTimerTemp)
         return;
     busbTimerTemp = now + check_period_ms;
+    check_link();
+}
+
+void usb_send::check_link()
+{
     if (FuncEnable != 0)
         return;
 
@@ -100,6 +130,7 @@ void usb_send::UsbConnentThreads()
             newUsb = 1;
             Usb_devChangeDownLoadFalg = 0;
         }
+        publish_connection();
         offer_firmware_update(false);
         settling_ = false;
         return;
@@ -126,6 +157,7 @@ void usb_send::UsbConnentThreads()
             link_guard guard = lock_link();
             clear_offline_control();
         }
+        publish_connection();
         offer_firmware_update(true);
         Usb_devChangeDownLoadFalg = 0;
         settling_ = false;
@@ -144,6 +176,7 @@ void usb_send::usb_send_read_function()
     if (code <= last_command_code)
         usb_send_func_ret = static_cast<std::uint32_t>(run_command(code));
     usb_send_func = cmd_none;
+    wake_front_end(engine_event::command_end);
 }
 
 region_hooks usb_send::hooks()

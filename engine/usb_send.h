@@ -35,8 +35,13 @@ public:
     usb_send(const usb_send&) = delete;
     usb_send& operator=(const usb_send&) = delete;
 
+    // When the monitor's first connection check comes: half a second after
+    // the start, as the window has it, or at once for a front end that has
+    // nothing to show before the programmer answers.
+    enum class first_check { after_half_second, at_once };
+
     // Starts the worker thread.
-    void usb_load();
+    void usb_load(first_check when = first_check::after_half_second);
     // Stops the worker without waiting for a running operation to finish
     // its long waits, then closes the link.
     void usb_Colse();
@@ -94,7 +99,10 @@ public:
 private:
     using late_reply_partner = std::uint32_t (cusb_def::*)(std::uint32_t);
 
-    void UsbWorkThreads(std::stop_token stop);
+    void UsbWorkThreads(std::stop_token stop, first_check when);
+    void monitor_step();
+    void check_link();
+    void publish_connection();
     std::int32_t run_command(std::uint32_t code);
     region_hooks hooks();
     void mark_disconnected();
@@ -152,6 +160,9 @@ private:
     std::jthread worker_;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> settling_{false};
+    // The connection state the front end was last woken for (monitor only).
+    std::uint32_t published_status_ = 0;
+    bool published_settling_ = false;
 };
 
 }  // namespace vnt

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -41,6 +42,15 @@ public:
         std::this_thread::sleep_for(std::chrono::microseconds(std::uint64_t{ms} * 100));
     }
     void idle() override { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
+    bool wait_readable(int fd, std::uint32_t ms) override
+    {
+        using namespace std::chrono;
+        const auto start = steady_clock::now();
+        const bool readable = poll_readable(fd, static_cast<int>((ms + 9) / 10));
+        const auto waited = static_cast<std::uint64_t>(duration_cast<microseconds>(steady_clock::now() - start).count());
+        now_ += readable ? std::min<std::uint64_t>(ms, waited / 100) : ms;
+        return readable;
+    }
 
 private:
     std::atomic<std::uint64_t> now_{0};
