@@ -1,5 +1,6 @@
 #include "engine/command_issue.h"
 
+#include "core/globals.h"
 #include "core/stopwatch.h"
 #include "engine/engine_state.h"
 #include "engine/prepare.h"
@@ -15,13 +16,21 @@ status_check check_usb_connent_status()
         return status_check{s, log_line{log_colour::ng, std::string(pick(text))}};
     };
     if (UsbConnectStatus != 1)
-        return refuse(connection_absent, {"usb not Connent !", "usb 未连接!"});
+        return refuse(connection_absent, txt::refuse_not_connected);
     if (usb_send_func != cmd_none)
-        return refuse(connection_pending, {"usb busy Sending!", "usb 发送中忙碌!"});
+        return refuse(connection_pending, txt::refuse_pending);
     link_guard guard = lock_link();
     if (cusb.ReadStatus() != 0)
-        return refuse(connection_busy, {"usb busy.. !", "usb 忙碌 !"});
+        return refuse(connection_busy, txt::refuse_busy);
     return {};
+}
+
+issue_result hand_over_command(std::uint32_t code, bool prepare)
+{
+    if (prepare && check_app_work_download() != 0)
+        return {false, std::nullopt};
+    usb_send_func = code;
+    return {true, std::nullopt};
 }
 
 issue_result issue_command(std::uint32_t code, bool prepare)
@@ -30,10 +39,9 @@ issue_result issue_command(std::uint32_t code, bool prepare)
     if (status.status != connection_ready)
         return {false, status.refusal};
     Get_time_start();
-    if (prepare && check_app_work_download() != 0)
-        return {false, std::nullopt};
-    usb_send_func = code;
-    return {true, std::nullopt};
+    // The job block may have been rewritten since (a project, a file).
+    sync_job_language();
+    return hand_over_command(code, prepare);
 }
 
 }  // namespace vnt

@@ -34,4 +34,8 @@ struct issue_result {
 // the offline check); its messages stay in the message list.
 issue_result issue_command(std::uint32_t code, bool prepare);
 
+// The last steps of issue_command, for a front end that made the checks and
+// started the stopwatch itself: the preparation, then the hand-over.
+issue_result hand_over_command(std::uint32_t code, bool prepare);
+
 }  // namespace vnt

@@ -1,5 +1,7 @@
 #include "engine/engine_state.h"
 
+#include "core/globals.h"
+
 #include "engine/engine_events.h"
 
 namespace vnt {
@@ -41,6 +43,7 @@ void reset_engine_state()
     TimerMsCount = 0;
     last_read_chip_id = 0;
     last_pin_map = 0;
+    publish_job_language(0);
 }
 
 }  // namespace vnt

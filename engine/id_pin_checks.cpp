@@ -6,7 +6,6 @@
 #include "core/globals.h"
 #include "engine/engine_messages.h"
 #include "engine/engine_state.h"
-#include "engine/id_save.h"
 #include "engine/usb_send.h"
 #include "link/cusb.h"
 #include "link/link_lock.h"
@@ -63,7 +62,7 @@ std::uint32_t usb_send::usb_Read_ID_Handler()
     }
     switch (desk_.ask_id_mismatch({id, database_id, database_id == 0})) {
     case id_answer::skip: return 0;
-    case id_answer::save: save_read_id(id); return 0;
+    case id_answer::save: desk_.store_read_id(id); return 0;
     case id_answer::end: break;
     }
     func_msg_add(txt::read_id_fail, 1);

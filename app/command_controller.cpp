@@ -1,0 +1,89 @@
+#include "app/command_controller.h"
+
+#include <utility>
+
+#include "core/stopwatch.h"
+#include "engine/command_issue.h"
+#include "engine/engine_state.h"
+#include "engine/question_relay.h"
+#include "engine/texts.h"
+#include "engine/usb_send.h"
+#include "files/image_rules.h"
+
+namespace vnt::app {
+
+command_controller::command_controller(session& changes, usb_send& engine, question_relay& relay,
+                                       operator_desk& desk)
+    : changes_(changes), engine_(engine), relay_(relay), desk_(desk, changes)
+{
+}
+
+command_controller::~command_controller() { close(); }
+
+std::optional<log_line> command_controller::issue(std::uint32_t code, bool prepare)
+{
+    if (UsbConnectStatus != 1)
+        return log_line{log_colour::ng, std::string(pick(txt::refuse_not_connected))};
+    if (exchanges_.busy())
+        return log_line{log_colour::ng, std::string(pick(txt::refuse_pending))};
+    if (auto refused = changes_.claim_for_command())
+        return refused;
+    // The clock starts here, on this thread, which also reads it.
+    Get_time_start();
+    exchanges_.start([this, code, prepare]() -> exchange_result {
+        std::optional<log_line> refusal = check_usb_connent_status().refusal;
+        if (!refusal)
+            hand_over_command(code, prepare);
+        return [this, refusal = std::move(refusal)] {
+            if (refusal)
+                exchange_lines_.push_back(*refusal);
+            changes_.release_claim();
+        };
+    });
+    return std::nullopt;
+}
+
+bool command_controller::run_exchange(exchange_job job) { return exchanges_.start(std::move(job)); }
+
+controller_news command_controller::news()
+{
+    controller_news news;
+    relay_.serve(desk_);
+    exchanges_.deliver();
+    news.lines = std::exchange(exchange_lines_, {});
+    auto shown = pump_.display_pass();
+    news.lines.insert(news.lines.end(), shown.lines.begin(), shown.lines.end());
+    if (shown.finished)
+        end_of_command(*shown.finished, news);
+    return news;
+}
+
+// The ID line and the elapsed time are among the pass's lines already.
+void command_controller::end_of_command(const finished_command& done, controller_news& news)
+{
+    news.finished = done;
+    if (done.code == cmd_read && done.result == 0)
+        news.buffer_sum_text = userDataCheckSum();
+    if (done.code == cmd_auto && !mass_production_) {
+        ++(done.result == 0 ? ok_number_ : fail_number_);
+        news.counters_changed = true;
+    }
+}
+
+void command_controller::reset_counters()
+{
+    ok_number_ = 0;
+    fail_number_ = 0;
+}
+
+void command_controller::close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    relay_.close();
+    engine_.usb_Colse();
+    exchanges_.finish();
+}
+
+}  // namespace vnt::app
