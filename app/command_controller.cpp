@@ -32,11 +32,12 @@ std::optional<log_line> command_controller::issue(std::uint32_t code, bool prepa
     Get_time_start();
     exchanges_.start([this, code, prepare]() -> exchange_result {
         std::optional<log_line> refusal = check_usb_connent_status().refusal;
-        if (!refusal)
-            hand_over_command(code, prepare);
-        return [this, refusal = std::move(refusal)] {
+        const bool handed = !refusal && hand_over_command(code, prepare).issued;
+        return [this, code, handed, refusal = std::move(refusal)] {
             if (refusal)
                 exchange_lines_.push_back(*refusal);
+            if (handed)
+                handed_over_ = code;
             changes_.release_claim();
         };
     });
@@ -51,6 +52,7 @@ controller_news command_controller::news()
     relay_.serve(desk_);
     exchanges_.deliver();
     news.lines = std::exchange(exchange_lines_, {});
+    news.handed_over = std::exchange(handed_over_, std::nullopt);
     auto shown = pump_.display_pass();
     news.lines.insert(news.lines.end(), shown.lines.begin(), shown.lines.end());
     if (shown.finished)

@@ -28,6 +28,8 @@ namespace vnt::app {
 
 struct controller_news {
     log_lines lines;  // in the order the log shows them
+    // The code an issue handed to the worker (its checks and preparation passed).
+    std::optional<std::uint32_t> handed_over;
     // The buffer checksum after a successful read (code 17).
     std::optional<std::string> buffer_sum_text;
     bool counters_changed = false;
@@ -91,6 +93,7 @@ private:
     front_pump pump_;
     exchange_runner exchanges_;
     log_lines exchange_lines_;
+    std::optional<std::uint32_t> handed_over_;
     std::uint32_t ok_number_ = 0;
     std::uint32_t fail_number_ = 0;
     bool mass_production_ = false;

@@ -4,6 +4,7 @@
 // holds. The test's own thread plays the front end.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
