@@ -25,8 +25,6 @@ namespace vnt::cli {
 
 namespace {
 
-constexpr std::size_t uid_request_offset = 988;
-constexpr std::size_t uid_bytes_offset = 1032;
 
 struct context {
     const options& opts;
@@ -133,12 +131,12 @@ int read_pins(context& c)
 
 int read_uid(context& c)
 {
-    const std::uint8_t request = wusb.u8(uid_request_offset);
-    wusb.put_u8(uid_request_offset, 1);
+    const std::uint8_t request = wusb.uid_enabled();
+    wusb.set_uid_enabled(1);
     const int status = chip_command(c, cmd_read_uid);
-    wusb.put_u8(uid_request_offset, request);
+    wusb.set_uid_enabled(request);
     if (status == exit_ok)
-        c.out.print({log_colour::info, "UID: " + hex_bytes(wusb.field(uid_bytes_offset, 16))});
+        c.out.print({log_colour::info, "UID: " + hex_bytes(wusb.uid_bytes())});
     return status;
 }
 

@@ -27,8 +27,10 @@ status_check check_usb_connent_status()
 
 issue_result hand_over_command(std::uint32_t code, bool prepare)
 {
-    if (prepare && check_app_work_download() != 0)
-        return {false, std::nullopt};
+    if (prepare) {
+        if (const std::uint32_t failed = check_app_work_download(); failed != 0)
+            return {false, std::nullopt, failed};
+    }
     usb_send_func = code;
     return {true, std::nullopt};
 }

@@ -28,6 +28,8 @@ status_check check_usb_connent_status();
 struct issue_result {
     bool issued = false;
     std::optional<log_line> refusal;
+    // check_app_work_download's result when the preparation failed.
+    std::uint32_t preparation = 0;
 };
 
 // `prepare` runs check_app_work_download first (every chip command except
