@@ -10,7 +10,7 @@
 namespace vnt {
 namespace {
 
-log_lines failure(const load_message& message)
+log_lines failure(const bi_text& message)
 {
     return {{log_colour::ng, std::string(message.text(fhead.language() != 0))}};
 }
@@ -23,8 +23,8 @@ log_lines load_startup_state()
     device_buff.fill(0);
     if (LoadDeviceFile() == 0) {
         // The language is kept in the database, so it is not known yet.
-        return {{log_colour::ng, std::string(device_file_load_error.english)},
-                {log_colour::ng, std::string(device_file_load_error.chinese)}};
+        return {{log_colour::ng, std::string(device_file_load_error.en)},
+                {log_colour::ng, std::string(device_file_load_error.zh)}};
     }
     if (LoadAppFile() == 0) {
         return failure(app_file_load_error);

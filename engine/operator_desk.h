@@ -8,18 +8,14 @@
 #include <cstdint>
 #include <string>
 
+#include "core/message_box_text.h"
 #include "engine/id_save.h"
 
 namespace vnt {
 
-// The two-line question box: title, two lines and the answer (1 OK,
-// 0 Cancel or closed).
-struct msgData_def {
-    std::string title;
-    std::string line1;
-    std::string line2;
-    std::uint8_t answer = 0;
-};
+// The two-line question box: title and two lines; the answer (OK, or
+// Cancel and closed) is what confirm() returns.
+using msgData_def = message_box_text;
 
 enum class id_answer : std::uint8_t {
     end = 1,   // abort the operation

@@ -4,12 +4,9 @@
 
 #include <string_view>
 
-namespace vnt {
+#include "core/bi_text.h"
 
-struct bi_text {
-    std::string_view en;
-    std::string_view zh;
-};
+namespace vnt {
 
 // The form for the current language of the job block.
 std::string_view pick(const bi_text& text);
