@@ -38,6 +38,8 @@ std::optional<log_line> command_controller::issue(std::uint32_t code, bool prepa
                 exchange_lines_.push_back(*refusal);
             if (handed)
                 handed_over_ = code;
+            else
+                issue_refused_ = true;
             changes_.release_claim();
         };
     });
@@ -53,6 +55,7 @@ controller_news command_controller::news()
     exchanges_.deliver();
     news.lines = std::exchange(exchange_lines_, {});
     news.handed_over = std::exchange(handed_over_, std::nullopt);
+    news.issue_refused = std::exchange(issue_refused_, false);
     auto shown = pump_.display_pass();
     news.lines.insert(news.lines.end(), shown.lines.begin(), shown.lines.end());
     if (shown.finished)

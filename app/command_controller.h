@@ -28,8 +28,11 @@ namespace vnt::app {
 
 struct controller_news {
     log_lines lines;  // in the order the log shows them
-    // The code an issue handed to the worker (its checks and preparation passed).
+    // The code an issue handed to the worker (its checks and preparation
+    // passed), or the issue ended without: its refusal is among the lines,
+    // or the preparation's messages say why.
     std::optional<std::uint32_t> handed_over;
+    bool issue_refused = false;
     // The buffer checksum after a successful read (code 17).
     std::optional<std::string> buffer_sum_text;
     bool counters_changed = false;
@@ -58,6 +61,8 @@ public:
     controller_news news();
     // The progress bar's value (the 10 ms tick).
     std::uint32_t progress_tick() { return pump_.progress_tick(); }
+    // True while printed messages still wait for their end-of-command actions.
+    bool batch_open() const { return pump_.batch_open(); }
 
     std::uint32_t ok_number() const { return ok_number_; }
     std::uint32_t fail_number() const { return fail_number_; }
@@ -94,6 +99,7 @@ private:
     exchange_runner exchanges_;
     log_lines exchange_lines_;
     std::optional<std::uint32_t> handed_over_;
+    bool issue_refused_ = false;
     std::uint32_t ok_number_ = 0;
     std::uint32_t fail_number_ = 0;
     bool mass_production_ = false;

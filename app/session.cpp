@@ -45,7 +45,7 @@ session_outcome<View> session::guarded(const std::function<View()>& change)
         return {std::move(refused), View{}};
     catch_up_language();
     session_outcome<View> outcome{std::nullopt, change()};
-    sync_job_language();
+    catch_up_language();
     return outcome;
 }
 
@@ -87,12 +87,14 @@ log_line session::switch_language(std::uint8_t language)
     return {log_colour::ok, std::string(pick(language_line))};
 }
 
+// Only while the job block is free: a switch made meanwhile reaches byte
+// 178, and a byte changed by a project or a file reaches the copy.
 void session::catch_up_language()
 {
-    if (!pending_language_)
-        return;
-    wusb.set_language(*pending_language_);
+    if (pending_language_)
+        wusb.set_language(*pending_language_);
     pending_language_.reset();
+    sync_job_language();
 }
 
 bool session::save_chip_id(std::uint32_t id)

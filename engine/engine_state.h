@@ -91,4 +91,11 @@ extern std::atomic<std::uint8_t> last_pin_map;
 // Back to the start-up values (tests and a front end that restarts the engine).
 void reset_engine_state();
 
+// Resets the state when constructed: a front end that starts the engine
+// afresh declares it before the objects that note the state (the display
+// pass notes how many commands the worker has taken).
+struct fresh_engine_state {
+    fresh_engine_state() { reset_engine_state(); }
+};
+
 }  // namespace vnt

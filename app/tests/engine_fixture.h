@@ -36,12 +36,11 @@ bool eventually(Predicate done)
     return true;
 }
 
-// The engine's shared state as at a process start, before the front end's
-// objects below note it.
-struct fresh_engine_state {
-    fresh_engine_state()
+// The engine's shared state and an empty message list, as at a process
+// start, before the front end's objects below note them.
+struct fresh_front_end_state : fresh_engine_state {
+    fresh_front_end_state()
     {
-        reset_engine_state();
         msglist.start("", 0);
         msglist.set_shown(1);
     }
@@ -109,7 +108,7 @@ protected:
         return std::ranges::any_of(log, [&](const log_line& l) { return l.text == text; });
     }
 
-    fresh_engine_state fresh;
+    fresh_front_end_state fresh;
     vnt::test::manual_clock clock;
     vnt::test::scripted_desk desk;
     question_relay relay;
