@@ -5,6 +5,7 @@
 #include "core/stopwatch.h"
 #include "engine/command_issue.h"
 #include "engine/engine_state.h"
+#include "engine/message_list.h"
 #include "engine/question_relay.h"
 #include "engine/texts.h"
 #include "engine/usb_send.h"
@@ -24,7 +25,9 @@ std::optional<log_line> command_controller::issue(std::uint32_t code, bool prepa
 {
     if (UsbConnectStatus != 1)
         return log_line{log_colour::ng, std::string(pick(txt::refuse_not_connected))};
-    if (exchanges_.busy())
+    // Until the last command's messages are out and its end-of-command
+    // actions ran, a new command would wipe them (its list restarts).
+    if (exchanges_.busy() || pump_.batch_open() || msglist.count() != msglist.shown())
         return log_line{log_colour::ng, std::string(pick(txt::refuse_pending))};
     if (auto refused = changes_.claim_for_command())
         return refused;

@@ -49,7 +49,8 @@ public:
     command_controller& operator=(const command_controller&) = delete;
 
     // A menu entry or button with a command code. A refusal that needs no
-    // exchange comes back at once; otherwise the programmer's status query,
+    // exchange comes back at once (also while the last command's messages
+    // and end-of-command actions are still to be shown); otherwise the programmer's status query,
     // the preparation (when `prepare`) and the hand-over run on the helper,
     // and their refusal or messages come with the news.
     std::optional<log_line> issue(std::uint32_t code, bool prepare = true);

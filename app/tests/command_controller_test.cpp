@@ -10,6 +10,7 @@
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/stopwatch.h"
+#include "engine/message_list.h"
 
 namespace vnt::app::test {
 namespace {
@@ -33,6 +34,21 @@ TEST_F(Controller, RefusesWhileDisconnectedAndWhileACommandIsUnderWay)
     EXPECT_EQ(finished->code, static_cast<std::uint32_t>(cmd_erase));
     EXPECT_FALSE(controller.busy());
     EXPECT_FALSE(changes.keep_device().refusal.has_value());
+}
+
+TEST_F(Controller, ANewCommandWaitsUntilTheLastOneIsShown)
+{
+    // As the worker leaves a finished command before the next news pass.
+    UsbConnectStatus = 1;
+    msglist.start("Erase OK!", 0);
+    usb_send_func_bank = cmd_erase;
+    ++usb_send_func_taken;
+    EXPECT_EQ(controller.issue(cmd_program), (log_line{log_colour::ng, "usb busy Sending!"}));
+
+    collect(controller.news());
+    ASSERT_TRUE(finished.has_value());
+    EXPECT_EQ(log.front().text, "Erase OK!");
+    EXPECT_FALSE(controller.issue(cmd_program));
 }
 
 TEST_F(Controller, EndOfCommandActionsFollowTheCode)
