@@ -6,6 +6,7 @@
 #include "engine/command_issue.h"
 #include "engine/engine_state.h"
 #include "engine/message_list.h"
+#include "engine/programmer_info.h"
 #include "engine/question_relay.h"
 #include "engine/texts.h"
 #include "engine/usb_send.h"
@@ -49,7 +50,35 @@ std::optional<log_line> command_controller::issue(std::uint32_t code, bool prepa
     return std::nullopt;
 }
 
-bool command_controller::run_exchange(exchange_job job) { return exchanges_.start(std::move(job)); }
+std::optional<log_line> command_controller::run_exchange(exchange_job job, bool uses_job)
+{
+    if (exchanges_.busy())
+        return log_line{log_colour::ng, std::string(pick(txt::refuse_pending))};
+    if (uses_job) {
+        if (auto refused = changes_.claim_for_command())
+            return refused;
+        job = [this, job = std::move(job)]() -> exchange_result {
+            return [this, result = job()] {
+                if (result)
+                    result();
+                changes_.release_claim();
+            };
+        };
+    }
+    exchanges_.start(std::move(job));
+    return std::nullopt;
+}
+
+std::optional<log_line> command_controller::show_programmer_info()
+{
+    return run_exchange(
+        [this]() -> exchange_result {
+            return [this, lines = programmer_info_lines()] {
+                exchange_lines_.insert(exchange_lines_.end(), lines.begin(), lines.end());
+            };
+        },
+        false);
+}
 
 controller_news command_controller::news()
 {

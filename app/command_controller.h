@@ -54,8 +54,15 @@ public:
     // the preparation (when `prepare`) and the hand-over run on the helper,
     // and their refusal or messages come with the news.
     std::optional<log_line> issue(std::uint32_t code, bool prepare = true);
-    // Any other short exchange of the front end (false while one runs).
-    bool run_exchange(exchange_job job);
+    // Any other short exchange of the front end: chip detection, the offline
+    // Down Load checks, the pin query of mass production. One that reads or
+    // writes the job block or the image (`uses_job`) keeps the session's
+    // changes refused until its result is delivered. A refusal comes back at
+    // once ("usb busy Sending!" while another exchange runs).
+    std::optional<log_line> run_exchange(exchange_job job, bool uses_job);
+    // The double-click on the log: the programmer's versions and memory, or
+    // the status refusal, come with the news.
+    std::optional<log_line> show_programmer_info();
     // True while an exchange runs on the helper: the window shows it is busy.
     bool busy() const { return exchanges_.busy(); }
 

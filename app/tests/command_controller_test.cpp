@@ -36,6 +36,29 @@ TEST_F(Controller, RefusesWhileDisconnectedAndWhileACommandIsUnderWay)
     EXPECT_FALSE(changes.keep_device().refusal.has_value());
 }
 
+TEST_F(Controller, ProgrammerInformationArrivesWithTheNews)
+{
+    ASSERT_FALSE(controller.show_programmer_info());
+    ASSERT_TRUE(eventually([&] {
+        collect(controller.news());
+        return !controller.busy();
+    }));
+    EXPECT_EQ(log, (log_lines{{log_colour::ng, "usb not Connent !"}}));
+
+    start_engine();
+    log.clear();
+    ASSERT_FALSE(controller.show_programmer_info());
+    EXPECT_TRUE(controller.busy());
+    EXPECT_EQ(controller.show_programmer_info(), (log_line{log_colour::ng, "usb busy Sending!"}));
+    ASSERT_TRUE(eventually([&] {
+        collect(controller.news());
+        return !controller.busy();
+    }));
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(log.front().text.starts_with("app type: "));
+    EXPECT_TRUE(log.back().text.starts_with("Memory Size: "));
+}
+
 TEST_F(Controller, ANewCommandWaitsUntilTheLastOneIsShown)
 {
     // As the worker leaves a finished command before the next news pass.
