@@ -22,18 +22,11 @@ namespace vnt::app::test {
 inline constexpr const char* small_chip = "A25L010";
 inline constexpr const char* small_sim_chip = "nor:size=128K,id=373011";
 
-// Waits for the worker; the deadline only ends a test that hangs.
+// Waits for the worker while the front end's clock runs.
 template <typename Predicate>
 bool eventually(Predicate done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        TimerMsCount += 10;
-        std::this_thread::yield();
-    }
-    return true;
+    return vnt::test::eventually(done, [] { TimerMsCount += 10; });
 }
 
 // The engine's shared state and an empty message list, as at a process
