@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "app/tests/engine_fixture.h"
@@ -57,6 +58,28 @@ TEST_F(Controller, ProgrammerInformationArrivesWithTheNews)
     ASSERT_FALSE(log.empty());
     EXPECT_TRUE(log.front().text.starts_with("app type: "));
     EXPECT_TRUE(log.back().text.starts_with("Memory Size: "));
+}
+
+TEST_F(Controller, AnExchangeOnTheJobHoldsOffChangesUntilItsResultIsIn)
+{
+    std::atomic<bool> release{false};
+    bool delivered = false;
+    const auto job = [&]() -> exchange_result {
+        while (!release)
+            std::this_thread::yield();
+        return [&] { delivered = true; };
+    };
+    ASSERT_FALSE(controller.run_exchange(job, true));
+    EXPECT_EQ(changes.keep_device().refusal, (log_line{log_colour::ng, "usb busy Sending!"}));
+    EXPECT_EQ(controller.run_exchange(job, false), (log_line{log_colour::ng, "usb busy Sending!"}));
+
+    release = true;
+    ASSERT_TRUE(eventually([&] {
+        controller.news();
+        return !controller.busy();
+    }));
+    EXPECT_TRUE(delivered);
+    EXPECT_TRUE(changes.keep_device().done());
 }
 
 TEST_F(Controller, ANewCommandWaitsUntilTheLastOneIsShown)
