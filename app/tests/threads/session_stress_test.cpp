@@ -5,12 +5,14 @@
 // command, and every refused change leaves everything as it was.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <vector>
 
 #include "app/tests/engine_fixture.h"
 #include "core/globals.h"
+#include "engine/engine_events.h"
 #include "files/project_file.h"
 
 namespace vnt::app::test {
@@ -44,7 +46,15 @@ TEST_F(SessionUnderLoad, WindowChangesRaceTheMonitorAndTheWorker)
 
     std::uint32_t handed = 0, finished_commands = 0, refused = 0, applied = 0;
     std::uint8_t language = 0;
-    std::uint32_t reconnects = 0, last_status = 0;
+    // Connections made: the first, the update's restart and one per unplug.
+    std::atomic<std::uint32_t> connects{0};
+    set_engine_wake_hook([&, last = std::uint32_t{0}](engine_event e) mutable {
+        if (e != engine_event::connection)
+            return;
+        const std::uint32_t status = UsbConnectStatus;  // the monitor's own write
+        connects += last == 0 && status == 1;
+        last = status;
+    });
     const std::vector<std::function<std::optional<log_line>()>> changes_to_try{
         [&] { return changes.choose_device(device(small_chip)).refusal; },
         [&] { return changes.keep_device().refusal; },
@@ -53,10 +63,9 @@ TEST_F(SessionUnderLoad, WindowChangesRaceTheMonitorAndTheWorker)
         [&] { return changes.apply([] { wusb.set_erase_mode(wusb.erase_mode() ^ 1); }).refusal; },
     };
     const std::uint32_t commands[] = {cmd_read_id, cmd_erase, cmd_blank, cmd_read};
-    for (std::uint32_t turn = 0; turn < 400; ++turn) {
+    constexpr std::uint32_t all_connects = 5;
+    for (std::uint32_t turn = 0; turn < 400 || (connects < all_connects && turn < 20000); ++turn) {
         TimerMsCount += 50;
-        reconnects += last_status == 0 && UsbConnectStatus == 1;
-        last_status = UsbConnectStatus;
         const auto news = controller.news();
         handed += news.handed_over.has_value();
         finished_commands += news.finished.has_value();
@@ -81,8 +90,9 @@ TEST_F(SessionUnderLoad, WindowChangesRaceTheMonitorAndTheWorker)
         return !controller.busy() && usb_send_func == cmd_none && finished_commands == usb_send_func_taken;
     }));
     EXPECT_EQ(handed, usb_send_func_taken.load());
+    set_engine_wake_hook({});
     EXPECT_EQ(desk.confirmations.size(), 1u) << "the update offer";
-    EXPECT_GE(reconnects, 3u) << "the update's restart and the unplugs";
+    EXPECT_GE(connects, all_connects);
     EXPECT_GT(handed, 0u);
     EXPECT_GT(refused, 0u);
     EXPECT_GT(applied, 0u);
