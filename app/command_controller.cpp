@@ -25,11 +25,11 @@ command_controller::~command_controller() { close(); }
 std::optional<log_line> command_controller::issue(std::uint32_t code, bool prepare)
 {
     if (UsbConnectStatus != 1)
-        return log_line{log_colour::ng, std::string(pick(txt::refuse_not_connected))};
+        return refusal_line(txt::refuse_not_connected);
     // Until the last command's messages are out and its end-of-command
     // actions ran, a new command would wipe them (its list restarts).
     if (exchanges_.busy() || pump_.batch_open() || msglist.count() != msglist.shown())
-        return log_line{log_colour::ng, std::string(pick(txt::refuse_pending))};
+        return refusal_line(txt::refuse_pending);
     if (auto refused = changes_.claim_for_command())
         return refused;
     // The clock starts here, on this thread, which also reads it.
@@ -53,7 +53,7 @@ std::optional<log_line> command_controller::issue(std::uint32_t code, bool prepa
 std::optional<log_line> command_controller::run_exchange(exchange_job job, bool uses_job)
 {
     if (exchanges_.busy())
-        return log_line{log_colour::ng, std::string(pick(txt::refuse_pending))};
+        return refusal_line(txt::refuse_pending);
     if (uses_job) {
         if (auto refused = changes_.claim_for_command())
             return refused;

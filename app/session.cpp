@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include "core/globals.h"
+#include "engine/command_issue.h"
 #include "engine/engine_state.h"
 #include "engine/id_save.h"
 #include "engine/job_lock.h"
@@ -13,8 +14,6 @@ namespace {
 
 constexpr bi_text language_line{"The current language is English!", "当前语言为简体中文!"};
 
-log_line red(const bi_text& text) { return {log_colour::ng, std::string(pick(text))}; }
-
 }  // namespace
 
 session::session(const usb_send& engine) : engine_(engine) {}
@@ -22,9 +21,9 @@ session::session(const usb_send& engine) : engine_(engine) {}
 std::optional<log_line> session::refusal_locked() const
 {
     if (claimed_ || usb_send_func != cmd_none)
-        return red(txt::refuse_pending);
+        return refusal_line(txt::refuse_pending);
     if (engine_.settling())
-        return red(txt::refuse_busy);
+        return refusal_line(txt::refuse_busy);
     return std::nullopt;
 }
 

@@ -10,11 +10,11 @@
 
 namespace vnt {
 
+log_line refusal_line(const bi_text& text) { return {log_colour::ng, std::string(pick(text))}; }
+
 status_check check_usb_connent_status()
 {
-    const auto refuse = [](connection_status s, const bi_text& text) {
-        return status_check{s, log_line{log_colour::ng, std::string(pick(text))}};
-    };
+    const auto refuse = [](connection_status s, const bi_text& text) { return status_check{s, refusal_line(text)}; };
     if (UsbConnectStatus != 1)
         return refuse(connection_absent, txt::refuse_not_connected);
     if (usb_send_func != cmd_none)

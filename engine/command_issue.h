@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/bi_text.h"
 #include "core/log_line.h"
 
 namespace vnt {
@@ -22,6 +23,9 @@ struct status_check {
     connection_status status = connection_ready;
     std::optional<log_line> refusal;  // the red line for a refusal
 };
+
+// The red line a refusal prints, in the current language.
+log_line refusal_line(const bi_text& text);
 
 status_check check_usb_connent_status();
 
