@@ -177,7 +177,10 @@ TEST_F(ControllerQuestions, SaveIsAnsweredAndStoredOnTheFrontEndThread)
         collect(asking.news());
         return finished.has_value();
     }));
-    EXPECT_EQ(answers.asked_on, std::this_thread::get_id());
+    std::string shown;
+    for (const auto& l : log)
+        shown += l.text + "\n";
+    EXPECT_EQ(answers.asked_on, std::this_thread::get_id()) << shown;
     EXPECT_EQ(finished->result, 0u);
     const std::uint32_t read_id = last_read_chip_id;
     ASSERT_NE(read_id, database_id);

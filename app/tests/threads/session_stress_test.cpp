@@ -38,7 +38,8 @@ TEST_F(SessionUnderLoad, WindowChangesRaceTheMonitorAndTheWorker)
 {
     std::ofstream(file("image.bin"), std::ios::binary) << std::string(4096, '\x3C');
     ASSERT_EQ(save_project(file("job.V5P")).front().colour, log_colour::ok);
-    // A newer Main.core: the first connection offers an update, accepted.
+    // A newer Main.core (the next test loads the file again): the first
+    // connection offers an update, accepted.
     mainCore_buff[0x1FFF6] = 9;
     desk.confirm_answer = true;
     sim().set("faults", "unplug at=300 replug=2; unplug at=900 replug=3; unplug at=1500 replug=2");
@@ -96,7 +97,6 @@ TEST_F(SessionUnderLoad, WindowChangesRaceTheMonitorAndTheWorker)
     EXPECT_GT(handed, 0u);
     EXPECT_GT(refused, 0u);
     EXPECT_GT(applied, 0u);
-    mainCore_buff[0x1FFF6] = 0;
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST_F(SessionChanges, RefusedWhileACommandIsPendingOrPrepared)
 
 TEST_F(SessionChanges, RefusedWhileTheMonitorSettlesANewConnection)
 {
-    // A newer Main.core: the monitor offers the update and waits for the answer.
+    // A newer Main.core (the next test loads the file again): the monitor
+    // offers the update and waits for the answer.
     mainCore_buff[0x1FFF6] = 9;
     std::atomic<bool> asked{false};
     set_engine_wake_hook([&](engine_event e) {
@@ -98,7 +99,6 @@ TEST_F(SessionChanges, RefusedWhileTheMonitorSettlesANewConnection)
     ASSERT_TRUE(relay.serve(desk));
     ASSERT_TRUE(eventually([&] { return !engine.settling(); }));
     set_engine_wake_hook({});
-    mainCore_buff[0x1FFF6] = 0;
     EXPECT_FALSE(changes.apply([] {}).refusal);
 }
 
