@@ -66,7 +66,7 @@ sanitize)
     run_tests build-asan
     ;;
 tsan)
-    build build-tsan -DCMAKE_BUILD_TYPE=Debug -DVNT_SANITIZE=thread -- engine_thread_tests
+    build build-tsan -DCMAKE_BUILD_TYPE=Debug -DVNT_SANITIZE=thread -- engine_thread_tests app_thread_tests
     run_tests build-tsan -L threads
     ;;
 bench)

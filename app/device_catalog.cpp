@@ -11,7 +11,7 @@
 #include "core/device_text.h"
 #include "core/globals.h"
 #include "core/text_convert.h"
-#include "features/dual_text.h"
+#include "core/bi_text.h"
 
 namespace vnt::app {
 
@@ -19,9 +19,9 @@ namespace {
 
 constexpr std::size_t longest_search_text = 23;
 
-constexpr dual_text manufacturer_caption{"Manufacturer: ", "供应商名: "};
-constexpr dual_text type_caption{"Device Type : ", "芯片型号: "};
-constexpr dual_text size_caption{"Device Size : ", "内存大小: "};
+constexpr bi_text manufacturer_caption{"Manufacturer: ", "供应商名: "};
+constexpr bi_text type_caption{"Device Type : ", "芯片型号: "};
+constexpr bi_text size_caption{"Device Size : ", "内存大小: "};
 
 std::string lower(std::string_view text)
 {

@@ -31,7 +31,7 @@ chip_panel chip_panel_texts()
 
 // Stops a change at a data file that did not load: its message in the
 // header's language replaces the log.
-device_view stopped(device_view view, const load_message& message, std::optional<std::filesystem::path> file)
+device_view stopped(device_view view, const bi_text& message, std::optional<std::filesystem::path> file)
 {
     view.applied = false;
     view.log = {{log_colour::ng, std::string(message.text(fhead.language() != 0))}};
@@ -146,8 +146,8 @@ startup_view start_up()
     remove_stray_save_files(app_file_path(device_file_relative));
     if (LoadDeviceFile() == 0) {
         // The language is kept in the database, so it is not known yet.
-        start.device.log = {{log_colour::ng, std::string(device_file_load_error.english)},
-                            {log_colour::ng, std::string(device_file_load_error.chinese)}};
+        start.device.log = {{log_colour::ng, std::string(device_file_load_error.en)},
+                            {log_colour::ng, std::string(device_file_load_error.zh)}};
         start.device.failed_file = app_file_path(device_file_relative);
         return start;
     }

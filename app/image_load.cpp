@@ -1,7 +1,7 @@
 #include "app/image_load.h"
 
 #include "core/globals.h"
-#include "features/dual_text.h"
+#include "core/bi_text.h"
 #include "features/programming_area.h"
 #include "files/image_rules.h"
 
@@ -9,7 +9,7 @@ namespace vnt::app {
 
 namespace {
 
-constexpr dual_text security_left_out{
+constexpr bi_text security_left_out{
     "The file does not cover the security registers: they are left out of the job !",
     "文件未覆盖安全寄存器区域：安全寄存器不参与本次烧录!"};
 

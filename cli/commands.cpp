@@ -11,6 +11,7 @@
 #include "cli/cli_texts.h"
 #include "cli/exit_status.h"
 #include "cli/session.h"
+#include "core/chip_id.h"
 #include "core/device_text.h"
 #include "core/globals.h"
 #include "core/hex_text.h"
@@ -31,8 +32,6 @@ namespace vnt::cli {
 
 namespace {
 
-constexpr std::size_t uid_request_offset = 988;
-constexpr std::size_t uid_bytes_offset = 1032;
 constexpr std::uint8_t all_pins = 0xFF;
 
 struct context {
@@ -215,20 +214,21 @@ int read_id(context& c)
     if (status != exit_ok)
         return status;
     const std::uint32_t read = last_read_chip_id;
-    c.out.print({read == devi.chip_id() ? log_colour::ok : log_colour::ng, txt::id_pair_text(read, devi.chip_id())});
+    const bool matches = chip_id_matches(devi.chip_type(), devi.chip_id(), read);
+    c.out.print({matches ? log_colour::ok : log_colour::ng, txt::id_pair_text(read, devi.chip_id())});
     if (read == no_chip_id)
         c.out.print({log_colour::ng, txt::say(txt::no_id)});
-    return read == devi.chip_id() ? exit_ok : exit_failed;
+    return matches ? exit_ok : exit_failed;
 }
 
 int read_uid(context& c)
 {
-    const std::uint8_t request = wusb.u8(uid_request_offset);
-    wusb.put_u8(uid_request_offset, 1);
+    const std::uint8_t request = wusb.uid_enabled();
+    wusb.set_uid_enabled(1);
     const int status = chip_command(c, cmd_read_uid);
-    wusb.put_u8(uid_request_offset, request);
+    wusb.set_uid_enabled(request);
     if (status == exit_ok)
-        c.out.print({log_colour::info, txt::say(txt::uid) + hex_bytes(wusb.field(uid_bytes_offset, 16))});
+        c.out.print({log_colour::info, txt::say(txt::uid) + hex_bytes(wusb.uid_bytes())});
     return status;
 }
 

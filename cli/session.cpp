@@ -4,7 +4,6 @@
 
 #include "cli/cli_texts.h"
 #include "core/stop_request.h"
-#include "engine/command_issue.h"
 #include "engine/engine_events.h"
 #include "engine/engine_state.h"
 #include "engine/message_list.h"
@@ -30,38 +29,39 @@ constexpr std::uint32_t restart_limit_ms = 20000;
 session::session(const options& opts, terminal& out, engine_clock& clock)
     : out_(out), desk_(opts, out), clock_(clock), progress_ticked_ms_(clock.now_ms())
 {
-    // Each session starts the engine afresh, as a new process would, and
-    // the display with it: a pump made before the reset would take the
-    // first command for one it has finished already.
-    reset_engine_state();
-    pump_ = front_pump();
     set_engine_wake_hook([this](engine_event) { wake_.wake(); });
 }
 
 session::~session()
 {
-    relay_.close();
-    engine_.usb_Colse();
+    controller_.close();
     set_engine_wake_hook({});
+}
+
+void session::print(const app::controller_news& news)
+{
+    out_.print(news.lines);
+    if (news.finished)
+        finished_ = news.finished;
+    if (news.handed_over)
+        handed_over_ = true;
+    if (news.issue_refused)
+        handed_over_ = false;
 }
 
 void session::pass(bool with_progress)
 {
     counter_.tick();
-    relay_.serve(desk_);
     // The progress ticks that fell due since the last pass, and at least one
     // so that a pass woken by new progress shows it.
     const std::uint64_t due = (clock_.now_ms() - progress_ticked_ms_) / progress_tick_ms;
     progress_ticked_ms_ += due * progress_tick_ms;
     std::uint32_t progress = 0;
     for (std::uint64_t tick = 0; tick < std::max<std::uint64_t>(due, 1); ++tick)
-        progress = pump_.progress_tick();
+        progress = controller_.progress_tick();
     if (with_progress)
         out_.progress(progress);
-    auto shown = pump_.display_pass();
-    out_.print(shown.lines);
-    if (shown.finished)
-        finished_ = shown.finished;
+    print(controller_.news());
 }
 
 void session::await_news() { wake_.wait(clock_, news_limit_ms); }
@@ -101,23 +101,37 @@ std::string session::why_not_connected()
 
 std::optional<std::uint32_t> session::run(std::uint32_t code, bool prepare)
 {
-    const auto issued = issue_command(code, prepare);
-    if (!issued.issued) {
-        if (issued.refusal)
-            out_.print(*issued.refusal);
+    handed_over_.reset();
+    finished_.reset();
+    if (const auto refused = controller_.issue(code, prepare)) {
+        out_.print(*refused);
+        return std::nullopt;
+    }
+    // The programmer's status query and the preparation run on the helper.
+    while (!handed_over_) {
+        pass(false);
+        if (!handed_over_)
+            await_news();
+    }
+    if (!*handed_over_) {
         while (msglist.count() != msglist.shown())
             pass(false);
         return std::nullopt;
     }
-    return follow();
+    return watch();
 }
 
 std::optional<std::uint32_t> session::follow()
 {
     finished_.reset();
+    return watch();
+}
+
+std::optional<std::uint32_t> session::watch()
+{
     // A command that posts no message ends without an end-of-command pass.
     const auto silent_end = [&] {
-        return usb_send_func == cmd_none && !pump_.batch_open() && msglist.count() == msglist.shown();
+        return usb_send_func == cmd_none && !controller_.batch_open() && msglist.count() == msglist.shown();
     };
     for (;;) {
         pass(true);

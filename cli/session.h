@@ -13,11 +13,13 @@
 #include <optional>
 #include <string>
 
+#include "app/command_controller.h"
+#include "app/session.h"
 #include "cli/cli_options.h"
 #include "cli/option_desk.h"
 #include "cli/terminal.h"
 #include "engine/engine_clock.h"
-#include "engine/front_pump.h"
+#include "engine/engine_state.h"
 #include "engine/question_relay.h"
 #include "engine/usb_send.h"
 #include "engine/wake_signal.h"
@@ -58,17 +60,23 @@ private:
     void await_news();
     template <typename Predicate>
     bool wait_for(Predicate done, std::uint32_t limit_ms);
+    void print(const app::controller_news& news);
+    // Shows messages and progress until the command handed over is done.
+    std::optional<std::uint32_t> watch();
 
+    fresh_engine_state fresh_;  // each session starts the engine afresh, as a new process would
     terminal& out_;
     option_desk desk_;
     engine_clock& clock_;
     wake_signal wake_;
     question_relay relay_;
     usb_send engine_{relay_, clock_};
+    app::session changes_{engine_};
+    app::command_controller controller_{changes_, engine_, relay_, desk_};
     ms_counter counter_{clock_};
-    front_pump pump_;
     std::uint64_t progress_ticked_ms_;
     std::optional<finished_command> finished_;
+    std::optional<bool> handed_over_;  // the last issue's outcome, once known
 };
 
 }  // namespace vnt::cli

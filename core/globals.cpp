@@ -3,6 +3,22 @@
 namespace vnt {
 
 wusb_def wusb;
+
+namespace {
+std::atomic<std::uint8_t> language_copy{0};
+}  // namespace
+
+std::uint8_t job_language() { return language_copy; }
+
+void publish_job_language(std::uint8_t language) { language_copy = language; }
+
+void set_job_language(std::uint8_t language)
+{
+    wusb.set_language(language);
+    publish_job_language(language);
+}
+
+void sync_job_language() { language_copy = wusb.language(); }
 work_def work;
 std::array<wchar_t, 512> AppPath{};
 

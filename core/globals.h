@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -48,6 +49,17 @@ struct pro_locat {
 };
 
 extern wusb_def wusb;
+
+// The language byte of `wusb` (178) as messages read it. The operator may
+// switch the language while a command runs, and the worker must not read
+// the job block while the front end writes it, so messages go by this copy:
+// set_job_language writes the byte and the copy; publish_job_language only
+// the copy (the byte follows once the job block is free); sync_job_language
+// refreshes the copy after the job block was filled anew.
+std::uint8_t job_language();
+void set_job_language(std::uint8_t language);
+void publish_job_language(std::uint8_t language);
+void sync_job_language();
 extern work_def work;
 extern std::array<wchar_t, 512> AppPath;
 

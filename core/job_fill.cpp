@@ -81,6 +81,7 @@ void fhead_devive_manuf_to_wusb()
     copy_device_fields(devi, wusb);
     reset_job_state(wusb);
     reset_serial_number(wusb);
+    sync_job_language();
 }
 
 void wusb_to_fhead()

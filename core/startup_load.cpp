@@ -13,7 +13,7 @@
 namespace vnt {
 namespace {
 
-log_lines failure(const load_message& message)
+log_lines failure(const bi_text& message)
 {
     return {{log_colour::ng, std::string(message.text(fhead.language() != 0))}};
 }
@@ -27,8 +27,8 @@ log_lines load_startup_state()
     remove_stray_save_files(app_file_path(device_file_relative));
     if (LoadDeviceFile() == 0) {
         // The language is kept in the database, so it is not known yet.
-        return {{log_colour::ng, std::string(device_file_load_error.english)},
-                {log_colour::ng, std::string(device_file_load_error.chinese)}};
+        return {{log_colour::ng, std::string(device_file_load_error.en)},
+                {log_colour::ng, std::string(device_file_load_error.zh)}};
     }
     // The stored selection is applied like a chosen one, and refused alike.
     if (const auto problem = device_record_problem(devi)) {

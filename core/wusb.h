@@ -152,6 +152,12 @@ public:
     std::span<const std::uint8_t> config_area() const { return field(config_area_offset, config_area_size); }
     std::span<std::uint8_t> uid_area() { return field(uid_area_offset, uid_area_size); }
     std::span<const std::uint8_t> uid_area() const { return field(uid_area_offset, uid_area_size); }
+    // UID encryption switched on, and the chip's unique ID read into the job.
+    static constexpr std::size_t uid_bytes_offset = 1032, uid_bytes_size = 16;
+    std::uint8_t uid_enabled() const { return u8(988); }
+    void set_uid_enabled(std::uint8_t v) { put_u8(988, v); }
+    std::span<std::uint8_t> uid_bytes() { return field(uid_bytes_offset, uid_bytes_size); }
+    std::span<const std::uint8_t> uid_bytes() const { return field(uid_bytes_offset, uid_bytes_size); }
 };
 static_assert(sizeof(wusb_def) == 2048);
 

@@ -1,5 +1,6 @@
 #include "engine/command_issue.h"
 
+#include "core/globals.h"
 #include "core/stopwatch.h"
 #include "engine/engine_state.h"
 #include "engine/prepare.h"
@@ -10,19 +11,29 @@
 
 namespace vnt {
 
+log_line refusal_line(const bi_text& text) { return {log_colour::ng, std::string(pick(text))}; }
+
 status_check check_usb_connent_status()
 {
-    const auto refuse = [](connection_status s, const bi_text& text) {
-        return status_check{s, log_line{log_colour::ng, std::string(pick(text))}};
-    };
+    const auto refuse = [](connection_status s, const bi_text& text) { return status_check{s, refusal_line(text)}; };
     if (UsbConnectStatus != 1)
-        return refuse(connection_absent, {"usb not Connent !", "usb 未连接!"});
+        return refuse(connection_absent, txt::refuse_not_connected);
     if (usb_send_func != cmd_none)
-        return refuse(connection_pending, {"usb busy Sending!", "usb 发送中忙碌!"});
+        return refuse(connection_pending, txt::refuse_pending);
     link_guard guard = lock_link();
     if (cusb.ReadStatus() != 0)
-        return refuse(connection_busy, {"usb busy.. !", "usb 忙碌 !"});
+        return refuse(connection_busy, txt::refuse_busy);
     return {};
+}
+
+issue_result hand_over_command(std::uint32_t code, bool prepare)
+{
+    if (prepare) {
+        if (const std::uint32_t failed = check_app_work_download(); failed != 0)
+            return {false, std::nullopt, failed};
+    }
+    usb_send_func = code;
+    return {true, std::nullopt};
 }
 
 issue_result issue_command(std::uint32_t code, bool prepare)
@@ -32,10 +43,9 @@ issue_result issue_command(std::uint32_t code, bool prepare)
     if (status.status != connection_ready)
         return {false, status.refusal};
     Get_time_start();
-    if (prepare && check_app_work_download() != 0)
-        return {false, std::nullopt};
-    usb_send_func = code;
-    return {true, std::nullopt};
+    // The job block may have been rewritten since (a project, a file).
+    sync_job_language();
+    return hand_over_command(code, prepare);
 }
 
 }  // namespace vnt

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/bi_text.h"
 #include "core/log_line.h"
 
 namespace vnt {
@@ -23,15 +24,24 @@ struct status_check {
     std::optional<log_line> refusal;  // the red line for a refusal
 };
 
+// The red line a refusal prints, in the current language.
+log_line refusal_line(const bi_text& text);
+
 status_check check_usb_connent_status();
 
 struct issue_result {
     bool issued = false;
     std::optional<log_line> refusal;
+    // check_app_work_download's result when the preparation failed.
+    std::uint32_t preparation = 0;
 };
 
 // `prepare` runs check_app_work_download first (every chip command except
 // the offline check); its messages stay in the message list.
 issue_result issue_command(std::uint32_t code, bool prepare);
+
+// The last steps of issue_command, for a front end that made the checks and
+// started the stopwatch itself: the preparation, then the hand-over.
+issue_result hand_over_command(std::uint32_t code, bool prepare);
 
 }  // namespace vnt

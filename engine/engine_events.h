@@ -23,6 +23,7 @@ enum class engine_event : std::uint8_t {
     question,     // the worker waits for an answer (question_relay)
     command_end,  // the worker finished a command: usb_send_func is back at 0
     connection,   // UsbConnectStatus or the settling after a connect changed
+    exchange,     // a front end's exchange on its helper thread is over
 };
 
 using engine_wake_hook = std::function<void(engine_event)>;

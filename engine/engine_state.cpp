@@ -1,5 +1,6 @@
 #include "engine/engine_state.h"
 
+#include "core/globals.h"
 #include "core/hex_text.h"
 #include "engine/engine_events.h"
 #include "link/link_failure.h"
@@ -51,6 +52,7 @@ void reset_engine_state()
     last_pin_map = 0;
     forget_link_failure();
     last_verify_difference = {};
+    publish_job_language(0);
 }
 
 }  // namespace vnt

@@ -106,4 +106,11 @@ std::string verify_difference_line(const verify_difference& d);
 // Back to the start-up values (tests and a front end that restarts the engine).
 void reset_engine_state();
 
+// Resets the state when constructed: a front end that starts the engine
+// afresh declares it before the objects that note the state (the display
+// pass notes how many commands the worker has taken).
+struct fresh_engine_state {
+    fresh_engine_state() { reset_engine_state(); }
+};
+
 }  // namespace vnt

@@ -7,7 +7,6 @@
 #include "core/globals.h"
 #include "engine/engine_messages.h"
 #include "engine/engine_state.h"
-#include "engine/id_save.h"
 #include "engine/usb_send.h"
 #include "link/cusb.h"
 #include "link/link_lock.h"
@@ -17,9 +16,6 @@ namespace vnt {
 namespace {
 
 constexpr std::uint8_t jedec_id_command = 0x9F;
-constexpr std::size_t uid_request_offset = 988;
-constexpr std::size_t uid_bytes_offset = 1032;
-constexpr std::size_t uid_length = 16;
 
 bool is_eeprom(std::uint8_t type) { return type == chip_i2c_eeprom || type == chip_microwire_eeprom; }
 
@@ -63,7 +59,7 @@ std::uint32_t usb_send::usb_Read_ID_Handler()
     }
     switch (desk_.ask_id_mismatch({id, database_id, database_id == 0})) {
     case id_answer::skip: return 0;
-    case id_answer::save: save_read_id(id); return 0;
+    case id_answer::save: desk_.store_read_id(id); return 0;
     case id_answer::end: break;
     }
     func_msg_add(txt::read_id_fail, 1);
@@ -94,9 +90,9 @@ std::uint32_t usb_send::usb_read_uid()
     link_guard guard = lock_link();
     if (!in_sequence() && cusb.ObjInit() != 0)
         return 1;
-    if (wusb.u8(uid_request_offset) == 1 && cusb.ObjReadUID_4B() != 0)
+    if (wusb.uid_enabled() == 1 && cusb.ObjReadUID_4B() != 0)
         return 2;
-    std::copy_n(&inBuff64[32], uid_length, wusb.field(uid_bytes_offset, uid_length).begin());
+    std::copy_n(&inBuff64[32], wusb_def::uid_bytes_size, wusb.uid_bytes().begin());
     if (!in_sequence() && cusb.ObjUnInit() != 0)
         return 3;
     return 0;

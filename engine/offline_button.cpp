@@ -2,8 +2,8 @@
 
 #include "core/globals.h"
 #include "core/stopwatch.h"
+#include "engine/command_issue.h"
 #include "engine/engine_state.h"
-#include "engine/prepare.h"
 #include "engine/texts.h"
 #include "link/cusb.h"
 #include "link/link_lock.h"
@@ -50,13 +50,10 @@ offline_start_result start_offline_download()
     if (usb_send_func != cmd_none)
         return {false, status(txt::button_busy), true};
     apply_control_mode(wusb, wusb.offline_start());
-    switch (check_app_work_download()) {
-    case 0: break;
-    case 2: return {false, status(txt::download_app_fail), false};
-    default: return {false, status(txt::download_config_fail), false};
-    }
-    usb_send_func = cmd_offline_download;
-    return {true, status(txt::button_start), false};
+    const issue_result handed = hand_over_command(cmd_offline_download, true);
+    if (handed.issued)
+        return {true, status(txt::button_start), false};
+    return {false, status(handed.preparation == 2 ? txt::download_app_fail : txt::download_config_fail), false};
 }
 
 }  // namespace vnt

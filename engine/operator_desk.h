@@ -8,16 +8,14 @@
 #include <cstdint>
 #include <string>
 
+#include "core/message_box_text.h"
+#include "engine/id_save.h"
+
 namespace vnt {
 
-// The two-line question box: title, two lines and the answer (1 OK,
-// 0 Cancel or closed).
-struct msgData_def {
-    std::string title;
-    std::string line1;
-    std::string line2;
-    std::uint8_t answer = 0;
-};
+// The two-line question box: title and two lines; the answer (OK, or
+// Cancel and closed) is what confirm() returns.
+using msgData_def = message_box_text;
 
 enum class id_answer : std::uint8_t {
     end = 1,   // abort the operation
@@ -51,6 +49,10 @@ public:
     virtual bool confirm(const msgData_def& question) = 0;
     virtual id_answer ask_id_mismatch(const id_question& question) = 0;
     virtual pins_answer ask_pins(const pins_question& question) = 0;
+    // After a `save` answer: stores the read ID as the selected chip's
+    // database ID (record, job block and database file). A front end with
+    // its own thread does it there, where it owns the records.
+    virtual void store_read_id(std::uint32_t id) { save_read_id(id); }
 };
 
 // The answers of a closed dialog: Cancel, END, Cancel.
@@ -59,6 +61,7 @@ public:
     bool confirm(const msgData_def&) override { return false; }
     id_answer ask_id_mismatch(const id_question&) override { return id_answer::end; }
     pins_answer ask_pins(const pins_question&) override { return pins_answer::cancel; }
+    void store_read_id(std::uint32_t) override {}
 };
 
 }  // namespace vnt

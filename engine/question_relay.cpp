@@ -1,68 +1,83 @@
 #include "engine/question_relay.h"
 
+#include <memory>
+
 #include "engine/engine_events.h"
 
 namespace vnt {
 
+// One question in flight. The front end runs `job` on a copy of this
+// record; the worker may leave (the relay was closed) while the dialog is
+// still open, so the answer lands here and never on the worker's stack.
+struct question_relay::asked_question {
+    std::function<void(operator_desk&)> job;
+    bool answered = false;
+};
+
+template <typename Answer, typename Ask>
+Answer question_relay::ask(Ask ask_desk)
+{
+    auto answer = std::make_shared<Answer>();
+    auto q = std::make_shared<asked_question>();
+    q->job = [answer, ask_desk](operator_desk& desk) { *answer = ask_desk(desk); };
+    std::unique_lock lock(mutex_);
+    // One question at a time: the worker is the only asker.
+    changed_.wait(lock, [&] { return pending_ == nullptr || closed_; });
+    if (!closed_) {
+        pending_ = q;
+        lock.unlock();
+        // The front end may serve the question from inside the hook.
+        wake_front_end(engine_event::question);
+        lock.lock();
+        changed_.wait(lock, [&] { return q->answered || closed_; });
+        if (pending_ == q)
+            pending_ = nullptr;
+        if (q->answered)
+            return *answer;
+    }
+    closed_desk closed;
+    return ask_desk(closed);
+}
+
 bool question_relay::confirm(const msgData_def& question)
 {
-    bool ok = false;
-    ask([&](operator_desk& desk) { ok = desk.confirm(question); });
-    return ok;
+    return ask<bool>([question](operator_desk& desk) { return desk.confirm(question); });
 }
 
 id_answer question_relay::ask_id_mismatch(const id_question& question)
 {
-    id_answer answer = id_answer::end;
-    ask([&](operator_desk& desk) { answer = desk.ask_id_mismatch(question); });
-    return answer;
+    return ask<id_answer>([question](operator_desk& desk) { return desk.ask_id_mismatch(question); });
 }
 
 pins_answer question_relay::ask_pins(const pins_question& question)
 {
-    pins_answer answer = pins_answer::cancel;
-    ask([&](operator_desk& desk) { answer = desk.ask_pins(question); });
-    return answer;
+    return ask<pins_answer>([question](operator_desk& desk) { return desk.ask_pins(question); });
 }
 
-void question_relay::ask(const std::function<void(operator_desk&)>& job)
+void question_relay::store_read_id(std::uint32_t id)
 {
-    closed_desk closed;
-    std::unique_lock lock(mutex_);
-    // One question at a time: the worker is the only asker.
-    changed_.wait(lock, [&] { return state_ == state::idle || closed_; });
-    if (closed_) {
-        job(closed);
-        return;
-    }
-    job_ = &job;
-    state_ = state::pending;
-    changed_.notify_all();
-    // The front end may serve the question from inside the hook.
-    lock.unlock();
-    wake_front_end(engine_event::question);
-    lock.lock();
-    changed_.wait(lock, [&] { return state_ == state::idle || (closed_ && state_ == state::pending); });
-    if (state_ == state::pending) {
-        // Withdrawn before the front end took it.
-        state_ = state::idle;
-        job_ = nullptr;
-        job(closed);
-    }
+    ask<bool>([id](operator_desk& desk) {
+        desk.store_read_id(id);
+        return true;
+    });
 }
 
 bool question_relay::serve(operator_desk& desk)
 {
-    std::unique_lock lock(mutex_);
-    if (state_ != state::pending)
-        return false;
-    state_ = state::serving;
-    const auto* job = job_;
-    lock.unlock();
-    (*job)(desk);
-    lock.lock();
-    state_ = state::idle;
-    job_ = nullptr;
+    std::shared_ptr<asked_question> q;
+    {
+        std::lock_guard lock(mutex_);
+        if (pending_ == nullptr || serving_)
+            return false;
+        q = pending_;
+        serving_ = true;
+    }
+    q->job(desk);
+    std::lock_guard lock(mutex_);
+    serving_ = false;
+    q->answered = true;
+    if (pending_ == q)
+        pending_ = nullptr;
     changed_.notify_all();
     return true;
 }

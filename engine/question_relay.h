@@ -2,13 +2,15 @@
 // the operator_desk methods of the relay and blocks; the engine's wake-up
 // hook then reports engine_event::question, and the front end calls serve(),
 // which answers the pending question with the front end's desk on that
-// thread (from inside the hook as well). close() releases a waiting worker at once with
-// the answers of a closed dialog, so stopping the engine never hangs on a
-// question nobody will answer.
+// thread (from inside the hook as well). close() releases a waiting worker at
+// once with the answers of a closed dialog, even while the front end still
+// shows the question (the late answer is then dropped), so stopping the
+// engine never hangs on a question nobody will answer.
 #pragma once
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "engine/operator_desk.h"
@@ -20,6 +22,7 @@ public:
     bool confirm(const msgData_def& question) override;
     id_answer ask_id_mismatch(const id_question& question) override;
     pins_answer ask_pins(const pins_question& question) override;
+    void store_read_id(std::uint32_t id) override;
 
     // Front end thread: answers the pending question, if any, with `desk`.
     // Returns true when it answered one.
@@ -30,15 +33,15 @@ public:
     void reopen();
 
 private:
-    enum class state { idle, pending, serving };
-
-    void ask(const std::function<void(operator_desk&)>& job);
+    struct asked_question;
+    template <typename Answer, typename Ask>
+    Answer ask(Ask ask_desk);
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    state state_ = state::idle;
+    std::shared_ptr<asked_question> pending_;
+    bool serving_ = false;
     bool closed_ = false;
-    const std::function<void(operator_desk&)>* job_ = nullptr;
 };
 
 }  // namespace vnt

@@ -6,7 +6,7 @@ namespace vnt {
 
 std::string_view pick(const bi_text& text)
 {
-    return wusb.chinese() ? text.zh : text.en;
+    return job_language() != 0 ? text.zh : text.en;
 }
 
 }  // namespace vnt

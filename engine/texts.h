@@ -4,17 +4,19 @@
 
 #include <string_view>
 
-namespace vnt {
+#include "core/bi_text.h"
 
-struct bi_text {
-    std::string_view en;
-    std::string_view zh;
-};
+namespace vnt {
 
 // The form for the current language of the job block.
 std::string_view pick(const bi_text& text);
 
 namespace txt {
+
+// Refusals of a command, and of a change to the job while one runs.
+inline constexpr bi_text refuse_not_connected{"usb not Connent !", "usb 未连接!"};
+inline constexpr bi_text refuse_pending{"usb busy Sending!", "usb 发送中忙碌!"};
+inline constexpr bi_text refuse_busy{"usb busy.. !", "usb 忙碌 !"};
 
 // Connection check.
 inline constexpr bi_text connect_fail{"Usb Connect Fail!", "USB连接失败！"};

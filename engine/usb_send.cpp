@@ -4,6 +4,7 @@
 #include "engine/engine_events.h"
 #include "engine/engine_messages.h"
 #include "engine/engine_state.h"
+#include "engine/job_lock.h"
 #include "link/area_transfer.h"
 #include "link/cusb.h"
 #include "link/link_failure.h"
@@ -76,11 +77,15 @@ void usb_send::mark_disconnected()
     cusb.Close();
 }
 
-// The front end's thread reads the job block under the link lock when it
-// prepares a command, so the monitor changes it only under that lock and
-// before it reports the programmer connected.
-void usb_send::clear_offline_control()
+// The front end prepares a command under the link lock and changes the job
+// block under the job lock, so the monitor clears the offline control bytes
+// under both, and marks itself settling before it lets go of the job lock:
+// from then on until the firmware check and any update are over (the update
+// sends the job block), the front end leaves the job block alone.
+void usb_send::begin_settling()
 {
+    job_guard job = lock_job_block();
+    settling_ = true;
     wusb.set_offline_ate(0);
     wusb.set_offline_trigger(0);
 }
@@ -125,8 +130,7 @@ void usb_send::check_link()
                 mark_disconnected();
                 return;
             }
-            settling_ = true;
-            clear_offline_control();
+            begin_settling();
             UsbConnectStatus = 1;
             newUsb = 1;
             Usb_devChangeDownLoadFalg = 0;
@@ -153,10 +157,9 @@ void usb_send::check_link()
         newUsb = 1;
     }
     if (Usb_devChangeDownLoadFalg == 1) {
-        settling_ = true;
         {
             link_guard guard = lock_link();
-            clear_offline_control();
+            begin_settling();
         }
         publish_connection();
         offer_firmware_update(true);

@@ -108,7 +108,7 @@ private:
     std::int32_t run_command(std::uint32_t code);
     region_hooks hooks();
     void mark_disconnected();
-    void clear_offline_control();
+    void begin_settling();
     void run_firmware_update(bool device_change);
 
     // Pieces of the chip operations (chip_operations.cpp).

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "features/dual_text.h"
+#include "core/bi_text.h"
 
 namespace vnt {
 
@@ -17,9 +17,9 @@ constexpr std::size_t qe_register_offset = 965;
 constexpr std::size_t qe_bit_offset = 966;
 constexpr std::size_t qe_count_offset = 967;
 
-constexpr dual_text config_not_found{"Warning:Coing.not found，please contact then manufact.to add。",
+constexpr bi_text config_not_found{"Warning:Coing.not found，please contact then manufact.to add。",
                                      "敬告: 没有找到配置，请联系厂家增加。"};
-constexpr dual_text config_length_differs{"Warning: Different config lengths!", "敬告: 配置长度不同!"};
+constexpr bi_text config_length_differs{"Warning: Different config lengths!", "敬告: 配置长度不同!"};
 
 constexpr std::pair<std::string_view, std::string_view> descriptions[] = {
     {"(R)", "Reserve"},

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "core/le_record.h"
-#include "features/dual_text.h"
+#include "core/bi_text.h"
 #include "features/partition_table.h"
 
 namespace vnt {
@@ -15,11 +15,11 @@ namespace {
 constexpr std::size_t max_file_size = max_partitions * partition_record_size;
 constexpr std::uint32_t reserved_written = 0xFFFFFFFF;
 
-constexpr dual_text no_partitions{"Not partition Files!", "没有分区表文件!"};
-constexpr dual_text no_file{"Not select Files!", "没有选择文件!"};
-constexpr dual_text saved{"Save partition Files = OK!", "保存分表文件成功!"};
-constexpr dual_text save_failed{"Save partition Files = Fail!", "保存分表文件失败!"};
-constexpr dual_text too_long{"partition >128 byte!", "partition >128 byte!"};
+constexpr bi_text no_partitions{"Not partition Files!", "没有分区表文件!"};
+constexpr bi_text no_file{"Not select Files!", "没有选择文件!"};
+constexpr bi_text saved{"Save partition Files = OK!", "保存分表文件成功!"};
+constexpr bi_text save_failed{"Save partition Files = Fail!", "保存分表文件失败!"};
+constexpr bi_text too_long{"partition >128 byte!", "partition >128 byte!"};
 
 }  // namespace
 

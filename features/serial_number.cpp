@@ -5,7 +5,7 @@
 #include "core/decimal_text.h"
 #include "core/hex_text.h"
 #include "core/text_convert.h"
-#include "features/dual_text.h"
+#include "core/bi_text.h"
 
 namespace vnt {
 
@@ -15,23 +15,23 @@ constexpr std::uint32_t max_step = 255;
 constexpr std::size_t row_length = 8;
 constexpr const char* reset_address_text = "00000020";
 
-constexpr dual_text beyond_device_end{"(set of address+byteSize) > (Device address)",
+constexpr bi_text beyond_device_end{"(set of address+byteSize) > (Device address)",
                                       "(设置的地址+字节宽长) 大于 (器件地址)"};
-constexpr dual_text beyond_device{"(set of address) > (Device address)", "(设置的地址) 大于 (器件地址)"};
-constexpr dual_text crosses_block{"(set of address+byteSize) > (32767 address)",
+constexpr bi_text beyond_device{"(set of address) > (Device address)", "(设置的地址) 大于 (器件地址)"};
+constexpr bi_text crosses_block{"(set of address+byteSize) > (32767 address)",
                                   "(设置的地址+字节宽长) 大于 (32768地址)"};
-constexpr dual_text error_title{"error", "错误"};
-constexpr dual_text disabled_line1{"SerialNumEnable select = false !", "滚动码开关，没有打开 !"};
-constexpr dual_text disabled_line2{"Re select SerialNumEnable = true ", "重新打开滚动码开关，再试！"};
-constexpr dual_text no_quantity_line1{"cruuent Product Qty select = 0 !", "当前生产数量是 = 0 个"};
-constexpr dual_text no_quantity_line2{"Product Qty Must > 0 ", "生产数量必须 > 0 个 "};
+constexpr bi_text error_title{"error", "错误"};
+constexpr bi_text disabled_line1{"SerialNumEnable select = false !", "滚动码开关，没有打开 !"};
+constexpr bi_text disabled_line2{"Re select SerialNumEnable = true ", "重新打开滚动码开关，再试！"};
+constexpr bi_text no_quantity_line1{"cruuent Product Qty select = 0 !", "当前生产数量是 = 0 个"};
+constexpr bi_text no_quantity_line2{"Product Qty Must > 0 ", "生产数量必须 > 0 个 "};
 
 bool width_valid(std::uint8_t width) { return width >= 1 && width <= serial_max_width; }
 
 // The refusal for a number of `width` bytes at `addr` on a chip of `size`
 // bytes, or nothing when it is accepted. The number must lie inside the chip
 // and, on chips above 32 KiB, inside one 32 KiB block.
-const dual_text* address_refusal(std::uint64_t addr, std::uint64_t width, std::uint64_t size)
+const bi_text* address_refusal(std::uint64_t addr, std::uint64_t width, std::uint64_t size)
 {
     const std::uint64_t end = addr + width;
     if (size <= serial_block)
@@ -156,7 +156,7 @@ void serial_number_editor::write_start_value()
 void serial_number_editor::check_address(bool may_reset)
 {
     const std::uint32_t size = job_.chip_size();
-    const dual_text* refusal = address_refusal(job_.sn_addr(), job_.sn_size(), size);
+    const bi_text* refusal = address_refusal(job_.sn_addr(), job_.sn_size(), size);
     if (refusal != nullptr) {
         messages_.clear();
         messages_.push_back({log_colour::ng, refusal->in(job_)});

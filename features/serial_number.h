@@ -14,7 +14,7 @@
 
 #include "core/log_line.h"
 #include "core/wusb.h"
-#include "features/message_box_text.h"
+#include "core/message_box_text.h"
 
 namespace vnt {
 

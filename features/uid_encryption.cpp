@@ -12,7 +12,6 @@ namespace vnt {
 
 namespace {
 
-constexpr std::size_t enabled_offset = 988;
 constexpr std::size_t locked_offset = 989;
 constexpr std::size_t algorithm_offset = 990;
 constexpr std::size_t length_offset = 991;
@@ -22,8 +21,6 @@ constexpr std::size_t uid_count_offset = 994;
 constexpr std::size_t result_offset = 995;
 constexpr std::size_t address_offset = 996;
 constexpr std::size_t key_offset = 1000;
-constexpr std::size_t uid_offset = 1032;
-constexpr std::size_t uid_size = 16;
 constexpr std::size_t value_offset = 1048;
 constexpr std::size_t value_size = 32;
 
@@ -80,7 +77,7 @@ uid_ok_result warning(std::string text) { return {false, {warning_title, std::mo
 
 }  // namespace
 
-std::uint8_t uid_settings::enabled(const wusb_def& job) { return job.u8(enabled_offset); }
+std::uint8_t uid_settings::enabled(const wusb_def& job) { return job.uid_enabled(); }
 std::uint8_t uid_settings::locked(const wusb_def& job) { return job.u8(locked_offset); }
 std::uint8_t uid_settings::algorithm(const wusb_def& job) { return job.u8(algorithm_offset); }
 std::uint8_t uid_settings::value_length(const wusb_def& job) { return job.u8(length_offset); }
@@ -92,8 +89,8 @@ std::span<const std::uint8_t> uid_settings::key(const wusb_def& job)
 {
     return job.field(key_offset, std::min<std::size_t>(key_length(job), uid_key_max_bytes));
 }
-std::span<std::uint8_t> uid_settings::uid(wusb_def& job) { return job.field(uid_offset, uid_size); }
-std::span<const std::uint8_t> uid_settings::uid(const wusb_def& job) { return job.field(uid_offset, uid_size); }
+std::span<std::uint8_t> uid_settings::uid(wusb_def& job) { return job.uid_bytes(); }
+std::span<const std::uint8_t> uid_settings::uid(const wusb_def& job) { return job.uid_bytes(); }
 std::span<const std::uint8_t> uid_settings::value(const wusb_def& job)
 {
     return job.field(value_offset, std::min<std::size_t>(value_length(job), value_size));
@@ -153,7 +150,7 @@ void uid_encryption_dialog::open()
 
 void uid_encryption_dialog::set_enabled(bool on)
 {
-    job_.put_u8(enabled_offset, on ? 1 : 0);
+    job_.set_uid_enabled(on ? 1 : 0);
     state_display();
 }
 
@@ -336,7 +333,7 @@ uid_ok_result uid_encryption_dialog::ok()
     job_.put_u8(length_offset, static_cast<std::uint8_t>(value->size()));
     output_ = shown;
     job_.put_u8(result_offset, result_written);
-    job_.put_u8(enabled_offset, 1);
+    job_.set_uid_enabled(1);
     return {true, {"Notice（通知）", "The data has been written to the buffer ! \n数据已经写入缓冲区 \n ", {}}};
 }
 

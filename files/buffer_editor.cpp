@@ -5,7 +5,7 @@
 
 #include "core/hex_text.h"
 #include "core/text_convert.h"
-#include "features/dual_text.h"
+#include "core/bi_text.h"
 
 namespace vnt {
 
@@ -20,11 +20,11 @@ constexpr std::string_view char_table =
     "................................................0123456789..<.>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ......"
     "abcdefghijklmnopqrstuvwxyz......";
 
-constexpr dual_text copy_same{"(start = end) Address Error!", "(开始地址 = 结束地址) 错误!"};
-constexpr dual_text copy_reversed{"(start > end) Address Error!", "(开始地址 > 结束地址) 错误!"};
-constexpr dual_text copy_target{"Object Address Error!", "目标地址 = 错误!"};
-constexpr dual_text copy_outside{"(address > buffer) Address Error!", "(地址超出缓冲区) 错误!"};
-constexpr dual_text copy_done{"copy = OK!", "复制 = 成功!"};
+constexpr bi_text copy_same{"(start = end) Address Error!", "(开始地址 = 结束地址) 错误!"};
+constexpr bi_text copy_reversed{"(start > end) Address Error!", "(开始地址 > 结束地址) 错误!"};
+constexpr bi_text copy_target{"Object Address Error!", "目标地址 = 错误!"};
+constexpr bi_text copy_outside{"(address > buffer) Address Error!", "(地址超出缓冲区) 错误!"};
+constexpr bi_text copy_done{"copy = OK!", "复制 = 成功!"};
 
 constexpr std::string_view edit_mode = "Edit";
 constexpr std::string_view view_mode = "View(Read Only)";

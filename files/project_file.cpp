@@ -12,7 +12,7 @@
 #include "core/hex_text.h"
 #include "core/load_messages.h"
 #include "features/config_names.h"
-#include "features/dual_text.h"
+#include "core/bi_text.h"
 #include "features/mixing_table.h"
 #include "features/nand_tables.h"
 #include "files/image_rules.h"
@@ -25,9 +25,9 @@ constexpr std::size_t job_block_size = wusb_def::record_size;
 constexpr std::size_t header_offset = job_block_size;
 constexpr std::size_t header_kept_bytes = 44;  // table offsets and counts of the loaded database
 
-constexpr dual_text load_failed{"loadFile = fail !", "加载文件 = 失败 !"};
-constexpr dual_text load_size{"load File Size= 0x", "加载文件大小= 0x"};
-constexpr dual_text save_failed{"Save file = fail !", "保存文件 = 失败 !"};
+constexpr bi_text load_failed{"loadFile = fail !", "加载文件 = 失败 !"};
+constexpr bi_text load_size{"load File Size= 0x", "加载文件大小= 0x"};
+constexpr bi_text save_failed{"Save file = fail !", "保存文件 = 失败 !"};
 
 using header_block = std::array<std::uint8_t, project_header_size>;
 
@@ -145,7 +145,7 @@ std::optional<project_item_states> LoadProject_proItemDisp_init(wusb_def& job)
 bool LoadProjectFile(project_open_result& result)
 {
     copy_selected_records();
-    const auto failure = [&](const load_message& message) {
+    const auto failure = [&](const bi_text& message) {
         result.log = {{log_colour::ng, std::string(message.text(fhead.language() != 0))}};
         return false;
     };

@@ -61,7 +61,7 @@ TEST_F(ImageLoad, AFileCoveringTheRegistersKeepsThem)
 
 TEST_F(ImageLoad, TheOperatorCanTakeTheRegistersBackAndTheLineHasAChineseForm)
 {
-    wusb.set_language(1);
+    set_job_language(1);
     const auto view = load(chip);
     EXPECT_EQ(view.file.log.back().text, "文件未覆盖安全寄存器区域：安全寄存器不参与本次烧录!");
 

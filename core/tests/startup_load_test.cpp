@@ -105,10 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
     MissingFile, StartupFailure,
     ::testing::Values(
         startup_failure{"database_in_both_languages", device_file_relative, 0,
-                        {red(device_file_load_error.english), red(device_file_load_error.chinese)}},
-        startup_failure{"app_file_in_chinese", "Core/app.bin", 1, {red(app_file_load_error.chinese)}},
-        startup_failure{"main_core_in_english", main_core_relative, 0, {red(main_core_load_error.english)}},
-        startup_failure{"config_file", "Config/chip.cfg", 0, {red(config_file_load_error.english)}}),
+                        {red(device_file_load_error.en), red(device_file_load_error.zh)}},
+        startup_failure{"app_file_in_chinese", "Core/app.bin", 1, {red(app_file_load_error.zh)}},
+        startup_failure{"main_core_in_english", main_core_relative, 0, {red(main_core_load_error.en)}},
+        startup_failure{"config_file", "Config/chip.cfg", 0, {red(config_file_load_error.en)}}),
     [](const auto& test) { return std::string(test.param.what); });
 
 }  // namespace

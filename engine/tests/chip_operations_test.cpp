@@ -66,7 +66,7 @@ TEST_F(ChipOperations, BlankCheckOfAWrittenChipShowsTheAddress)
     UserBuff[0x80] = 0x12;
     ASSERT_EQ(run(cmd_erase), 0u);
     ASSERT_EQ(run(cmd_program), 0u);
-    wusb.set_language(1);
+    set_job_language(1);
     EXPECT_EQ(run(cmd_blank), 4u);
     EXPECT_EQ(messages(), (std::vector<std::string>{"查空开始..", "查空失败！", "地址:0x0000 0080值: 12"}));
 }
@@ -229,7 +229,7 @@ TEST_F(ChipOperations, NotConnectedAndBusyEndEveryOperation)
     EXPECT_EQ(run(cmd_program), 2u);
     EXPECT_EQ(messages(), (std::vector<std::string>{"Program Start..", "Usb Connect Busy!"}));
     UsbConnectStatus = 0;
-    wusb.set_language(1);
+    set_job_language(1);
     EXPECT_EQ(run(cmd_auto), 1u);
     EXPECT_EQ(messages(), (std::vector<std::string>{"自动编程开始..", "USB连接失败！"}));
 }

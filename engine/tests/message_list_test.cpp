@@ -145,7 +145,7 @@ TEST_F(FrontPump, ElapsedTimeLineIsCutToTwelveCharacters)
 {
     EXPECT_EQ(elapsed_time_line(1.5).text, "TIME: 1.5 Sec");
     EXPECT_EQ(elapsed_time_line(1.23456789).text, "TIME: 1.2345 Sec");
-    wusb.set_language(1);
+    set_job_language(1);
     EXPECT_EQ(elapsed_time_line(2).text, "TIME: 2 秒");
 }
 

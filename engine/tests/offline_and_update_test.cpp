@@ -130,7 +130,7 @@ TEST_F(FirmwareUpdate, AcceptedOfferRewritesTheFirmwareAndHoldsOff)
 {
     sim().set("version", "H123");
     desk.confirm_answer = true;
-    wusb.set_language(1);
+    set_job_language(1);
     TimerMsCount = 10000;
     start_trace();
     engine.offer_firmware_update(true);

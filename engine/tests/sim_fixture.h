@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -56,6 +57,22 @@ private:
     int (*reset_)() = nullptr;
     int (*configure_)(const char*, const char*) = nullptr;
 };
+
+// Waits for another thread, running `each_pass` between looks; the deadline
+// only ends a test that hangs.
+template <typename Predicate>
+bool eventually(Predicate done, const std::function<void()>& each_pass = {})
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        if (each_pass)
+            each_pass();
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 // Time moves only when a test moves it; waits return at once.
 class manual_clock final : public engine_clock {

@@ -38,6 +38,7 @@ protected:
     {
         std::fill_n(UserBuff.begin(), used_ + mib, 0);  // loads may pass the chip
         wusb.clear();
+        sync_job_language();
         devi.clear();
     }
 
@@ -101,7 +102,7 @@ TEST_F(ImageCommands, FailuresAreReportedInRedAndLeaveABlankImage)
                              {log_colour::ng, "loadFile = fail !"}};
     EXPECT_EQ(bad.log, expected);
 
-    wusb.set_language(1);
+    set_job_language(1);
     const auto missing = OpenfileBinHex(dir_ / "missing.bin", filter_bin);
     EXPECT_EQ(missing.log, (log_lines{{log_colour::ng, "加载文件 = 失败 !"}}));
 }

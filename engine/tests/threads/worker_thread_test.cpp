@@ -10,19 +10,6 @@
 namespace vnt::test {
 namespace {
 
-// Waits for another thread; the deadline only ends a test that hangs.
-template <typename Predicate>
-bool eventually(Predicate done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 class WorkerThread : public engine_test {
 protected:
     void SetUp() override

@@ -1,0 +1,126 @@
+#include "app/command_controller.h"
+
+#include <utility>
+
+#include "core/stopwatch.h"
+#include "engine/command_issue.h"
+#include "engine/engine_state.h"
+#include "engine/message_list.h"
+#include "engine/programmer_info.h"
+#include "engine/question_relay.h"
+#include "engine/texts.h"
+#include "engine/usb_send.h"
+#include "files/image_rules.h"
+
+namespace vnt::app {
+
+command_controller::command_controller(session& changes, usb_send& engine, question_relay& relay,
+                                       operator_desk& desk)
+    : changes_(changes), engine_(engine), relay_(relay), desk_(desk, changes)
+{
+}
+
+command_controller::~command_controller() { close(); }
+
+std::optional<log_line> command_controller::issue(std::uint32_t code, bool prepare)
+{
+    if (UsbConnectStatus != 1)
+        return refusal_line(txt::refuse_not_connected);
+    // Until the last command's messages are out and its end-of-command
+    // actions ran, a new command would wipe them (its list restarts).
+    if (exchanges_.busy() || pump_.batch_open() || msglist.count() != msglist.shown())
+        return refusal_line(txt::refuse_pending);
+    if (auto refused = changes_.claim_for_command())
+        return refused;
+    // The clock starts here, on this thread, which also reads it.
+    Get_time_start();
+    exchanges_.start([this, code, prepare]() -> exchange_result {
+        std::optional<log_line> refusal = check_usb_connent_status().refusal;
+        const bool handed = !refusal && hand_over_command(code, prepare).issued;
+        return [this, code, handed, refusal = std::move(refusal)] {
+            if (refusal)
+                exchange_lines_.push_back(*refusal);
+            if (handed)
+                handed_over_ = code;
+            else
+                issue_refused_ = true;
+            changes_.release_claim();
+        };
+    });
+    return std::nullopt;
+}
+
+std::optional<log_line> command_controller::run_exchange(exchange_job job, bool uses_job)
+{
+    if (exchanges_.busy())
+        return refusal_line(txt::refuse_pending);
+    if (uses_job) {
+        if (auto refused = changes_.claim_for_command())
+            return refused;
+        job = [this, job = std::move(job)]() -> exchange_result {
+            return [this, result = job()] {
+                if (result)
+                    result();
+                changes_.release_claim();
+            };
+        };
+    }
+    exchanges_.start(std::move(job));
+    return std::nullopt;
+}
+
+std::optional<log_line> command_controller::show_programmer_info()
+{
+    return run_exchange(
+        [this]() -> exchange_result {
+            return [this, lines = programmer_info_lines()] {
+                exchange_lines_.insert(exchange_lines_.end(), lines.begin(), lines.end());
+            };
+        },
+        false);
+}
+
+controller_news command_controller::news()
+{
+    controller_news news;
+    relay_.serve(desk_);
+    exchanges_.deliver();
+    news.lines = std::exchange(exchange_lines_, {});
+    news.handed_over = std::exchange(handed_over_, std::nullopt);
+    news.issue_refused = std::exchange(issue_refused_, false);
+    auto shown = pump_.display_pass();
+    news.lines.insert(news.lines.end(), shown.lines.begin(), shown.lines.end());
+    if (shown.finished)
+        end_of_command(*shown.finished, news);
+    return news;
+}
+
+// The ID line and the elapsed time are among the pass's lines already.
+void command_controller::end_of_command(const finished_command& done, controller_news& news)
+{
+    news.finished = done;
+    if (done.code == cmd_read && done.result == 0)
+        news.buffer_sum_text = userDataCheckSum();
+    if (done.code == cmd_auto && !mass_production_) {
+        ++(done.result == 0 ? ok_number_ : fail_number_);
+        news.counters_changed = true;
+    }
+}
+
+void command_controller::reset_counters()
+{
+    ok_number_ = 0;
+    fail_number_ = 0;
+}
+
+void command_controller::close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    relay_.close();
+    engine_.usb_Colse();
+    exchanges_.finish();
+}
+
+}  // namespace vnt::app
