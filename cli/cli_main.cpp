@@ -58,13 +58,13 @@ bool select_named_device(const std::string& name, terminal& out)
 void report_data_failure(terminal& out)
 {
     const std::string folder = app_dir().string();
-    const load_message* fault = device_file_load_fault();
+    const bi_text* fault = device_file_load_fault();
     if (fault == nullptr) {
         out.error(txt::say(txt::cannot_load_data) + folder);
         return;
     }
-    out.error(std::string(txt::cannot_load_data.en) + folder + ": " + std::string(fault->english));
-    out.error(std::string(txt::cannot_load_data.zh) + folder + ": " + std::string(fault->chinese));
+    out.error(std::string(txt::cannot_load_data.en) + folder + ": " + std::string(fault->en));
+    out.error(std::string(txt::cannot_load_data.zh) + folder + ": " + std::string(fault->zh));
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock&
     }
     if (opts.language) {
         fhead.set_language(*opts.language);
-        wusb.set_language(*opts.language);
+        set_job_language(*opts.language);
     }
     // The remembered chip's files matter only when no other chip is chosen
     // and the command works on a chip.

@@ -117,7 +117,7 @@ std::uint32_t SaveFile(const fs::path& name, std::span<const std::uint8_t> data)
     return saved ? 0 : 1;
 }
 
-const load_message* device_file_fault(std::span<const std::uint8_t> file)
+const bi_text* device_file_fault(std::span<const std::uint8_t> file)
 {
     if (file.size() < fhead_def::record_size) {
         return &incomplete_header;
@@ -150,11 +150,11 @@ const load_message* device_file_fault(std::span<const std::uint8_t> file)
 
 std::string_view device_file_problem(std::span<const std::uint8_t> file)
 {
-    const load_message* fault = device_file_fault(file);
-    return fault != nullptr ? fault->english : std::string_view{};
+    const bi_text* fault = device_file_fault(file);
+    return fault != nullptr ? fault->en : std::string_view{};
 }
 
-const load_message* device_file_load_fault()
+const bi_text* device_file_load_fault()
 {
     const fs::path folder = app_dir();
     std::error_code ec;

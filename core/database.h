@@ -31,12 +31,12 @@ std::uint32_t SaveFile(const std::filesystem::path& name, std::span<const std::u
 // or the selected records lying outside them); empty when they can.
 std::string_view device_file_problem(std::span<const std::uint8_t> file);
 // The same in both languages; null when the bytes can be used.
-const load_message* device_file_fault(std::span<const std::uint8_t> file);
+const bi_text* device_file_fault(std::span<const std::uint8_t> file);
 
 // Why the database of the application directory cannot be loaded: no
 // folder, no file, unreadable, empty or too large, or device_file_fault.
 // Null when it can be.
-const load_message* device_file_load_fault();
+const bi_text* device_file_load_fault();
 
 // Loads the database into `device_buff` and makes the selection it records
 // current (`fhead`, `manuf`, `devi`). A database that fails

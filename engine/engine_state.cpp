@@ -52,7 +52,7 @@ void reset_engine_state()
     last_pin_map = 0;
     forget_link_failure();
     last_verify_difference = {};
-    publish_job_language(0);
+    sync_job_language();
 }
 
 }  // namespace vnt

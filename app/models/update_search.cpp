@@ -48,7 +48,7 @@ update_search::update_search(std::string site, std::uint32_t our_version, bool c
 
 msgData_def update_search::question() const
 {
-    return {"", "web have new versions ?", "you need updata ?", 0};
+    return {"", "web have new versions ?", "you need updata ?"};
 }
 
 void update_search::page_fetched(std::optional<std::string_view> page)

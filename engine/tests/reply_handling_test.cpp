@@ -152,7 +152,7 @@ TEST_F(ReplyHandling, CauseLineInTheOperatorsLanguage)
         {1, "原因：编程器无应答"},
     };
     for (const auto& [language, line] : cases) {
-        wusb.set_language(language);
+        set_job_language(language);
         sim().set("faults", "lost-reply on=read");
         EXPECT_NE(run(cmd_read), 0u);
         EXPECT_EQ(failure_cause_line(), line);
