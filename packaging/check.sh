@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks a built Debian package: lintian with no errors and no warnings, the
 # desktop entries and AppStream metadata it holds, then installs it, runs the
-# command-line program from /usr/bin as a user who is not root, and purges
-# it again, leaving no file behind under /usr.
+# command-line program and the window (offscreen, stopped with SIGTERM) from
+# /usr/bin as a user who is not root, and purges it again, leaving no file
+# behind under /usr.
 #
 #   packaging/check.sh PACKAGE.deb
 #
@@ -75,7 +76,18 @@ as_user() {
 }
 as_user /usr/bin/vnt561-cli --sim devices W25Q64
 as_user VNT561_SIM_CHIP=W25Q64JV /usr/bin/vnt561-cli --sim --device W25Q64JV read-id
-test -f "$home/.local/share/vnt561/device/vanto32.dev"
+database=$home/.local/share/vnt561/device/vanto32.dev
+test -f "$database"
+# The window, offscreen: SIGTERM after 2 s must close it as the operator's
+# close does (the device database written back, exit status 0) within 2 s;
+# a window still open then is killed and fails the check.
+"${sudo[@]}" touch -d 2000-01-01 "$database"
+as_user QT_QPA_PLATFORM=offscreen timeout --preserve-status --kill-after=2 2 /usr/bin/vnt561
+if [ -z "$("${sudo[@]}" find "$database" -newermt 2001-01-01)" ]; then
+    echo "vnt561 did not write its device database back when stopped with SIGTERM" >&2
+    exit 1
+fi
+echo "vnt561 closed on SIGTERM, wrote its settings back and exited 0"
 if $created_user; then
     "${sudo[@]}" userdel --remove "$user" 2>/dev/null
 fi

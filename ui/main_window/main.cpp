@@ -10,6 +10,7 @@
 #include "core/app_dir.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
+#include "ui/main_window/close_on_sigterm.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/message_log.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char* argv[])
     std::vector<vnt::log_line> problems = vnt::init_app_dir();
     vnt::ui::qt_dialogs dialogs;
     vnt::ui::main_window window(dialogs, read_links(problems));
+    const vnt::ui::close_on_sigterm sigterm_closes(window);
     window.start_up();
     for (const auto& line : problems)
         window.log().append_line(line);
