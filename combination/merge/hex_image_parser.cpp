@@ -172,6 +172,10 @@ hex_parse_result parse_hex_image(std::string_view text)
     result.image.assign(static_cast<std::size_t>(highest - lowest + 1), 0xFF);
     auto* const image = result.image.data();
     result.problem = for_each_data_record(text, [&](const data_line& record) {
+        // An empty record may stand below the lowest data address.
+        if (record.count == 0) {
+            return true;
+        }
         auto* out = image + (record.address - lowest);
         for (std::size_t j = 0; j < record.count; ++j) {
             const int value = record_byte(record.text, j);

@@ -106,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         parse_case{"LinearReplacesSegmentBase", segment(0x0001) + data(0, {1}) + linear(0x0001) + data(0, {2}),
                    blank_with(0xFFF1, {{0, 1}, {0xFFF0, 2}})},
         parse_case{"ImageStartsAtItsLowest32BitAddress", linear(0xFFFF) + data(0xFFFD, {1, 2, 3}), {1, 2, 3}},
+        parse_case{"EmptyRecordBelowTheData", linear(0x0001) + data(0, {7}) + linear(0) + ":00000000\n", {7}},
         parse_case{"NoDataRecords", ":020000040800F2\n:00000001FF\n", {}},
         parse_case{"EmptyText", "", {}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
