@@ -72,13 +72,13 @@ TEST_F(CliOnSimulator, AutoWithTheDatabaseDefaultsPassesOnAGoodChip)
     EXPECT_EQ(r.err, "");
     // Every message once and in order, then the elapsed time and the result;
     // blank check and writing the registers are not among the chip's default steps.
-    const auto start = r.out.find("download APP = OK !\n");
+    // The firmware download lines come only when the programmer lacks the firmware.
+    const auto start = r.out.find("Auto Program Start..\n");
     ASSERT_NE(start, std::string::npos) << r.out;
     const auto time = r.out.find("TIME: ", start);
     ASSERT_NE(time, std::string::npos) << r.out;
     EXPECT_EQ(r.out.substr(start, time - start),
-              "download APP = OK !\ndownload Config = OK !\nAuto Program Start..\nErase OK!\n"
-              "Program OK!\nVerify OK!\n");
+              "Auto Program Start..\nErase OK!\nProgram OK!\nVerify OK!\n");
     EXPECT_TRUE(r.out.substr(time).ends_with(" Sec\nresult: 0\n")) << r.out;
 }
 

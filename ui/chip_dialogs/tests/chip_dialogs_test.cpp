@@ -308,7 +308,8 @@ TEST(PinsDialog, MarkersFollowThePinMap)
     EXPECT_TRUE(open_pin.findChild<QLineEdit*>("no_chip")->text().isEmpty());
 
     // 16 pins: bit 6 is pin 1; the NC pins are not used.
-    const auto* wide = pins_dialog({0xBF, 1, 16}, false).findChild<socket_view*>();
+    const pins_dialog wide_dialog({0xBF, 1, 16}, false);
+    const auto* wide = wide_dialog.findChild<socket_view*>();
     EXPECT_EQ(wide->pin_colour(1), red);
     EXPECT_EQ(wide->pin_colour(7), green);
     EXPECT_EQ(wide->pin_colour(4), grey);
