@@ -3,9 +3,13 @@
 // its captions, empties its log and prints the returned line.
 #pragma once
 
+#include "core/bi_text.h"
 #include "core/log_line.h"
 
 namespace vnt::app {
+
+// The line that confirms the language now in force.
+inline constexpr bi_text language_line{"The current language is English!", "当前语言为简体中文!"};
 
 log_line switch_language(bool chinese);
 

@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "app/language_switch.h"
 #include "core/globals.h"
 #include "engine/command_issue.h"
 #include "engine/engine_state.h"
@@ -9,12 +10,6 @@
 #include "engine/usb_send.h"
 
 namespace vnt::app {
-
-namespace {
-
-constexpr bi_text language_line{"The current language is English!", "当前语言为简体中文!"};
-
-}  // namespace
 
 session::session(const usb_send& engine) : engine_(engine) {}
 
