@@ -47,7 +47,7 @@ build() {
 }
 
 run_tests() {
-    ctest --test-dir "$1" --output-on-failure -j "$(nproc)" "${@:2}"
+    ctest --test-dir "$1" --output-on-failure -j "${TEST_JOBS:-$(nproc)}" "${@:2}"
 }
 
 [ "${1:-}" = package ] && packages+=("${package_tools[@]}")
@@ -63,7 +63,9 @@ test)
     ;;
 sanitize)
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DVNT_SANITIZE=address,undefined
-    run_tests build-asan
+    # A sanitized test process spends much of its start waiting on memory
+    # mappings, so twice as many run side by side as there are cores.
+    TEST_JOBS=$(( $(nproc) * 2 )) run_tests build-asan
     ;;
 tsan)
     build build-tsan -DCMAKE_BUILD_TYPE=Debug -DVNT_SANITIZE=thread -- engine_thread_tests app_thread_tests
