@@ -34,6 +34,7 @@ std::optional<log_line> command_controller::issue(std::uint32_t code, bool prepa
         return refused;
     // The clock starts here, on this thread, which also reads it.
     Get_time_start();
+    issue_out_ = true;
     exchanges_.start([this, code, prepare]() -> exchange_result {
         std::optional<log_line> refusal = check_usb_connent_status().refusal;
         const bool handed = !refusal && hand_over_command(code, prepare).issued;
@@ -44,6 +45,7 @@ std::optional<log_line> command_controller::issue(std::uint32_t code, bool prepa
                 handed_over_ = code;
             else
                 issue_refused_ = true;
+            issue_out_ = false;
             changes_.release_claim();
         };
     });
@@ -88,6 +90,10 @@ controller_news command_controller::news()
     news.lines = std::exchange(exchange_lines_, {});
     news.handed_over = std::exchange(handed_over_, std::nullopt);
     news.issue_refused = std::exchange(issue_refused_, false);
+    // A short command can end before the helper that handed it over is
+    // back; its hand-over is news before its messages and its end.
+    if (issue_out_)
+        return news;
     auto shown = pump_.display_pass();
     news.lines.insert(news.lines.end(), shown.lines.begin(), shown.lines.end());
     if (shown.finished)

@@ -108,6 +108,7 @@ private:
     log_lines exchange_lines_;
     std::optional<std::uint32_t> handed_over_;
     bool issue_refused_ = false;
+    bool issue_out_ = false;
     std::uint32_t ok_number_ = 0;
     std::uint32_t fail_number_ = 0;
     bool mass_production_ = false;
