@@ -6,11 +6,11 @@
 #include <span>
 #include <string>
 
+#include "app/device_change.h"
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/job_fill.h"
-#include "core/startup_load.h"
 #include "files/project_file.h"
 #include "fuzz/seeds/seed_folder.h"
 #include "fuzz/seeds/seed_sets.h"
@@ -116,7 +116,7 @@ void project_seeds(const std::filesystem::path& root)
 
 void write_data_tree_seeds(const std::filesystem::path& root, const std::filesystem::path& data_dir)
 {
-    require(set_app_dir(data_dir) && load_startup_state().empty(), "the data tree loads");
+    require(set_app_dir(data_dir) && app::start_up().device.applied, "the data tree loads");
     seed_folder(root, "device_database").add("vanto32.dev", loaded_database());
     config_seeds(root, data_dir);
     project_seeds(root);

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "app/device_change.h"
 #include "core/app_dir.h"
 #include "core/device_text.h"
 #include "core/globals.h"
-#include "core/startup_load.h"
 #include "fuzz/link/command_plan.h"
 #include "fuzz/link/fake_usb_control.h"
 #include "fuzz/seeds/seed_folder.h"
@@ -48,7 +48,7 @@ constexpr scenario scenarios[] = {
 void write_reply_seeds(const std::filesystem::path& root, const char* stand_in, const char* simulator,
                        const std::filesystem::path& data_dir)
 {
-    require(set_app_dir(data_dir) && load_startup_state().empty(), "the data tree loads");
+    require(set_app_dir(data_dir) && app::start_up().device.applied, "the data tree loads");
     const fake_usb_control usb(stand_in);
     usb.forward_to(simulator);
     const configure_function configure = simulator_configure(simulator);

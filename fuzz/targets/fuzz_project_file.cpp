@@ -11,12 +11,12 @@
 #include <span>
 #include <vector>
 
+#include "app/device_change.h"
 #include "core/app_dir.h"
 #include "core/checksum.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/le_record.h"
-#include "core/startup_load.h"
 #include "files/project_file.h"
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/scratch_files.h"
@@ -61,7 +61,7 @@ const current_job& started_job()
 {
     static const current_job job = [] {
         require(vnt::set_app_dir(VNT_FUZZ_DATA_DIR), "the data tree is the application directory");
-        require(vnt::load_startup_state().empty(), "the data tree loads");
+        require(vnt::app::start_up().device.applied, "the data tree loads");
         return current_job::capture();
     }();
     return job;
