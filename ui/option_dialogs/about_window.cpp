@@ -62,10 +62,8 @@ QLabel* link_label(const QString& address, dialogs& asker)
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
     label->setOpenExternalLinks(false);
     label->setAccessibleName(address);
-    if (!address.isEmpty()) {
-        const QString escaped = address.toHtmlEscaped();
-        label->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(escaped));
-    }
+    label->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
+    label->setVisible(!address.isEmpty());
     QObject::connect(label, &QLabel::linkActivated, label, [&asker, address] { asker.open_url(QUrl(address)); });
     return label;
 }

@@ -42,6 +42,7 @@ notice_box::notice_box(const QString& text, bool chinese, QWidget* parent) : QDi
     field->setObjectName(QStringLiteral("notice"));
     field->setReadOnly(true);
     field->setFrame(false);
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     field->setAlignment(Qt::AlignCenter);
     field->setAccessibleName(text);
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance(text) + 40);
