@@ -19,6 +19,7 @@
 #include "engine/texts.h"
 #include "engine/usb_send.h"
 #include "ui/common/testing/scripted_dialogs.h"
+#include "ui/common/testing/shots.h"
 #include "ui/common/window_services.h"
 #include "ui/option_dialogs/about_window.h"
 #include "ui/option_dialogs/message_boxes.h"
@@ -28,19 +29,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace vnt;
-
-void save(QWidget& window, const QDir& folder, const QString& name)
-{
-    window.show();
-    QApplication::processEvents();
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    }
-    window.hide();
-}
 
 // The windows as the main window opens them; each is saved while it is modal.
 void shots(ui::window_services& services, ui::testing::scripted_dialogs& asker, const QDir& folder, bool chinese)
@@ -50,7 +39,7 @@ void shots(ui::window_services& services, ui::testing::scripted_dialogs& asker, 
         asker.on_modal = [&folder, name, language, before](QDialog& window) {
             if (before)
                 before(window);
-            save(window, folder, QString::fromLatin1(name) + QLatin1Char('_') + language);
+            ui::testing::save_shot(window, folder, QString::fromLatin1(name) + QLatin1Char('_') + language);
         };
     };
     services.session.switch_language(chinese ? 1 : 0);
@@ -85,9 +74,8 @@ int main(int argc, char** argv)
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     folder.mkpath(QStringLiteral("."));
-    const fs::path tree = fs::temp_directory_path() / ("vnt_option_shots_" + std::to_string(QCoreApplication::applicationPid()));
-    fs::remove_all(tree);
-    fs::copy(VNT_TEST_DATA_DIR, tree, fs::copy_options::recursive);
+    const ui::testing::private_data_tree data(VNT_TEST_DATA_DIR);
+    const std::filesystem::path& tree = data.path();
     settings_file settings;
     settings.set(setting::maker_name_zh, "示例电子有限公司");
     settings.set(setting::maker_site, "https://www.example.com");
@@ -114,6 +102,5 @@ int main(int argc, char** argv)
             shots(services, asker, folder, chinese);
         controller.close();
     }
-    fs::remove_all(tree);
     return 0;
 }
