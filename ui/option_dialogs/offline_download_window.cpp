@@ -21,6 +21,7 @@
 #include "core/stopwatch.h"
 #include "engine/engine_state.h"
 #include "engine/offline_button.h"
+#include "engine/texts.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/window_services.h"
 #include "ui/option_dialogs/session_change.h"
@@ -216,8 +217,9 @@ void offline_download_window::download()
             };
         },
         true);
+    // Another exchange, or a command pending or being prepared, holds the programmer.
     if (refused) {
-        show_status(qs(refused->text));
+        show_status(qs(pick(txt::button_busy)));
         spk(sound_fail);
     }
 }

@@ -325,18 +325,43 @@ TEST_F(OfflineDownloadWindow, EachControlModeIsStoredWithTheJob)
 
 TEST_F(OfflineDownloadWindow, DownLoadRefusalsSendNothing)
 {
-    offLineDownLoad_isOn_Falg = 0;
-    QString status;
-    sim().set("trace", trace_.string());
-    asker.on_modal = [&](QDialog& window) {
-        control<QPushButton>(window, "download")->click();
-        auto* line = control<QLabel>(window, "status");
-        EXPECT_TRUE(pump_until([&] { return !line->text().isEmpty(); }));
-        status = line->text();
+    std::vector<std::filesystem::path> played;
+    set_sound_player([&played](const std::filesystem::path& file) { played.push_back(file); });
+    ASSERT_TRUE(changes.apply([] { wusb.set_sound_on(1); }).done());
+    struct refusal_case {
+        const char* status;
+        std::function<void()> cause;
+        const char* sound;  // nullptr: none
     };
-    open_offline_download(services, {});
-    EXPECT_EQ(status, QStringLiteral("Device can't download!"));
-    EXPECT_TRUE(stored_job_block().empty());
+    const refusal_case cases[] = {
+        {"Device can't download!", [] { offLineDownLoad_isOn_Falg = 0; }, nullptr},
+        {"Out of range!", [] { sim().set("storage", "64K"); }, nullptr},
+        {"usb busy", [this] { ASSERT_FALSE(changes.claim_for_command()); }, "fail.wav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        played.clear();
+        QString status;
+        asker.on_modal = [&](QDialog& window) {
+            c.cause();
+            sim().set("trace", trace_.string());
+            control<QPushButton>(window, "download")->click();
+            auto* line = control<QLabel>(window, "status");
+            EXPECT_TRUE(pump_until([&] { return !line->text().isEmpty(); }));
+            status = line->text();
+            changes.release_claim();
+        };
+        open_offline_download(services, {});
+        EXPECT_EQ(status, QString::fromLatin1(c.status));
+        EXPECT_TRUE(stored_job_block().empty());
+        const std::vector<std::filesystem::path> sounds =
+            c.sound ? std::vector<std::filesystem::path>{c.sound} : std::vector<std::filesystem::path>{};
+        std::vector<std::filesystem::path> played_names;
+        for (const auto& file : played)
+            played_names.push_back(file.filename());
+        EXPECT_EQ(played_names, sounds);
+        offLineDownLoad_isOn_Falg = 1;
+    }
 }
 
 TEST_F(OfflineDownloadWindow, ConfigAndSerialNumberButtonsOpenTheirWindows)
