@@ -222,17 +222,23 @@ TEST_F(OptionWindows, AboutLinksGoToTheDesktop)
               (QList<QUrl>{QUrl(QStringLiteral("https://maker.example")), QUrl(QStringLiteral("https://mail.example"))}));
 }
 
-TEST_F(OptionWindows, DeclinedFirmwareOfferReturnsAfterAChipChangeAndAcceptedUpdatesTheProgrammer)
+TEST_F(OptionWindows, DeclinedFirmwareOfferReturnsAtTheNextConnectOrChipChangeAndAcceptedUpdatesTheProgrammer)
 {
     start_engine();
     ASSERT_EQ(desk.confirmations.size(), 1u);
     EXPECT_EQ(desk.confirmations[0].line1, "Corrent version: 100, New version: 130");
     EXPECT_EQ(asker.modal_titles, QList<QString>{QStringLiteral("Version message!")});
 
+    sim().set("plugged", "0");
+    ASSERT_TRUE(pump_until([&] { return UsbConnectStatus == 0; }));
+    sim().set("plugged", "1");
+    ASSERT_TRUE(pump_until([&] { return desk.confirmations.size() == 2 && !engine.settling(); }))
+        << "declined: offered again at the next connect";
+
     asker.on_modal = [](QDialog& box) { control<QPushButton>(box, "ok")->click(); };
     ASSERT_TRUE(changes.choose_device(device(app::test::small_chip)).done());
-    ASSERT_TRUE(pump_until([&] { return desk.confirmations.size() == 2 && !engine.settling(); }));
-    EXPECT_EQ(asker.modal_titles.size(), 2);
+    ASSERT_TRUE(pump_until([&] { return desk.confirmations.size() == 3 && !engine.settling(); }));
+    EXPECT_EQ(asker.modal_titles.size(), 3);
     ASSERT_TRUE(pump_until([&] { return logged("Core File Updata == OK!"); }));
     EXPECT_TRUE(logged("Updata Core File"));
 
@@ -243,7 +249,22 @@ TEST_F(OptionWindows, DeclinedFirmwareOfferReturnsAfterAChipChangeAndAcceptedUpd
     log.clear();
     ASSERT_FALSE(controller.show_programmer_info());
     ASSERT_TRUE(pump_until([&] { return logged("Firmware Ver: 1.30"); }));
-    EXPECT_EQ(desk.confirmations.size(), 2u);
+    EXPECT_EQ(desk.confirmations.size(), 3u);
+}
+
+TEST_F(OptionWindows, FirmwareThatCannotBeUpgradedIsOnlyReported)
+{
+    sim().set("version", "X100");
+    QStringList lines;
+    asker.on_modal = [&lines](QDialog& box) {
+        for (const auto* line : box.findChildren<QLabel*>())
+            lines << line->text().trimmed();
+        control<QPushButton>(box, "ok")->click();
+    };
+    start_engine();
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Corrent version: 100, New version: 130"),
+                                  QStringLiteral("Your firmware cannot be upgraded")}));
+    EXPECT_FALSE(logged("Updata Core File"));
 }
 
 class OfflineDownloadWindow : public OptionWindows {
