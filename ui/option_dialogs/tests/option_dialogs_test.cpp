@@ -162,8 +162,11 @@ TEST_F(OptionWindows, ChangesAreRefusedWhileACommandHoldsTheJobBlock)
 
 TEST_F(OptionWindows, SpiSpeedIsStoredAtOnceButEveryRunStartsAtNormal)
 {
+    ASSERT_TRUE(changes.apply([] { wusb.set_spi_clock(0x1234); }).done());
     asker.on_modal = [](QDialog& window) {
-        EXPECT_TRUE(control<QRadioButton>(window, "normal")->isChecked());
+        EXPECT_TRUE(control<QRadioButton>(window, "normal")->isChecked()) << "an unknown code counts as Normal";
+        EXPECT_EQ(wusb.spi_clock(), spi_clock_normal);
+        EXPECT_EQ(fhead.spi_clock(), spi_clock_normal);
         control<QRadioButton>(window, "fast")->click();
         const QString notes = control<QPlainTextEdit>(window, "notes")->toPlainText();
         EXPECT_TRUE(notes.startsWith(QStringLiteral("1:spi program at the fastest speed\n"))) << notes.toStdString();
