@@ -97,7 +97,7 @@ public:
     bool confirm(const msgData_def& q) override
     {
         confirmations.push_back(q);
-        return confirm_answer;
+        return on_confirm ? on_confirm(q) : confirm_answer;
     }
     id_answer ask_id_mismatch(const id_question& q) override
     {
@@ -117,6 +117,7 @@ public:
     }
 
     bool confirm_answer = false;
+    std::function<bool(const msgData_def&)> on_confirm;  // set: answers in place of confirm_answer
     id_answer id_answer_value = id_answer::end;
     std::deque<pins_answer> pin_answers;
     std::function<void()> on_pins;

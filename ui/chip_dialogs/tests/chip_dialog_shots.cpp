@@ -17,28 +17,19 @@
 #include "ui/chip_dialogs/pins_dialog.h"
 #include "ui/chip_dialogs/read_id_dialog.h"
 #include "ui/chip_dialogs/select_device_dialog.h"
+#include "ui/common/testing/shots.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace vnt;
 
-void save(QWidget& window, const QDir& folder, const QString& name)
-{
-    window.show();
-    QApplication::processEvents();
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    }
-    window.hide();
-}
+using ui::testing::save_shot;
 
 void select_device_shots(const QDir& folder, bool chinese, const QString& language)
 {
     steady_engine_clock clock;
     ui::select_device_dialog dialog(clock, chinese);
-    save(dialog, folder, QStringLiteral("select_device_open_") + language);
+    save_shot(dialog, folder, QStringLiteral("select_device_open_") + language);
     auto* search = dialog.findChild<QLineEdit*>(QStringLiteral("search"));
     search->selectAll();
     search->insert(QStringLiteral("25q64"));
@@ -46,7 +37,7 @@ void select_device_shots(const QDir& folder, bool chinese, const QString& langua
     while (clock.now_ms() < until) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    save(dialog, folder, QStringLiteral("select_device_search_") + language);
+    save_shot(dialog, folder, QStringLiteral("select_device_search_") + language);
 }
 
 void info_shots(const QDir& folder, bool chinese, const QString& language)
@@ -65,16 +56,16 @@ void info_shots(const QDir& folder, bool chinese, const QString& language)
         manuf_def maker;
         maker.assign(std::span(device_buff).subspan(entry.manuf_offset, manuf_def::record_size));
         ui::info_dialog dialog(device_info(maker, entry.record, 33), chinese);
-        save(dialog, folder, QStringLiteral("info_%1_%2").arg(QLatin1String(picture), language));
+        save_shot(dialog, folder, QStringLiteral("info_%1_%2").arg(QLatin1String(picture), language));
     }
 }
 
 void check_shots(const QDir& folder, bool chinese, const QString& language)
 {
     ui::read_id_dialog id_box({0xEF4017, 0, true}, chinese);
-    save(id_box, folder, QStringLiteral("read_id_") + language);
+    save_shot(id_box, folder, QStringLiteral("read_id_") + language);
     ui::read_id_dialog id_box_known({0xEF4017, 0xC84017, false}, chinese);
-    save(id_box_known, folder, QStringLiteral("read_id_known_") + language);
+    save_shot(id_box_known, folder, QStringLiteral("read_id_known_") + language);
 
     const std::pair<pins_question, const char*> sockets[] = {{{0xFB, 1, 8}, "spi8_open"},
                                                              {{0xBF, 1, 16}, "spi16_open"},
@@ -82,7 +73,7 @@ void check_shots(const QDir& folder, bool chinese, const QString& language)
                                                              {{0xEF, 4, 8}, "eeprom93_gnd_open"}};
     for (const auto& [question, name] : sockets) {
         ui::pins_dialog pins(question, chinese);
-        save(pins, folder, QStringLiteral("pins_%1_%2").arg(QLatin1String(name), language));
+        save_shot(pins, folder, QStringLiteral("pins_%1_%2").arg(QLatin1String(name), language));
     }
 }
 
@@ -97,10 +88,8 @@ int main(int argc, char** argv)
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     folder.mkpath(QStringLiteral("."));
-    const fs::path tree = fs::temp_directory_path() / ("vnt_shots_" + std::to_string(QCoreApplication::applicationPid()));
-    fs::remove_all(tree);
-    fs::copy(VNT_TEST_DATA_DIR, tree, fs::copy_options::recursive);
-    if (!set_app_dir(tree) || !app::start_up().device.applied) {
+    const ui::testing::private_data_tree tree(VNT_TEST_DATA_DIR);
+    if (!set_app_dir(tree.path()) || !app::start_up().device.applied) {
         std::fprintf(stderr, "the data tree does not load\n");
         return 1;
     }
@@ -110,6 +99,5 @@ int main(int argc, char** argv)
         info_shots(folder, chinese, language);
         check_shots(folder, chinese, language);
     }
-    fs::remove_all(tree);
     return 0;
 }
