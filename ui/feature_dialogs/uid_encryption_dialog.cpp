@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -260,10 +259,10 @@ void uid_encryption_dialog::uid_arrived(const app::uid_read_outcome& outcome)
     read_button_->setEnabled(true);
     if (outcome.line)
         services_.log(*outcome.line);
-    if (outcome.status != app::uid_read_status::read)
-        return;
-    // The read still holds the session until this call returns.
-    QTimer::singleShot(0, this, [this] { change([this] { model_.uid_read(); }); });
+    // The UID box shows what the worker put into the job block; the key
+    // being typed stays as it is.
+    if (outcome.status == app::uid_read_status::read)
+        show_state();
 }
 
 void uid_encryption_dialog::help()
