@@ -243,6 +243,10 @@ QWidget* nand_options_dialog::build_partitions()
         headers << caption(column);
     grid_->setHorizontalHeaderLabels(headers);
     grid_->verticalHeader()->hide();
+    // All eight rows in sight.
+    constexpr int row_height = 22;
+    grid_->verticalHeader()->setDefaultSectionSize(row_height);
+    grid_->setMinimumHeight(row_height * static_cast<int>(max_partitions) + 2 * row_height);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
