@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTextEdit>
 
 #include "app/models/captions.h"
@@ -31,6 +32,17 @@ void add_labelled(QGridLayout* grid, int row, const QString& label, QWidget* fie
     field->setAccessibleName(QString(label).replace(QStringLiteral("&&"), QStringLiteral("&")));
     grid->addWidget(shown, row, 0);
     grid->addWidget(field, row, 1);
+}
+
+QPushButton* captioned_button(QWidget* owner, const QString& caption, std::string_view name,
+                              const std::function<void()>& action)
+{
+    auto* button = new QPushButton(caption);
+    button->setObjectName(qs(name));
+    button->setAccessibleName(caption);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, owner, action);
+    return button;
 }
 
 void show_lines(QTextEdit* box, const log_lines& lines)

@@ -23,6 +23,7 @@
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
 #include "ui/feature_dialogs/feature_text.h"
+#include "ui/feature_dialogs/feature_window.h"
 #include "ui/feature_dialogs/partition_entry_dialog.h"
 
 namespace vnt::ui {
@@ -106,12 +107,7 @@ QCheckBox* nand_options_dialog::display_check(std::string_view control)
 
 QPushButton* nand_options_dialog::button(std::string_view control, const std::function<void()>& action)
 {
-    auto* shown = new QPushButton(caption(control));
-    shown->setObjectName(qs(control));
-    shown->setAccessibleName(shown->text());
-    shown->setAutoDefault(false);
-    connect(shown, &QPushButton::clicked, this, action);
-    return shown;
+    return captioned_button(this, caption(control), control, action);
 }
 
 QWidget* nand_options_dialog::build_left()
@@ -287,11 +283,9 @@ QWidget* nand_options_dialog::build_help()
 
 bool nand_options_dialog::change(const std::function<void()>& edit)
 {
-    const auto outcome = services_.session.apply(edit);
-    if (outcome.refusal)
-        services_.log(*outcome.refusal);
+    const bool done = apply_change(services_, edit);
     show_fields();
-    return outcome.done();
+    return done;
 }
 
 void nand_options_dialog::show_fields()
@@ -425,15 +419,6 @@ void nand_options_dialog::toggle_help()
     help_button_->setAccessibleName(help_button_->text());
 }
 
-void open_nand_options(window_services& services)
-{
-    if (auto refused = services.session.refusal()) {
-        services.log(*refused);
-        return;
-    }
-    nand_options_dialog dialog(services);
-    services.asker.run_modal(dialog);
-    services.refresh(window_part::setting_page);
-}
+void open_nand_options(window_services& services) { open_feature_window<nand_options_dialog>(services); }
 
 }  // namespace vnt::ui

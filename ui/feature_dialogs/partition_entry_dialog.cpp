@@ -14,6 +14,7 @@
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
 #include "ui/feature_dialogs/feature_text.h"
+#include "ui/feature_dialogs/feature_window.h"
 
 namespace vnt::ui {
 
@@ -58,17 +59,8 @@ partition_entry_dialog::partition_entry_dialog(window_services& services, std::s
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* ok_button = new QPushButton(caption("ok"));
-    ok_button->setObjectName(QStringLiteral("ok"));
-    connect(ok_button, &QPushButton::clicked, this, &partition_entry_dialog::ok);
-    auto* cancel_button = new QPushButton(caption("cancel"));
-    cancel_button->setObjectName(QStringLiteral("cancel"));
-    connect(cancel_button, &QPushButton::clicked, this, &partition_entry_dialog::reject);
-    for (QPushButton* button : {ok_button, cancel_button}) {
-        button->setAccessibleName(button->text());
-        button->setAutoDefault(false);
-        buttons->addWidget(button);
-    }
+    buttons->addWidget(captioned_button(this, caption("ok"), "ok", [this] { ok(); }));
+    buttons->addWidget(captioned_button(this, caption("cancel"), "cancel", [this] { reject(); }));
     layout->addLayout(buttons);
 }
 
@@ -84,11 +76,9 @@ void partition_entry_dialog::ok()
     const std::string used = used_->text().toStdString();
     const partition_input input{start, last, used, hex_->isChecked()};
     std::optional<std::string> refusal;
-    const auto outcome = services_.session.apply([&] {
+    apply_change(services_, [&] {
         refusal = selected_ == 0 ? add_partition(wusb, input) : edit_partition(wusb, selected_, input);
     });
-    if (outcome.refusal)
-        services_.log(*outcome.refusal);
     if (refusal)
         services_.asker.show_message(this, notice_message(qs(*refusal), chinese_));
     accept();

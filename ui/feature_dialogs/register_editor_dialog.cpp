@@ -17,6 +17,8 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
+#include "ui/feature_dialogs/feature_text.h"
+#include "ui/feature_dialogs/feature_window.h"
 #include "ui/feature_dialogs/register_grid_model.h"
 
 namespace vnt::ui {
@@ -41,7 +43,7 @@ register_editor_dialog::register_editor_dialog(window_services& services, std::s
     : QDialog(services.parent), services_(services), chinese_(wusb.chinese())
 {
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    services_.session.apply([this] { Set_Config_Load(config_text(), devi, wusb, names_); });
+    apply_change(services_, [this] { Set_Config_Load(config_text(), devi, wusb, names_); });
     setWindowTitle(title.empty() ? caption("title") : qs(title));
 
     auto* layout = new QVBoxLayout(this);
@@ -54,18 +56,9 @@ register_editor_dialog::register_editor_dialog(window_services& services, std::s
     layout->addWidget(note_box(caption("note2")));
 
     auto* buttons = new QHBoxLayout;
-    const std::pair<std::string_view, void (register_editor_dialog::*)()> actions[] = {
-        {"default", &register_editor_dialog::default_values},
-        {"ok", &register_editor_dialog::accept},
-        {"cancel", &register_editor_dialog::reject}};
-    for (const auto& [control, action] : actions) {
-        auto* button = new QPushButton(caption(control));
-        button->setObjectName(qs(control));
-        button->setAccessibleName(button->text());
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, action);
-        buttons->addWidget(button);
-    }
+    buttons->addWidget(captioned_button(this, caption("default"), "default", [this] { default_values(); }));
+    buttons->addWidget(captioned_button(this, caption("ok"), "ok", [this] { accept(); }));
+    buttons->addWidget(captioned_button(this, caption("cancel"), "cancel", [this] { reject(); }));
     layout->addLayout(buttons);
     layout->addStretch();
 }
@@ -141,20 +134,15 @@ void register_editor_dialog::hide_picker()
 
 void register_editor_dialog::pick(std::size_t grid, int row, bool one)
 {
-    const auto outcome =
-        services_.session.apply([&] { config_set_row_bit(wusb, grid, static_cast<std::size_t>(row), one); });
-    if (outcome.refusal) {
-        services_.log(*outcome.refusal);
+    if (!apply_change(services_, [&] { config_set_row_bit(wusb, grid, static_cast<std::size_t>(row), one); }))
         picker_->setCurrentIndex(config_row_bit(wusb, grid, static_cast<std::size_t>(row)) ? 1 : 0);
-    }
     panels_[grid].model->refresh();
 }
 
 void register_editor_dialog::default_values()
 {
     hide_picker();
-    if (const auto outcome = services_.session.apply([] { config_default_values(wusb); }); outcome.refusal)
-        services_.log(*outcome.refusal);
+    apply_change(services_, [] { config_default_values(wusb); });
     refresh_grids();
 }
 
@@ -184,13 +172,7 @@ void register_editor_dialog::mousePressEvent(QMouseEvent* event)
 
 void open_register_editor(window_services& services, std::string_view title)
 {
-    if (auto refused = services.session.refusal()) {
-        services.log(*refused);
-        return;
-    }
-    register_editor_dialog dialog(services, title);
-    services.asker.run_modal(dialog);
-    services.refresh(window_part::setting_page);
+    open_feature_window<register_editor_dialog>(services, title);
 }
 
 }  // namespace vnt::ui

@@ -19,6 +19,7 @@
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
 #include "ui/feature_dialogs/feature_text.h"
+#include "ui/feature_dialogs/feature_window.h"
 
 namespace vnt::ui {
 namespace {
@@ -55,16 +56,8 @@ serial_number_dialog::serial_number_dialog(window_services& services)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    const std::pair<std::string_view, void (serial_number_dialog::*)()> actions[] = {
-        {"ok", &serial_number_dialog::ok}, {"cancel", &serial_number_dialog::cancel}};
-    for (const auto& [control, action] : actions) {
-        auto* button = new QPushButton(caption(control));
-        button->setObjectName(qs(control));
-        button->setAccessibleName(button->text());
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, action);
-        buttons->addWidget(button);
-    }
+    buttons->addWidget(captioned_button(this, caption("ok"), "ok", [this] { ok(); }));
+    buttons->addWidget(captioned_button(this, caption("cancel"), "cancel", [this] { cancel(); }));
     layout->addLayout(buttons);
 
     change([this] { editor_.open(); });
@@ -169,8 +162,7 @@ QWidget* serial_number_dialog::build_example()
 
 void serial_number_dialog::change(const std::function<void()>& edit)
 {
-    if (const auto outcome = services_.session.apply(edit); outcome.refusal)
-        services_.log(*outcome.refusal);
+    apply_change(services_, edit);
     show_state();
 }
 
@@ -209,15 +201,6 @@ void serial_number_dialog::cancel()
     reject();
 }
 
-void open_serial_number(window_services& services)
-{
-    if (auto refused = services.session.refusal()) {
-        services.log(*refused);
-        return;
-    }
-    serial_number_dialog dialog(services);
-    services.asker.run_modal(dialog);
-    services.refresh(window_part::setting_page);
-}
+void open_serial_number(window_services& services) { open_feature_window<serial_number_dialog>(services); }
 
 }  // namespace vnt::ui

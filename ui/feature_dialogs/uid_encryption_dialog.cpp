@@ -22,6 +22,7 @@
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
 #include "ui/feature_dialogs/feature_text.h"
+#include "ui/feature_dialogs/feature_window.h"
 
 namespace vnt::ui {
 namespace {
@@ -74,12 +75,7 @@ QString uid_encryption_dialog::caption(std::string_view control) const
 
 QPushButton* uid_encryption_dialog::add_button(std::string_view control, const std::function<void()>& action)
 {
-    auto* button = new QPushButton(caption(control));
-    button->setObjectName(qs(control));
-    button->setAccessibleName(button->text());
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, action);
-    return button;
+    return captioned_button(this, caption(control), control, action);
 }
 
 QWidget* uid_encryption_dialog::build_mode()
@@ -187,11 +183,9 @@ QWidget* uid_encryption_dialog::build_results()
 
 bool uid_encryption_dialog::change(const std::function<void()>& edit)
 {
-    const auto outcome = services_.session.apply(edit);
-    if (outcome.refusal)
-        services_.log(*outcome.refusal);
+    const bool done = apply_change(services_, edit);
     show_state();
-    return outcome.done();
+    return done;
 }
 
 void uid_encryption_dialog::show_state()
@@ -292,7 +286,8 @@ void open_uid_encryption(window_services& services, engine_clock& clock)
         const message_box_text question = uid_lock_question();
         if (!services.asker.ask_yes_no(services.parent, two_line_message(question)))
             return;
-        services.session.apply([] { uid_clear_settings(wusb); });
+        if (!apply_change(services, [] { uid_clear_settings(wusb); }))
+            return;
     }
     {
         uid_encryption_dialog dialog(services, clock);
