@@ -98,8 +98,9 @@ QWidget* register_editor_dialog::build_panel(std::size_t grid)
     for (int column = 0; column < register_grid_model::column_count; ++column)
         p.view->setColumnWidth(column, column_widths[column]);
     p.view->setFixedSize(config_grid_width, config_grid_expanded_height);
-    connect(p.view, &QTableView::clicked, this,
-            [this, grid](const QModelIndex& index) { show_picker(grid, index.row()); });
+    // A click, or Enter on the current row, brings the row's picker up.
+    for (const auto signal : {&QTableView::clicked, &QTableView::activated})
+        connect(p.view, signal, this, [this, grid](const QModelIndex& index) { show_picker(grid, index.row()); });
     row->addWidget(p.view);
     return holder;
 }
