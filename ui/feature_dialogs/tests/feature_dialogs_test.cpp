@@ -322,6 +322,35 @@ TEST_F(FeatureDialogs, LockedUidSettingsAskBeforeOpening)
     EXPECT_FALSE(uid_settings_locked(wusb));
 }
 
+TEST_F(FeatureDialogs, KeyIsCutAt32Bytes)
+{
+    uid_encryption_dialog dialog(services, real_clock);
+    click(dialog, "enable");
+    QComboBox* algorithm = control<QComboBox>(dialog, "algorithm");
+    choose(algorithm, algorithm->findText(QStringLiteral("MD5")));
+    QLineEdit* key = control<QLineEdit>(dialog, "key");
+    type(key, QString(33, QLatin1Char('k')));
+    ASSERT_EQ(asker.messages.size(), 1);
+    EXPECT_EQ(asker.messages[0].title, QStringLiteral("WARNING"));
+    EXPECT_EQ(asker.messages[0].text, QStringLiteral("inPut Num > 32 !"));
+    EXPECT_EQ(key->text(), QString(32, QLatin1Char('k')));
+    EXPECT_EQ(control<QLineEdit>(dialog, "key_count")->text(), QStringLiteral("32"));
+}
+
+// While a command holds the job block no window opens.
+TEST_F(FeatureDialogs, WindowsWaitWhileACommandHoldsTheJobBlock)
+{
+    ASSERT_EQ(changes.claim_for_command(), std::nullopt);
+    open_serial_number(services);
+    open_register_editor(services);
+    open_nand_options(services);
+    open_uid_encryption(services, real_clock);
+    changes.release_claim();
+    EXPECT_TRUE(asker.modal_titles.isEmpty());
+    EXPECT_EQ(shown.size(), 4u);
+    EXPECT_TRUE(std::ranges::all_of(shown, [](const log_line& line) { return line.colour == log_colour::ng; }));
+}
+
 // ---- NAND options ----
 
 TEST_F(FeatureDialogs, NinthPartitionIsRefused)
