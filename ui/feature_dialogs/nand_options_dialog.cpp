@@ -56,7 +56,7 @@ nand_options_dialog::nand_options_dialog(window_services& services)
     auto* columns = new QHBoxLayout;
     columns->addWidget(build_left());
     columns->addWidget(build_right());
-    help_ = qobject_cast<QTabWidget*>(build_help());
+    help_ = build_help();
     columns->addWidget(help_);
 
     auto* buttons = new QHBoxLayout;
@@ -204,7 +204,7 @@ QWidget* nand_options_dialog::build_right()
     block_area_ = group(caption("block_area"), area);
     layout->addWidget(block_area_);
 
-    partitions_ = qobject_cast<QGroupBox*>(build_partitions());
+    partitions_ = build_partitions();
     layout->addWidget(partitions_);
 
     auto* other = new QGridLayout;
@@ -228,7 +228,7 @@ QWidget* nand_options_dialog::build_right()
     return column;
 }
 
-QWidget* nand_options_dialog::build_partitions()
+QGroupBox* nand_options_dialog::build_partitions()
 {
     auto* content = new QVBoxLayout;
     grid_ = new QTableWidget(static_cast<int>(max_partitions), static_cast<int>(std::size(grid_columns)));
@@ -265,7 +265,7 @@ QWidget* nand_options_dialog::build_partitions()
     return group(caption("partitions"), content);
 }
 
-QWidget* nand_options_dialog::build_help()
+QTabWidget* nand_options_dialog::build_help()
 {
     auto* pages = new QTabWidget;
     pages->setObjectName(QStringLiteral("help_pages"));

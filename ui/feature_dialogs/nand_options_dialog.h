@@ -32,9 +32,6 @@ class nand_options_dialog final : public QDialog {
 public:
     explicit nand_options_dialog(window_services& services);
 
-    // The grid row plus one of the selected entry, 0 when none.
-    std::size_t selected() const { return selected_; }
-
 private:
     QString caption(std::string_view control) const;
     QComboBox* list(std::string_view name, std::initializer_list<std::string_view> items);
@@ -43,8 +40,8 @@ private:
     QPushButton* button(std::string_view control, const std::function<void()>& action);
     QWidget* build_left();
     QWidget* build_right();
-    QWidget* build_partitions();
-    QWidget* build_help();
+    QGroupBox* build_partitions();
+    QTabWidget* build_help();
     bool change(const std::function<void()>& edit);
     void show_fields();
     void show_partitions();
@@ -59,7 +56,7 @@ private:
     window_services& services_;
     bool chinese_ = false;
     bool filling_ = false;
-    std::size_t selected_ = 0;
+    std::size_t selected_ = 0;  // the grid row plus one of the selected entry, 0 when none
     QComboBox* mode_ = nullptr;
     QComboBox* page_size_ = nullptr;
     QComboBox* ecc_ = nullptr;
