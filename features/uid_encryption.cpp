@@ -178,8 +178,6 @@ void uid_encryption_dialog::set_address(std::uint32_t address) { job_.put_u32(ad
 
 void uid_encryption_dialog::default_address() { set_address(default_address_); }
 
-void uid_encryption_dialog::uid_read() { state_display(); }
-
 void uid_encryption_dialog::cancel() { job_.put_u8(result_offset, result_cancelled); }
 
 bool uid_encryption_dialog::enabled() const { return uid_settings::enabled(job_) == 1; }

@@ -83,8 +83,6 @@ public:
     uid_key_text set_key(std::string_view typed);
     void set_address(std::uint32_t address);
     void default_address();
-    // After "Read Chip UID" filled the job block's UID.
-    void uid_read();
     void cancel();
     uid_ok_result ok();
 

@@ -1,4 +1,5 @@
 #include "app/models/captions.h"
+#include "app/models/feature_captions.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,11 @@ TEST(Captions, EveryTableHoldsEachControlOnceInBothLanguages)
         {"about", about_captions()},
         {"updata", software_update_captions()},
         {"usbInstall", driver_install_captions()},
+        {"config2", register_editor_captions()},
+        {"serial_num", serial_number_captions()},
+        {"UIDencryption", uid_encryption_captions()},
+        {"Nand_options", nand_options_captions()},
+        {"Nand_Add", partition_entry_captions()},
     };
     for (const auto& [window, table] : tables) {
         std::set<std::string_view> controls;

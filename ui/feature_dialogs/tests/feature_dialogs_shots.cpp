@@ -1,0 +1,139 @@
+// Renders the chip-feature windows in both languages to PNG files for
+// review, on a private copy of the data tree:
+//   QT_QPA_PLATFORM=offscreen feature_dialogs_shots <output folder>
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/command_controller.h"
+#include "app/device_catalog.h"
+#include "app/session.h"
+#include "core/app_dir.h"
+#include "core/globals.h"
+#include "engine/engine_clock.h"
+#include "engine/question_relay.h"
+#include "engine/usb_send.h"
+#include "features/partition_table.h"
+#include "features/uid_encryption.h"
+#include "ui/common/testing/scripted_dialogs.h"
+#include "ui/common/window_services.h"
+#include "ui/feature_dialogs/nand_options_dialog.h"
+#include "ui/feature_dialogs/partition_entry_dialog.h"
+#include "ui/feature_dialogs/register_editor_dialog.h"
+#include "ui/feature_dialogs/serial_number_dialog.h"
+#include "ui/feature_dialogs/uid_encryption_dialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vnt;
+
+// No programmer answers questions while the pictures are drawn.
+class silent_desk final : public operator_desk {
+public:
+    bool confirm(const msgData_def&) override { return false; }
+    id_answer ask_id_mismatch(const id_question&) override { return id_answer::end; }
+    pins_answer ask_pins(const pins_question&) override { return pins_answer::cancel; }
+};
+
+void save(QWidget& window, const QDir& folder, const QString& name)
+{
+    window.show();
+    QApplication::processEvents();
+    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    if (!window.grab().save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    window.hide();
+}
+
+bool choose(app::session& changes, const char* name)
+{
+    const auto found = app::lookup_device(name).matches;
+    return !found.empty() && changes.choose_device(found.front()).done();
+}
+
+void chip_shots(ui::window_services& services, engine_clock& clock, const QDir& folder, const QString& language)
+{
+    if (!choose(services.session, "W25Q64JV"))
+        return;
+    ui::register_editor_dialog registers(services, {});
+    save(registers, folder, QStringLiteral("register_editor_") + language);
+    ui::serial_number_dialog serial(services);
+    save(serial, folder, QStringLiteral("serial_number_") + language);
+    services.session.apply([] {
+        wusb.set_uid_enabled(1);
+        wusb.put_u8(990, uid_sha256);
+    });
+    ui::uid_encryption_dialog uid(services, clock);
+    save(uid, folder, QStringLiteral("uid_encryption_") + language);
+    services.session.apply([] { wusb.set_uid_enabled(0); });
+}
+
+void nand_shots(ui::window_services& services, const QDir& folder, const QString& language)
+{
+    if (!choose(services.session, "W25N01GV"))
+        return;
+    ui::nand_options_dialog skip_mode(services);
+    save(skip_mode, folder, QStringLiteral("nand_options_") + language);
+
+    services.session.apply([] {
+        wusb.put_u8(432, 1);
+        add_partition(wusb, {"0", "16", "12"});
+        add_partition(wusb, {"16", "1024", "1000"});
+    });
+    ui::nand_options_dialog partitions(services);
+    save(partitions, folder, QStringLiteral("nand_partitions_") + language);
+    partitions.show();
+    partitions.findChild<QPushButton*>(QStringLiteral("help"))->click();
+    save(partitions, folder, QStringLiteral("nand_help_") + language);
+
+    ui::partition_entry_dialog add(services, 0);
+    save(add, folder, QStringLiteral("nand_add_") + language);
+    ui::partition_entry_dialog edit(services, 2);
+    save(edit, folder, QStringLiteral("nand_edit_") + language);
+    services.session.apply([] {
+        store_partitions(wusb, {});
+        wusb.put_u8(432, 0);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: feature_dialogs_shots <output folder>\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    folder.mkpath(QStringLiteral("."));
+    const fs::path tree = fs::temp_directory_path() / ("vnt_feature_shots_" + std::to_string(QCoreApplication::applicationPid()));
+    fs::remove_all(tree);
+    fs::copy(VNT_TEST_DATA_DIR, tree, fs::copy_options::recursive);
+
+    steady_engine_clock clock;
+    question_relay relay;
+    usb_send engine{relay, clock};
+    app::session changes{engine};
+    silent_desk desk;
+    app::command_controller controller{changes, engine, relay, desk};
+    ui::testing::scripted_dialogs asker;
+    ui::window_services services{nullptr, changes, controller, asker, [](const log_line&) {}, [](ui::window_part) {}};
+    if (!set_app_dir(tree) || !changes.start_up().device.applied) {
+        std::fprintf(stderr, "the data tree does not load\n");
+        return 1;
+    }
+    for (const bool chinese : {false, true}) {
+        changes.switch_language(chinese ? 1 : 0);
+        const QString language = chinese ? QStringLiteral("zh") : QStringLiteral("en");
+        chip_shots(services, clock, folder, language);
+        nand_shots(services, folder, language);
+    }
+    controller.close();
+    fs::remove_all(tree);
+    return 0;
+}
