@@ -120,7 +120,7 @@ std::string package_problem(const std::filesystem::path& package, const std::fil
 
 std::vector<std::string> package_install_arguments(const std::filesystem::path& package_file)
 {
-    return {"apt-get", "install", "./" + package_file.filename().string()};
+    return {"pkexec", "apt-get", "install", "./" + package_file.filename().string()};
 }
 
 std::string manual_install_command(const std::filesystem::path& package)

@@ -19,8 +19,8 @@ inline constexpr char update_key_relative[] = "update/vnt561-update-key.pem";
 std::string package_problem(const std::filesystem::path& package, const std::filesystem::path& signature,
                             const std::filesystem::path& public_key);
 
-// pkexec's arguments installing `package_file` from the folder it lies in
-// (apt-get takes a local package only as a path, hence "./").
+// The one privileged call installing `package_file`, run in the folder it
+// lies in (apt-get takes a local package only as a path, hence "./").
 std::vector<std::string> package_install_arguments(const std::filesystem::path& package_file);
 
 // The command an administrator can run by hand, quoted for a shell.

@@ -54,7 +54,7 @@ TEST_F(SignedPackage, OnlyAGoodSignatureOnADebianPackagePasses)
 TEST(UpdatePackage, InstallCommands)
 {
     EXPECT_EQ(package_install_arguments("/home/op/update-download/VANTO32.deb"),
-              (std::vector<std::string>{"apt-get", "install", "./VANTO32.deb"}));
+              (std::vector<std::string>{"pkexec", "apt-get", "install", "./VANTO32.deb"}));
     EXPECT_EQ(manual_install_command("/home/o'p/my files/VANTO32.deb"),
               R"(sudo apt-get install '/home/o'\''p/my files/VANTO32.deb')");
 }
