@@ -166,7 +166,7 @@ TEST_F(UpdateDialog, NothingIsInstalledAndNothingUncheckedIsKept)
         {"missing signature", [](UpdateDialog& t) { t.server.responses.remove(signature_path); }, signature_path,
          "Not Found", 230},
         {"truncated package",
-         [](UpdateDialog& t) { t.server.responses[package_path].claimed_length = 100000; }, package_path, "", 230},
+         [](UpdateDialog& t) { t.server.responses[package_path].claimed_length = 100000; }, package_path, "Connection closed", 230},
         {"stalled package", [](UpdateDialog& t) { t.server.responses[package_path].stall = true; }, package_path,
          "nothing arrived for 0.3 s", 230},
         {"package over the size limit",
