@@ -19,6 +19,7 @@ struct canned_response {
     int status;
     std::optional<qint64> claimed_length;  // a Content-Length other than the body's
     bool stall = false;                    // sends the start of the body, then nothing
+    QByteArray location;                   // set: a redirection there
 };
 
 class loopback_server final : public QObject {
@@ -52,11 +53,12 @@ private:
         requested.push_back(path);
         const canned_response response = responses.value(path, {"not here", 404});
         const qint64 length = response.claimed_length.value_or(response.body.size());
-        socket.write(QStringLiteral("HTTP/1.1 %1 %2\r\nContent-Length: %3\r\nConnection: close\r\n\r\n")
-                         .arg(response.status)
-                         .arg(response.status == 200 ? QStringLiteral("OK") : QStringLiteral("Not Found"))
-                         .arg(length)
-                         .toLatin1());
+        const QByteArray status = !response.location.isEmpty() ? "302 Found"
+                                  : response.status == 200     ? "200 OK"
+                                                               : QByteArray::number(response.status) + " Not Found";
+        socket.write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(length) +
+                     (response.location.isEmpty() ? QByteArray() : "\r\nLocation: " + response.location) +
+                     "\r\nConnection: close\r\n\r\n");
         socket.write(response.stall ? response.body.left(response.body.size() / 2) : response.body);
         if (!response.stall) {
             socket.disconnectFromHost();
