@@ -197,34 +197,38 @@ void update_dialog::fetch_page(const char* file_name)
 
 void update_dialog::fetch_package()
 {
-    const QString package = file_in(setup_.download_folder, package_file_name);
-    const QString signature = package + QLatin1String(signature_suffix);
-    const QUrl package_address(qs(search_->address()));
-    const QUrl signature_address(qs(search_->address() + signature_suffix));
-    const auto failed = [this, package](const QString& problem) {
-        QFile::remove(package);
-        add_problem(qs(in(not_downloaded, setup_.chinese)) + problem);
-        search_->package_fetched(false);
-        advance();
-    };
-    download_.start(package_address, package, {update_package_max_bytes, setup_.stall_timeout},
-                    [=, this](const QString& problem) {
-                        if (!problem.isEmpty()) {
-                            failed(package_address.toString() + QStringLiteral(": ") + problem);
-                            return;
+    const QUrl address(qs(search_->address()));
+    download_.start(address, file_in(setup_.download_folder, package_file_name),
+                    {update_package_max_bytes, setup_.stall_timeout}, [this, address](const QString& problem) {
+                        if (problem.isEmpty()) {
+                            fetch_signature();
+                        } else {
+                            package_not_fetched(address.toString() + QStringLiteral(": ") + problem);
                         }
-                        download_.start(signature_address, signature,
-                                        {update_signature_max_bytes, setup_.stall_timeout},
-                                        [=, this](const QString& signature_problem) {
-                                            if (!signature_problem.isEmpty()) {
-                                                failed(signature_address.toString() + QStringLiteral(": ") +
-                                                       signature_problem);
-                                                return;
-                                            }
-                                            search_->package_fetched(true);
-                                            advance();
-                                        });
                     });
+}
+
+void update_dialog::fetch_signature()
+{
+    const QUrl address(qs(search_->address() + signature_suffix));
+    const QString file = file_in(setup_.download_folder, std::string(package_file_name) + signature_suffix);
+    download_.start(address, file, {update_signature_max_bytes, setup_.stall_timeout},
+                    [this, address](const QString& problem) {
+                        if (problem.isEmpty()) {
+                            search_->package_fetched(true);
+                            advance();
+                        } else {
+                            package_not_fetched(address.toString() + QStringLiteral(": ") + problem);
+                        }
+                    });
+}
+
+void update_dialog::package_not_fetched(const QString& problem)
+{
+    QFile::remove(file_in(setup_.download_folder, package_file_name));
+    add_problem(qs(in(not_downloaded, setup_.chinese)) + problem);
+    search_->package_fetched(false);
+    advance();
 }
 
 void update_dialog::check_and_install()

@@ -57,6 +57,9 @@ private:
     void advance();
     void fetch_page(const char* file_name);
     void fetch_package();
+    void fetch_signature();
+    // Whatever of the package arrived is deleted.
+    void package_not_fetched(const QString& problem);
     void check_and_install();
     void install(const std::filesystem::path& package);
     void show_search_lines();
