@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 
@@ -22,6 +23,16 @@ constexpr bi_text access_ok{"Programmer found, access OK: ", "已找到编程器
 constexpr bi_text access_denied{"Programmer found, but this user cannot open it: ", "已找到编程器，但当前用户无权访问："};
 constexpr bi_text access_advice{"Install the device rule with the first button, then replug the programmer.",
                                 "请用第一个按钮安装设备规则，然后重新插入编程器。"};
+
+constexpr std::array<bi_text, driver_guide::picture_count> guide_steps{{
+    {"Plug the programmer into a USB port.", "将编程器插入USB接口。"},
+    {"Press the first button to install the device rule.", "按第一个按钮安装设备规则。"},
+    {"Enter your password when the system asks for it.", "系统询问时输入您的密码。"},
+    {"The rule 60-vnt561.rules is now in /etc/udev/rules.d.", "规则 60-vnt561.rules 已安装到 /etc/udev/rules.d。"},
+    {"Unplug the programmer and plug it in again.", "拔下编程器后重新插入。"},
+    {"Press the second button to check the access.", "按第二个按钮检查访问权限。"},
+    {"A green line: the programmer is ready to use.", "显示绿色行：编程器可以使用。"},
+}};
 
 std::string in_language(const bi_text& text, bool chinese)
 {
@@ -116,6 +127,11 @@ log_lines device_access_report(const std::vector<usb_device_node>& nodes, bool c
         lines.push_back({log_colour::info, in_language(access_advice, chinese)});
     }
     return lines;
+}
+
+std::string_view guide_step(int picture, bool chinese)
+{
+    return guide_steps.at(static_cast<std::size_t>(picture)).text(chinese);
 }
 
 }  // namespace vnt

@@ -14,10 +14,6 @@
 
 namespace vnt {
 
-inline constexpr char udev_rule_file_name[] = "60-vnt561.rules";
-inline constexpr std::string_view udev_rule_text =
-    "SUBSYSTEM==\"usb\", ATTR{idVendor}==\"0483\", ATTR{idProduct}==\"1698\", TAG+=\"uaccess\"\n";
-
 // The installer resolved to its real file, and why it must not be run as
 // root when it, or a folder above it, can be changed by someone other than
 // root (empty when it may run). Run the resolved file, so that what was
@@ -56,5 +52,8 @@ public:
 private:
     int picture_ = 0;
 };
+
+// What guide picture `picture` shows the operator to do.
+std::string_view guide_step(int picture, bool chinese);
 
 }  // namespace vnt

@@ -1,5 +1,8 @@
 #include "app/models/update_search.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/texts.h"
 
 namespace vnt {
@@ -21,6 +24,20 @@ bool starts_with_host(std::string_view site, std::string_view scheme_and_host)
     return rest.empty() || rest.front() == '/' || rest.front() == ':';
 }
 
+// "https://a@b" reaches b, whatever a looks like.
+bool names_a_user(std::string_view address)
+{
+    const std::size_t scheme_end = address.find("://");
+    const std::size_t host_start = scheme_end == std::string_view::npos ? 0 : scheme_end + 3;
+    const std::string_view authority = address.substr(host_start, address.find_first_of("/?#", host_start) - host_start);
+    return authority.find('@') != std::string_view::npos;
+}
+
+bool is_package(const update_entry& entry)
+{
+    return entry.link.ends_with(package_suffix);
+}
+
 }  // namespace
 
 std::string update_site_problem(std::string_view site, bool chinese)
@@ -31,7 +48,7 @@ std::string update_site_problem(std::string_view site, bool chinese)
     const bool https = site.starts_with("https://") && site.size() > 8;
     const bool loopback = starts_with_host(site, "http://127.0.0.1") || starts_with_host(site, "http://localhost") ||
                           starts_with_host(site, "http://[::1]");
-    if (!https && !loopback) {
+    if ((!https && !loopback) || names_a_user(site)) {
         return std::string(chinese ? not_https.zh : not_https.en) + std::string(site);
     }
     return {};
@@ -64,6 +81,7 @@ void update_search::page_fetched(std::optional<std::string_view> page)
     if (step_ == update_step::fetch_listing) {
         lines_.emplace_back(listing_ok);
         const auto entries = scan_product_listing(*page);
+        list(entries);
         if (const auto product = newer_entry(entries, best_listing_entry(entries))) {
             address_ = product_page_address(site_, product->link);
             step_ = update_step::fetch_product_page;
@@ -72,7 +90,10 @@ void update_search::page_fetched(std::optional<std::string_view> page)
     }
     lines_.emplace_back(product_page_ok);
     const auto entries = scan_download_page(*page);
-    if (const auto package = newer_entry(entries, best_download_entry(entries))) {
+    list(entries);
+    std::vector<update_entry> packages;
+    std::ranges::copy_if(entries, std::back_inserter(packages), is_package);
+    if (const auto package = newer_entry(packages, best_download_entry(packages))) {
         package_link_ = package->link;
         address_ = package_address(site_, package_link_);
         step_ = update_step::confirm;
@@ -94,13 +115,17 @@ void update_search::package_fetched(bool ok)
     }
 }
 
-std::optional<update_entry> update_search::newer_entry(const std::vector<update_entry>& entries,
-                                                       const std::optional<best_update>& best)
+void update_search::list(const std::vector<update_entry>& entries)
 {
     for (const auto& entry : entries) {
         lines_.push_back(entry.link);
         lines_.push_back(entry.title);
     }
+}
+
+std::optional<update_entry> update_search::newer_entry(const std::vector<update_entry>& entries,
+                                                       const std::optional<best_update>& best)
+{
     if (!best || our_version_ >= best->version) {
         finish();
         return std::nullopt;

@@ -18,9 +18,14 @@ namespace vnt {
 
 inline constexpr char listing_file_name[] = "mainPage.html";
 inline constexpr char product_page_file_name[] = "downloadPage.html";
+// The package is a Debian package; other files on the download page are not
+// for this system.
+inline constexpr std::string_view package_suffix = ".deb";
+inline constexpr char package_file_name[] = "VANTO32.deb";
 
 // Why the update site cannot be searched: none is set, or it is not an https
-// address (plain http only on this machine's loopback). Empty when it can.
+// address (plain http only on this machine's loopback), or it names a user.
+// Empty when it can.
 std::string update_site_problem(std::string_view site, bool chinese);
 
 enum class update_step : std::uint8_t { fetch_listing, fetch_product_page, confirm, fetch_package, finished };
@@ -46,8 +51,9 @@ public:
     void package_fetched(bool ok);
 
 private:
-    // Lists the entries; the best one when it is newer than this program,
-    // else nothing and the search ends.
+    void list(const std::vector<update_entry>& entries);
+    // The best entry when it is newer than this program, else nothing and
+    // the search ends.
     std::optional<update_entry> newer_entry(const std::vector<update_entry>& entries,
                                             const std::optional<best_update>& best);
     void finish() { step_ = update_step::finished; }

@@ -50,6 +50,9 @@ TEST(UpdateSearch, EndsEarly)
         {"no entries", 230, "<html></html>", std::nullopt, true, "download mainPage.html = OK"},
         {"product page missing", 230, listing, std::nullopt, true, "download = Fail or no net."},
         {"declined", 230, listing, product_page, false, "VANTO32 FLASH V2.40.deb"},
+        {"no Debian package", 230, listing,
+         R"(<a href="/uploads/allimg/20240101/setup_2.40.exe">VANTO32 FLASH V2.40.exe</a>)", true,
+         "VANTO32 FLASH V2.40.exe"},
     };
     for (const auto& c : cases) {
         update_search search(std::string(site), c.ours, false);
@@ -69,6 +72,7 @@ TEST(UpdateSearch, OnlyHttpsOrTheLoopback)
         {"https://maker.example", true},   {"http://127.0.0.1:8080", true}, {"http://localhost", true},
         {"http://[::1]:99/base", true},    {"http://maker.example", false}, {"http://localhost.evil.example", false},
         {"ftp://maker.example", false},    {"https://", false},             {"", false},
+        {"http://localhost:80@maker.example/", false}, {"https://user@maker.example", false},
     };
     for (const auto& [address, accepted] : cases) {
         EXPECT_EQ(update_site_problem(address, false).empty(), accepted) << address;
