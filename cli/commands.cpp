@@ -280,11 +280,13 @@ int detect(context& c)
     if (!opening.detect_enabled)
         return exit_failed;
     const auto found = devect_device(c.link->clock());
+    if (found.id)
+        c.out.print({log_colour::info, "ID: " + decToHex(*found.id)});
     for (const auto& s : found.status)
         c.out.print({log_colour::info, s});
-    for (const auto& n : found.names)
-        c.out.print({log_colour::ok, n});
-    return found.names.empty() ? exit_failed : exit_ok;
+    for (const auto& device : found.devices)
+        c.out.print({log_colour::ok, device.name});
+    return found.devices.empty() ? exit_failed : exit_ok;
 }
 
 int offline_download(context& c)

@@ -6,7 +6,6 @@
 #include "core/chip_id.h"
 #include "core/database.h"
 #include "core/globals.h"
-#include "core/hex_text.h"
 #include "engine/engine_state.h"
 #include "engine/prepare.h"
 #include "engine/texts.h"
@@ -104,7 +103,6 @@ detect_result devect_device(engine_clock& clock)
         cusb.ObjUnInit();
     }
     out.id = id;
-    out.status.push_back("ID: " + decToHex(id));
     if (id == no_chip_id)
         out.status.emplace_back(pick(txt::detect_id_error));
     out.devices = devices_with_id(id, wusb.chip_type());

@@ -31,7 +31,7 @@ struct detected_device {
 };
 
 struct detect_result {
-    std::vector<std::string> status;        // status lines in the order shown
+    std::vector<std::string> status;        // status lines in the order shown (the ID has its own line)
     std::optional<std::uint32_t> id;        // the ID read, when a read got that far
     std::vector<detected_device> devices;  // matching SPI NOR and SPI NAND devices
 };

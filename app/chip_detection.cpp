@@ -1,9 +1,8 @@
-#include "app/chip_exchanges.h"
+#include "app/chip_detection.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "engine/pin_query.h"
 
 namespace vnt::app {
 namespace {
@@ -36,16 +35,6 @@ exchange_job chip_detection_job(engine_clock& clock, std::function<void(const ch
         return [show, found = devect_device(clock)] {
             show({found.status, found.id, entries_of(found.devices)});
         };
-    };
-}
-
-exchange_job mass_query_job(std::uint8_t chip_type, std::function<void(const mass_query&)> show)
-{
-    return [chip_type, show = std::move(show)]() -> exchange_result {
-        const socket_pins socket = query_socket_pins();
-        const mass_query query{socket.programmer_idle,
-                               socket.programmer_idle && chip_present(chip_type, socket.pin_map)};
-        return [show, query] { show(query); };
     };
 }
 

@@ -1,9 +1,9 @@
-// The front end's chip exchanges over the running engine: detection, the
-// mass-production pin query, and the waits for Read Pins and Read Chip UID.
+// The front end's chip exchanges over the running engine: detection and the
+// waits for Read Pins and Read Chip UID.
 // Each runs on the controller's helper; the test's thread only collects news.
 #include <gtest/gtest.h>
 
-#include "app/chip_exchanges.h"
+#include "app/chip_detection.h"
 #include "app/command_wait.h"
 #include "app/tests/engine_fixture.h"
 #include "core/globals.h"
@@ -65,7 +65,7 @@ TEST_F(ChipExchanges, DetectionListsTheRecordsOfTheChipInTheSocket)
     ASSERT_EQ(found->devices.size(), 1u);
     EXPECT_EQ(found->devices[0].device_offset, device(small_chip).device_offset);
     EXPECT_EQ(record_name(found->devices[0].record), record_name(device(small_chip).record));
-    EXPECT_EQ(found->status.back(), "ID: 0037 3011");
+    EXPECT_TRUE(found->status.empty()) << "the ID has its own line";
 }
 
 TEST_F(ChipExchanges, DetectionOpensDisabledForAnEepromAndReportsNoProgrammer)
@@ -79,23 +79,6 @@ TEST_F(ChipExchanges, DetectionOpensDisabledForAnEepromAndReportsNoProgrammer)
     exchange(detection_opening_job([&](const detect_opening& shown) { opening = shown; }), true);
     EXPECT_FALSE(opening->detect_enabled);
     EXPECT_EQ(opening->status, txt::detect_select_spi.en);
-}
-
-TEST_F(ChipExchanges, MassQuerySeesWhetherAChipSitsInTheSocket)
-{
-    start_engine();
-    const struct {
-        const char* faults;
-        mass_query expected;
-    } cases[] = {{"", {true, true}}, {"open-pin pin=2", {true, false}}, {"busy", {false, false}}};
-    for (const auto& c : cases) {
-        sim().set("faults", c.faults);
-        std::optional<mass_query> seen;
-        exchange(mass_query_job(wusb.chip_type(), [&](const mass_query& shown) { seen = shown; }), false);
-        ASSERT_TRUE(seen) << c.faults;
-        EXPECT_EQ(seen->programmer_idle, c.expected.programmer_idle) << c.faults;
-        EXPECT_EQ(seen->chip_present, c.expected.chip_present) << c.faults;
-    }
 }
 
 TEST_F(ChipExchanges, ReadPinsWaitEndsAfterTheTimeLineWithThePinMap)

@@ -1,8 +1,7 @@
-// The front end's short exchanges about the chip in the socket, each a job
-// for command_controller::run_exchange: the link work runs on the helper,
-// and `show` gets the outcome on the front end's thread. Chip detection
-// reads the job block and prepares the programmer, so its jobs go with
-// `uses_job` (the session refuses changes until the outcome is shown).
+// Chip detection as jobs for command_controller::run_exchange: the link work
+// runs on the helper, and `show` gets the outcome on the front end's thread.
+// Detection reads the job block and prepares the programmer, so its jobs go
+// with `uses_job` (the session refuses changes until the outcome is shown).
 #pragma once
 
 #include <cstdint>
@@ -13,7 +12,6 @@
 
 #include "app/device_catalog.h"
 #include "app/exchange_runner.h"
-#include "app/models/mass_production.h"
 #include "engine/chip_detect.h"
 
 namespace vnt {
@@ -35,9 +33,5 @@ struct chip_detection {
 // Prepares the programmer, reads the chip's ID (retrying while the
 // programmer is busy) and finds the records with that ID.
 exchange_job chip_detection_job(engine_clock& clock, std::function<void(const chip_detection&)> show);
-
-// Mass production's tick: is the programmer idle, and does a chip sit in
-// the socket (judged for the selected chip's interface type).
-exchange_job mass_query_job(std::uint8_t chip_type, std::function<void(const mass_query&)> show);
 
 }  // namespace vnt::app
