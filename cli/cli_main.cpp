@@ -1,5 +1,6 @@
 #include "cli/cli_main.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <variant>
@@ -16,6 +17,7 @@
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/stop_request.h"
+#include "link/transport.h"
 #include "link/usb_binding.h"
 
 namespace vnt::cli {
@@ -92,10 +94,15 @@ std::optional<int> run_on(session& link, const options& opts, terminal& out)
     }
     if (opts.device && !select_named_device(changes, *opts.device, out))
         return std::nullopt;
-    if (opts.sim)
+    if (opts.sim) {
         set_usb_library_path(simulator_library().string());
-    else if (!opts.libusb.empty())
+        // The simulated programmer answers at once: the pause that gives a
+        // real chip time to power up before its reply is read would only
+        // slow a simulated run down.
+        set_link_pause([](std::chrono::milliseconds) {});
+    } else if (!opts.libusb.empty()) {
         set_usb_library_path(opts.libusb);
+    }
 
     int status = run_command(opts, out, link);
     if (const int signal = stop_requested(); signal != 0) {
