@@ -134,12 +134,7 @@ QWidget* pins_dialog::build_legend(bool chinese)
 
 pins_answer pins_answer_of(int result)
 {
-    switch (static_cast<pins_answer>(result)) {
-    case pins_answer::retest: return pins_answer::retest;
-    case pins_answer::ignore: return pins_answer::ignore;
-    case pins_answer::cancel: break;
-    }
-    return pins_answer::cancel;  // also a closed dialog
+    return answer_of_result(result, {pins_answer::retest, pins_answer::ignore}, pins_answer::cancel);
 }
 
 pins_answer ask_pins(dialogs& asker, const pins_question& question, bool chinese, QWidget* parent)

@@ -66,12 +66,7 @@ QPushButton* read_id_dialog::answer_button(id_answer answer, const QString& text
 
 id_answer id_answer_of(int result)
 {
-    switch (static_cast<id_answer>(result)) {
-    case id_answer::skip: return id_answer::skip;
-    case id_answer::save: return id_answer::save;
-    case id_answer::end: break;
-    }
-    return id_answer::end;  // also a closed dialog
+    return answer_of_result(result, {id_answer::skip, id_answer::save}, id_answer::end);
 }
 
 id_answer ask_id_mismatch(dialogs& asker, const id_question& question, bool chinese, QWidget* parent)

@@ -109,7 +109,10 @@ TEST_F(ChipDetection, SelectionIsRefusedWhileACommandIsUnderWay)
     EXPECT_TRUE(asker.modal_titles.isEmpty());
     ASSERT_EQ(window_log.size(), 1u);
     EXPECT_EQ(window_log[0].text, txt::refuse_pending.en);
-    settle();
+    ASSERT_TRUE(app::test::eventually([&] {
+        collect(controller.news());
+        return finished.has_value();
+    }));
 
     // Closed without a choice: the chip stays, and the change still runs.
     const auto view = open_select_device(services, clock);
