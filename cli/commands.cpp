@@ -197,8 +197,8 @@ std::string pins_without_contact(std::uint8_t map)
     return pins;
 }
 
-// Runs `code` with one of the job block's check options on for the run: the
-// engine sends the pin test or the ID command only when it is.
+// Runs `code` with one of the job block's switches on for the run: the engine
+// sends the pin test, the ID command or the UID command only when it is.
 int with_check_on(context& c, std::uint32_t code, std::uint8_t (wusb_def::*get)() const,
                   void (wusb_def::*set)(std::uint8_t))
 {
