@@ -31,7 +31,8 @@ struct chip_detection {
 };
 
 // Prepares the programmer, reads the chip's ID (retrying while the
-// programmer is busy) and finds the records with that ID.
+// programmer is busy) and finds the records with that ID. The job paces its
+// waits with `clock` until it ends, which may be after its window closed.
 exchange_job chip_detection_job(engine_clock& clock, std::function<void(const chip_detection&)> show);
 
 }  // namespace vnt::app

@@ -56,7 +56,8 @@ private:
 };
 
 // The Device menu's entry: the detection window, modal; returns the device
-// change a double click made, for the main window to show.
+// change a double click made, for the main window to show. `clock` (the
+// window's) paces a detection, which may outlast the detection window.
 std::optional<app::device_view> open_chip_detection(window_services& services, engine_clock& clock);
 
 }  // namespace vnt::ui
