@@ -17,8 +17,9 @@ public:
     std::deque<bool> yes_no_answers;                      // nothing left: no
     std::deque<int> modal_results;                        // nothing left: rejected
     bool open_url_result = true;
-    // Set: plays the operator inside each modal window, whose own result
-    // (Rejected unless a click accepted it) is returned in place of modal_results.
+    // Set: looks at or plays the operator inside each modal window. Its
+    // result is then the next of modal_results, or with none queued the
+    // window's own (Rejected unless a click accepted it).
     std::function<void(QDialog&)> on_modal;
 
     QList<file_question> files_asked;
@@ -42,7 +43,8 @@ public:
         modal_titles.push_back(dialog.windowTitle());
         if (on_modal) {
             on_modal(dialog);
-            return dialog.result();
+            if (modal_results.empty())
+                return dialog.result();
         }
         return take(modal_results, int{QDialog::Rejected});
     }
