@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "ui/common/testing/scripted_dialogs.h"
+#include "ui/common/testing/shots.h"
 #include "ui/update_dialogs/driver_dialog.h"
 #include "ui/update_dialogs/update_dialog.h"
 
@@ -14,16 +15,7 @@ namespace {
 
 using namespace vnt;
 
-void save(QWidget& window, const QDir& folder, const QString& name)
-{
-    window.show();
-    QApplication::processEvents();
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    }
-    window.hide();
-}
+using ui::testing::save_shot;
 
 void update_shots(const QDir& folder, bool chinese, const QString& language)
 {
@@ -31,10 +23,10 @@ void update_shots(const QDir& folder, bool chinese, const QString& language)
     ui::update_setup setup{"https://maker.example", folder.filePath(QStringLiteral("downloads")).toStdString(), {},
                            230, chinese, std::chrono::milliseconds(30000)};
     ui::update_dialog with_site(setup, asker, [] {});
-    save(with_site, folder, QStringLiteral("update_") + language);
+    save_shot(with_site, folder, QStringLiteral("update_") + language);
     setup.site.clear();
     ui::update_dialog without_site(setup, asker, [] {});
-    save(without_site, folder, QStringLiteral("update_no_site_") + language);
+    save_shot(without_site, folder, QStringLiteral("update_no_site_") + language);
 }
 
 void driver_shots(const QDir& folder, bool chinese, const QString& language)
@@ -43,7 +35,7 @@ void driver_shots(const QDir& folder, bool chinese, const QString& language)
     dialog.findChild<QPushButton*>(QStringLiteral("install"))->click();
     dialog.findChild<QPushButton*>(QStringLiteral("access"))->click();
     for (int picture = 0; picture < driver_guide::picture_count; ++picture) {
-        save(dialog, folder, QStringLiteral("usb_install_%1_%2").arg(picture + 1).arg(language));
+        save_shot(dialog, folder, QStringLiteral("usb_install_%1_%2").arg(picture + 1).arg(language));
         dialog.findChild<QPushButton*>(QStringLiteral("guide"))->click();
     }
 }
