@@ -53,9 +53,9 @@ std::optional<std::uint32_t> find_bytes(std::span<const std::uint8_t> image, std
         return std::nullopt;
     const auto at = [&](std::uint32_t address) { return image.begin() + address; };
     if (direction == search_direction::forward) {
-        if (from + std::uint64_t{1} > end)
+        if (from >= end)
             return std::nullopt;
-        const std::uint32_t first = std::max(begin, from + 1);
+        const std::uint32_t first = std::max(begin, from);
         const auto found = std::search(at(first), at(end), std::boyer_moore_horspool_searcher(needle.begin(), needle.end()));
         if (found == at(end))
             return std::nullopt;

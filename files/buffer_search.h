@@ -17,8 +17,8 @@ enum class search_direction { forward, backward };
 std::optional<std::vector<std::uint8_t>> parse_search_bytes(std::string_view text);
 
 // The first occurrence of `needle` lying wholly inside [begin, end) of
-// `image` that starts after `from` (forward) or before it (backward). The
-// search does not wrap around.
+// `image` that starts at `from` or after it (forward), or the last one that
+// starts before it (backward). The search does not wrap around.
 std::optional<std::uint32_t> find_bytes(std::span<const std::uint8_t> image, std::uint32_t begin, std::uint32_t end,
                                         std::uint32_t from, std::span<const std::uint8_t> needle,
                                         search_direction direction);

@@ -10,20 +10,6 @@
 namespace vnt {
 namespace {
 
-std::optional<std::uint32_t> first_difference(std::span<const std::uint8_t> image,
-                                              std::span<const std::uint8_t> reference, std::size_t from)
-{
-    const std::size_t end = std::min(image.size(), reference.size());
-    if (from >= end)
-        return std::nullopt;
-    const auto differs = std::mismatch(reference.begin() + static_cast<std::ptrdiff_t>(from),
-                                       reference.begin() + static_cast<std::ptrdiff_t>(end),
-                                       image.begin() + static_cast<std::ptrdiff_t>(from));
-    if (differs.first == reference.begin() + static_cast<std::ptrdiff_t>(end))
-        return std::nullopt;
-    return static_cast<std::uint32_t>(differs.first - reference.begin());
-}
-
 file_reference read_bin_reference(const std::filesystem::path& path, std::uint32_t capacity, bool chinese)
 {
     file_reference reference;
@@ -63,6 +49,20 @@ file_reference read_hex_reference(const std::filesystem::path& path, std::uint32
 }
 
 }  // namespace
+
+std::optional<std::uint32_t> first_difference(std::span<const std::uint8_t> image,
+                                              std::span<const std::uint8_t> reference, std::size_t from)
+{
+    const std::size_t end = std::min(image.size(), reference.size());
+    if (from >= end)
+        return std::nullopt;
+    const auto differs = std::mismatch(reference.begin() + static_cast<std::ptrdiff_t>(from),
+                                       reference.begin() + static_cast<std::ptrdiff_t>(end),
+                                       image.begin() + static_cast<std::ptrdiff_t>(from));
+    if (differs.first == reference.begin() + static_cast<std::ptrdiff_t>(end))
+        return std::nullopt;
+    return static_cast<std::uint32_t>(differs.first - reference.begin());
+}
 
 file_reference read_reference(const std::filesystem::path& path, bool hex, std::uint32_t capacity, bool chinese)
 {

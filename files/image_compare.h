@@ -3,6 +3,7 @@
 // buffer (HEX gaps read 0xFF), over the range it covers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -25,6 +26,10 @@ file_reference read_reference(const std::filesystem::path& path, bool hex, std::
 
 // Bytes of `reference` that differ from the image at the same address.
 std::uint64_t count_differences(std::span<const std::uint8_t> image, std::span<const std::uint8_t> reference);
+
+// The first differing address at `from` or after it.
+std::optional<std::uint32_t> first_difference(std::span<const std::uint8_t> image,
+                                              std::span<const std::uint8_t> reference, std::size_t from);
 
 // The first differing address after `from`, else the first one from 0.
 std::optional<std::uint32_t> next_difference(std::span<const std::uint8_t> image,

@@ -41,10 +41,11 @@ TEST(SearchBytes, FindsForwardAndBackwardInsideTheRangeWithoutWrapping)
     };
     using enum search_direction;
     EXPECT_EQ(find(0, 4096, 0, forward), 0x10u);
-    EXPECT_EQ(find(0, 4096, 0x10, forward), 0x800u) << "a match at the caret is skipped";
-    EXPECT_EQ(find(0, 4096, 0x800, forward), 0xFFEu);
-    EXPECT_EQ(find(0, 4096, 0xFFE, forward), std::nullopt) << "no wrap";
-    EXPECT_EQ(find(0, 0xFFF, 0x800, forward), std::nullopt) << "a match must end inside the range";
+    EXPECT_EQ(find(0, 4096, 0x10, forward), 0x10u) << "a match at the start counts";
+    EXPECT_EQ(find(0, 4096, 0x11, forward), 0x800u);
+    EXPECT_EQ(find(0, 4096, 0x801, forward), 0xFFEu);
+    EXPECT_EQ(find(0, 4096, 0xFFF, forward), std::nullopt) << "no wrap";
+    EXPECT_EQ(find(0, 0xFFF, 0x801, forward), std::nullopt) << "a match must end inside the range";
     EXPECT_EQ(find(0, 4096, 0xFFF, backward), 0xFFEu);
     EXPECT_EQ(find(0, 4096, 0xFFE, backward), 0x800u);
     EXPECT_EQ(find(0, 4096, 0x801, backward), 0x800u);
