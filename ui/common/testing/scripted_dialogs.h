@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QList>
 #include <deque>
+#include <functional>
 
 #include "ui/common/dialogs.h"
 
@@ -15,6 +16,9 @@ public:
     std::deque<std::optional<file_answer>> file_answers;  // nothing left: cancelled
     std::deque<bool> yes_no_answers;                      // nothing left: no
     std::deque<int> modal_results;                        // nothing left: rejected
+    // Each runs on the next modal window before it answers, as the operator
+    // would fill it in (nothing left: the window is left as it opened).
+    std::deque<std::function<void(QDialog&)>> modal_actions;
     bool open_url_result = true;
 
     QList<file_question> files_asked;
@@ -36,6 +40,8 @@ public:
     int run_modal(QDialog& dialog) override
     {
         modal_titles.push_back(dialog.windowTitle());
+        if (auto act = take(modal_actions, std::function<void(QDialog&)>{}))
+            act(dialog);
         return take(modal_results, int{QDialog::Rejected});
     }
     bool open_url(const QUrl& url) override
