@@ -56,6 +56,7 @@ buffer_editor_dialog::buffer_editor_dialog(window_services& services, QWidget* p
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
     tabs_->setAccessibleName(caption("tab.flash"));
+    tabs_->setExpanding(false);
     tabs_->addTab(caption("tab.flash"));
     if (model_.editor().has_security_tab())
         tabs_->addTab(caption("tab.security"));
@@ -119,7 +120,7 @@ QWidget* buffer_editor_dialog::build_address_row()
     address_->setObjectName(QStringLiteral("address"));
     address_->setAccessibleName(caption("current_address"));
     address_->setReadOnly(true);
-    address_->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral(" 0000 00000 ")) + 12);
+    address_->setFixedWidth(address_->fontMetrics().horizontalAdvance(QStringLiteral(" 0000 0000 ")) + 16);
     mode_ = new QComboBox(row);
     mode_->setObjectName(QStringLiteral("mode"));
     mode_->setAccessibleName(caption("mode"));
