@@ -316,6 +316,32 @@ TEST_F(LargeChip, ScrollBarWheelAndTabsKeepTheViewInsideItsRange)
     EXPECT_EQ(scroll->minimum(), static_cast<int>(128u << 20));
 }
 
+TEST_F(DataDialogs, KeysGoToThePaneClickedLastAsTheModeAllows)
+{
+    editor_at_hand editor(services);
+    std::fill_n(UserBuff.begin(), 0x40, 0x00);
+    auto* mode = editor.dialog.findChild<QComboBox*>(QStringLiteral("mode"));
+    editor.click(editor.panes->char_position(2, 4));
+    editor.type("Z");
+    EXPECT_EQ(UserBuff[0x24], 0x00) << "the character pane starts read-only";
+
+    mode->setCurrentText("anything");
+    emit mode->lineEdit()->editingFinished();
+    EXPECT_EQ(mode->currentText(), "Edit");
+    editor.click(editor.panes->char_position(2, 4));
+    editor.type("Zy");
+    EXPECT_EQ(UserBuff[0x24], 'Z');
+    EXPECT_EQ(UserBuff[0x25], 'y');
+    editor.click(editor.panes->data_position(2, 4 * 3 + 2));  // the second digit of the same byte
+    editor.type("1");
+    EXPECT_EQ(UserBuff[0x24], 0x51);
+
+    emit mode->activated(1);
+    EXPECT_EQ(mode->currentText(), "View(Read Only)");
+    editor.type("00");
+    EXPECT_EQ(UserBuff[0x25], 'y') << "read-only";
+}
+
 TEST_F(DataDialogs, ClosingTheEditorRecomputesTheBufferChecksum)
 {
     open_buffer_editor(services);
