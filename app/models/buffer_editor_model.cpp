@@ -34,6 +34,11 @@ void buffer_editor_model::open()
 {
     editor_.open();
     last_found_.reset();
+    end_comparison();
+}
+
+void buffer_editor_model::end_comparison()
+{
     reference_ = {};
     comparing_ = false;
     reference_longer_ = false;
@@ -72,8 +77,7 @@ std::string buffer_editor_model::compare_with(const std::filesystem::path& path,
 {
     file_reference file = read_reference(path, hex, image_save_length(job_), job_.chinese());
     if (!file.read) {
-        comparing_ = false;
-        reference_ = {};
+        end_comparison();
         return file.error;
     }
     reference_ = std::move(file.bytes);

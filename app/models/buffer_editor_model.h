@@ -43,6 +43,8 @@ public:
     bool comparing() const { return comparing_; }
     // Shows the next difference after the caret (wrapping to the first).
     std::string next_difference();
+    // Lets the compared file go (the window closes).
+    void end_comparison();
 
 private:
     std::string difference_status(std::optional<std::uint32_t> shown) const;

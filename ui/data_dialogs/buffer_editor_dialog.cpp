@@ -89,6 +89,11 @@ buffer_editor_dialog::buffer_editor_dialog(window_services& services, QWidget* p
     show_address(" " + decToHex(model_.editor().first_address()));
 }
 
+buffer_editor_dialog::~buffer_editor_dialog()
+{
+    model_.end_comparison();
+}
+
 QString buffer_editor_dialog::caption(std::string_view control) const
 {
     return qs(caption_of(buffer_edit_captions(), control, chinese_));

@@ -29,6 +29,7 @@ class buffer_editor_dialog final : public QDialog {
 
 public:
     explicit buffer_editor_dialog(window_services& services, QWidget* parent = nullptr);
+    ~buffer_editor_dialog() override;
 
     // The toolbar's commands, each running its dialog modally.
     void go_to();

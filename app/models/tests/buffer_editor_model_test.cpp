@@ -91,8 +91,8 @@ TEST_F(BufferEditorModel, CompareJumpsFromDifferenceToDifferenceAndCounts)
     image[chip + 5] = 0;
     EXPECT_EQ(model.next_difference(), "The buffer holds what the file holds");
 
-    model.open();
-    EXPECT_FALSE(model.comparing()) << "each opening starts without a comparison";
+    model.end_comparison();
+    EXPECT_FALSE(model.comparing()) << "closing lets the file go";
 }
 
 TEST_F(BufferEditorModel, CompareReportsALongerFileAndAnUnreadableOne)

@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         std::sort(times.begin(), times.end());
         std::printf("buffer editor, 512 MiB chip, %zu pages: worst page %.3f ms, median %.3f ms (target under 16 ms)\n",
                     times.size(), times.back(), times[times.size() / 2]);
-        std::printf("buffer editor memory added: %.1f MB (target under 20 MB)\n", added_kb / 1024.0);
+        std::printf("buffer editor memory added: %.1f MB (target under 20 MB)\n", static_cast<double>(added_kb) / 1024.0);
     }
     controller.close();
     return 0;
