@@ -83,6 +83,7 @@ int main(int argc, char** argv)
         auto* panes = dialog.findChild<ui::buffer_pane_view*>();
         auto* scroll = dialog.findChild<QScrollBar*>();
         canvas = QImage(panes->size(), QImage::Format_ARGB32_Premultiplied);
+        panes->render(&canvas);  // the first drawing fills the font's glyph cache
 
         std::vector<double> times;
         for (const std::uint32_t page : pages) {
