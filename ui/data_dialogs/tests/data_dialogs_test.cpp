@@ -40,6 +40,12 @@ std::vector<std::uint8_t> file_bytes(const fs::path& path)
 
 class DataDialogs : public app::test::engine_fixture {
 protected:
+    void SetUp() override
+    {
+        engine_fixture::SetUp();
+        app::image_buffer_editor().editor().go_to(0);  // the editor reopens where the last test left it
+    }
+
     void answer_file(const fs::path& path, qsizetype filter_index = 0)
     {
         asker.file_answers.push_back(file_answer{QString::fromStdString(path.string()), filter_index});
@@ -213,7 +219,6 @@ protected:
         // No chip of this size in the database has security registers: give it some.
         wusb.set_secreg_size(768);
         wusb.set_secreg_on(1);
-        app::image_buffer_editor().editor().go_to(0);  // the editor reopens where the last test left it
     }
 };
 
