@@ -150,6 +150,29 @@ TEST_F(DataDialogs, HexImageLoadedEditedInTheEditorAndSavedAsBinary)
     EXPECT_EQ(file_bytes(file("copy.bin")), image);
 }
 
+TEST_F(DataDialogs, AFailedOrRefusedLoadSaysWhy)
+{
+    app::show_data_file({"old.bin", "0000 0001H"});
+    answer_file(file("missing.bin"), 0);
+    open_load_file(services);
+    EXPECT_TRUE(logged_text("loadFile = fail !"));
+    EXPECT_EQ(app::shown_data_file().data_file, "") << "the chip's range was blanked: no file fills it";
+    EXPECT_EQ(refreshed, (std::vector{window_part::data_fields, window_part::buffer_sum}));
+
+    refreshed.clear();
+    window_log.clear();
+    ASSERT_FALSE(changes.claim_for_command());
+    answer_file(file("missing.bin"), 0);
+    open_load_file(services);
+    changes.release_claim();
+    ASSERT_EQ(window_log.size(), 1u);
+    EXPECT_EQ(window_log[0].colour, log_colour::ng);
+    EXPECT_TRUE(refreshed.empty());
+
+    open_load_file(services);  // the operator cancels
+    EXPECT_EQ(window_log.size(), 1u);
+}
+
 TEST_F(DataDialogs, ProjectSavedHeadlessOpensWithItsStateAndACorruptOneChangesNothing)
 {
     wusb.set_language(0);
