@@ -23,12 +23,12 @@ std::filesystem::path settings_path()
 
 }  // namespace
 
-file_dialog_spec image_file_dialog(bool save)
+file_dialog_setup image_file_dialog(bool save)
 {
     return {save, std::string(save ? save_title : open_title), name_filters(image_filter_text)};
 }
 
-file_dialog_spec project_file_dialog(bool save)
+file_dialog_setup project_file_dialog(bool save)
 {
     return {save, std::string(save ? save_title : open_title), name_filters(project_file_filter)};
 }

@@ -15,14 +15,14 @@ namespace vnt::app {
 
 enum class file_kind { image, project };
 
-struct file_dialog_spec {
+struct file_dialog_setup {
     bool save = false;
     std::string title;
     std::vector<std::string> filters;  // "Bin files (*.bin)", ...; the first is selected
 };
 
-file_dialog_spec image_file_dialog(bool save);
-file_dialog_spec project_file_dialog(bool save);
+file_dialog_setup image_file_dialog(bool save);
+file_dialog_setup project_file_dialog(bool save);
 
 // The names of a "Name (*.x)|*.x|..." filter text; "(*.*)" is written "(*)",
 // which matches every file on this system.

@@ -14,7 +14,7 @@ using strings = std::vector<std::string>;
 
 TEST(FileDialogRules, DialogsAskWithTheirTitlesAndFilters)
 {
-    const file_dialog_spec load = image_file_dialog(false);
+    const file_dialog_setup load = image_file_dialog(false);
     EXPECT_FALSE(load.save);
     EXPECT_EQ(load.title, "open ");
     EXPECT_EQ(load.filters, (strings{"Bin files (*.bin)", "Intel Hex files (*.hex)", "All files (*)"}));

@@ -9,10 +9,10 @@
 namespace vnt::ui {
 
 std::optional<chosen_file> ask_for_file(window_services& services, QWidget* parent,
-                                        const app::file_dialog_spec& spec, app::file_kind kind)
+                                        const app::file_dialog_setup& setup, app::file_kind kind)
 {
-    file_question question{spec.save, qs(spec.title), {}, QString::fromStdString(app::last_folder(kind).string())};
-    for (const auto& filter : spec.filters)
+    file_question question{setup.save, qs(setup.title), {}, QString::fromStdString(app::last_folder(kind).string())};
+    for (const auto& filter : setup.filters)
         question.name_filters << qs(filter);
     const auto answer = services.asker.ask_file(parent, question);
     if (!answer || answer->path.isEmpty())
