@@ -152,6 +152,23 @@ std::uint32_t buffer_editor::go_to(std::uint32_t address)
     return scroll_to(address);
 }
 
+bool buffer_editor::reveal(std::uint32_t address)
+{
+    const std::uint32_t chip = job_.chip_size();
+    const bool security = address >= chip;
+    if ((security && (!has_security_tab() || address - chip >= job_.secreg_size())) || address >= image_.size())
+        return false;
+    if (security != (tab_ == tab::security))
+        select_tab(security ? tab::security : tab::flash);
+    const std::uint32_t lowest = security ? chip : 0;
+    const std::uint32_t last_view = range_end_ > lowest + view_length() ? range_end_ - static_cast<std::uint32_t>(view_length()) : lowest;
+    first_ = std::min(floor_line(address), std::max(last_view, lowest));
+    last_scroll_ = first_;
+    caret_ = address - first_;
+    digit_ = 0;
+    return true;
+}
+
 void buffer_editor::click_data(std::size_t line, std::size_t column)
 {
     pane_ = pane::data;

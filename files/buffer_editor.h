@@ -62,6 +62,10 @@ public:
     std::uint32_t wheel(int notches);
     // Goto (or its Cancel, which goes to 0).
     std::uint32_t go_to(std::uint32_t address);
+    // Shows `address` (on the tab that holds it) with the caret on it, for
+    // a find or a difference; false, with nothing moved, outside both tabs.
+    bool reveal(std::uint32_t address);
+    tab current_tab() const { return tab_; }
 
     // Overtyping. Lines and columns are within the panes' texts.
     void click_data(std::size_t line, std::size_t column);

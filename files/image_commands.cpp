@@ -19,6 +19,8 @@ std::string pick(bool chinese, std::string_view english, std::string_view chines
     return std::string(chinese ? chinese_text : english);
 }
 
+}  // namespace
+
 std::string hex_error_text(const hex_read_result& r, bool chinese)
 {
     const std::string line = std::to_string(r.error_line);
@@ -43,6 +45,8 @@ std::string hex_error_text(const hex_read_result& r, bool chinese)
     }
     return {};
 }
+
+namespace {
 
 log_line clipped_warning(bool chinese)
 {

@@ -10,6 +10,8 @@
 
 namespace vnt {
 
+struct hex_read_result;
+
 // The dialogs' filter "Bin files (*.bin)|*.bin|Intel Hex files (*.hex)|*.hex|All files (*.*)|*.*".
 enum image_filter : int { filter_bin = 1, filter_hex = 2, filter_all = 3 };
 inline constexpr const char* image_filter_text =
@@ -31,6 +33,9 @@ struct image_load_result {
 // the chip's range with 0xFF, reads by filter (filter_all: ".hex" in any
 // case selects HEX), checks the size, sets prog_len and the checksums.
 image_load_result OpenfileBinHex(const std::filesystem::path& path, int filter);
+
+// Why a HEX file could not be read, naming the line where that is known.
+std::string hex_error_text(const hex_read_result& result, bool chinese);
 
 struct image_save_result {
     std::filesystem::path path;  // the name actually written

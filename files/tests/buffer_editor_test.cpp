@@ -196,5 +196,39 @@ TEST_F(BufferEditor, CopyRefusalsAndCopies)
     EXPECT_EQ(image[0x17F], before[0x1FF]);
 }
 
+TEST_F(BufferEditor, RevealShowsTheAddressOnItsTabWithTheCaretOnIt)
+{
+    chip(1u << 20, 768);
+    buffer_editor& e = with_image();
+    const struct {
+        std::uint32_t address;
+        bool shown;
+        buffer_editor::tab tab;
+        std::uint32_t first;
+    } cases[] = {
+        {0x12345, true, buffer_editor::tab::flash, 0x12340},
+        {(1u << 20) - 1, true, buffer_editor::tab::flash, (1u << 20) - 256},
+        {(1u << 20) + 0x10, true, buffer_editor::tab::security, (1u << 20) + 0x10},
+        {(1u << 20) + 767, true, buffer_editor::tab::security, (1u << 20) + 768 - 256},
+        {(1u << 20) + 768, false, buffer_editor::tab::security, (1u << 20) + 768 - 256},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(e.reveal(c.address), c.shown) << c.address;
+        EXPECT_EQ(e.current_tab(), c.tab) << c.address;
+        EXPECT_EQ(e.first_address(), c.first) << c.address;
+        if (c.shown) {
+            EXPECT_EQ(e.caret_address(), c.address);
+        }
+    }
+}
+
+TEST_F(BufferEditor, RevealRefusesTheSecurityAreaWhenItIsOff)
+{
+    chip(4096);
+    buffer_editor& e = with_image();
+    EXPECT_FALSE(e.reveal(4096));
+    EXPECT_EQ(e.current_tab(), buffer_editor::tab::flash);
+}
+
 }  // namespace
 }  // namespace vnt

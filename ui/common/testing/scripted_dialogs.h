@@ -16,6 +16,9 @@ public:
     std::deque<std::optional<file_answer>> file_answers;  // nothing left: cancelled
     std::deque<bool> yes_no_answers;                      // nothing left: no
     std::deque<int> modal_results;                        // nothing left: rejected
+    // Each runs on the next modal window before it answers, as the operator
+    // would fill it in (nothing left: the window is left as it opened).
+    std::deque<std::function<void(QDialog&)>> modal_actions;
     bool open_url_result = true;
     // Set: looks at or plays the operator inside each modal window. Its
     // result is then the next of modal_results, or with none queued the
@@ -41,6 +44,8 @@ public:
     int run_modal(QDialog& dialog) override
     {
         modal_titles.push_back(dialog.windowTitle());
+        if (auto act = take(modal_actions, std::function<void(QDialog&)>{}))
+            act(dialog);
         if (on_modal) {
             on_modal(dialog);
             if (modal_results.empty())
