@@ -8,6 +8,8 @@
 
 #include "app/settings_file.h"
 #include "core/app_dir.h"
+#include "engine/engine_clock.h"
+#include "engine/operator_desk.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/main_window/close_on_sigterm.h"
@@ -59,7 +61,9 @@ int main(int argc, char* argv[])
 
     std::vector<vnt::log_line> problems = vnt::init_app_dir();
     vnt::ui::qt_dialogs dialogs;
-    vnt::ui::main_window window(dialogs, read_links(problems));
+    vnt::closed_desk desk;
+    vnt::steady_engine_clock clock;
+    vnt::ui::main_window window(dialogs, desk, clock, read_links(problems));
     const vnt::ui::close_on_sigterm sigterm_closes(window);
     window.start_up();
     for (const auto& line : problems)

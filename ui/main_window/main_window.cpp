@@ -10,21 +10,25 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <array>
 
 #include "app/auto_items.h"
-#include "app/language_switch.h"
 #include "app/models/message_boxes.h"
 #include "app/models/setting_page.h"
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/globals.h"
+#include "engine/engine_state.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/main_window/message_log.h"
+#include "ui/main_window/simulator_menu.h"
+#include "link/usb_binding.h"
 
 namespace vnt::ui {
 namespace {
@@ -64,11 +68,24 @@ void set_items(QComboBox* list, const QStringList& items, qsizetype shown)
 
 }  // namespace
 
-main_window::main_window(dialogs& asker, maker_links links, QWidget* parent)
-    : QMainWindow(parent), dialogs_(asker), links_(std::move(links)), captions_(main_window_captions())
+main_window::main_window(dialogs& asker, operator_desk& desk, engine_clock& clock, maker_links links,
+                         QWidget* parent)
+    : QMainWindow(parent),
+      dialogs_(asker),
+      clock_(clock),
+      controller_(session_, engine_, relay_, desk),
+      services_{this, session_, controller_, asker, [this](const log_line& line) { log_->append_line(line); },
+                [this](window_part part) { refresh(part); }},
+      links_(std::move(links)),
+      captions_(main_window_captions())
 {
+    set_engine_wake_hook([this](engine_event) { post_news(); });
     setWindowTitle(qs(product_name) + qs(product_version));
     build_menus();
+    if (const auto simulator = app::simulator_control::of_library(usb_library_path()))
+        add_simulator_menu(*menuBar(), *simulator, [this](const QString& said) {
+            log_->append_line({log_colour::info, said.toStdString()});
+        });
 
     auto* outer = new QGroupBox(this);
     outer->setObjectName(QStringLiteral("groupBox9"));
@@ -87,8 +104,17 @@ main_window::main_window(dialogs& asker, maker_links links, QWidget* parent)
     build_status_bar();
 
     connect_actions();
+    connect_commands();
+    connect_dialogs();
     show_connection(false);
     apply_captions();
+    start_timers();
+}
+
+main_window::~main_window()
+{
+    controller_.close();
+    set_engine_wake_hook({});
 }
 
 QAction* main_window::entry(std::string_view key) const
@@ -140,18 +166,25 @@ void main_window::connect_actions()
 
 bool main_window::start_up()
 {
-    const app::startup_view start = app::start_up();
+    const app::startup_view start = session_.start_up();
     apply_captions();
     if (!start.database_loaded) {
         log_->show_lines(start.device.log);
         return false;
     }
     show_device(start.device);
-    return start.device.applied;
+    if (!start.device.applied)
+        return false;
+    TimerMsCount = 0;
+    engine_.usb_load();
+    worker_started_ = true;
+    return true;
 }
 
 void main_window::closeEvent(QCloseEvent* event)
 {
+    mass_timer_->stop();
+    controller_.close();
     // Refused when no database was loaded, so a file that failed to load stays as it is.
     if (device_file_length() != 0 && SaveDeviceFile() != 0) {
         const bool chinese = wusb.chinese();
@@ -164,7 +197,7 @@ void main_window::closeEvent(QCloseEvent* event)
 
 void main_window::switch_language(bool chinese)
 {
-    const log_line said = app::switch_language(chinese);
+    const log_line said = session_.switch_language(chinese ? 1 : 0);
     entry("language.english")->setChecked(true);
     entry("language.chinese")->setChecked(false);
     apply_captions();
@@ -282,6 +315,9 @@ void main_window::show_connection(bool connected)
     uid_list_->setCurrentText(qs(uid.shown));
     uid_list_->setEnabled(uid.enabled);
     findChild<QAbstractButton*>(QStringLiteral("device.uid.button"))->setEnabled(uid.enabled);
+    // Shown at start; once connected it follows the programmer's support for stand-alone data.
+    if (connected)
+        entry("device.offline")->setVisible(offLineDownLoad_isOn_Falg == 1);
 }
 
 }  // namespace vnt::ui

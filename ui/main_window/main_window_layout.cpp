@@ -279,6 +279,7 @@ QWidget* main_window::build_auto_page()
         counter->setObjectName(qs(key) + QStringLiteral(".value"));
         counter->setReadOnly(true);
         counter->setAlignment(Qt::AlignRight);
+        counter->installEventFilter(this);
         label->setBuddy(counter);
         captions_.add_described(key, counter);
         counters->addWidget(label, row, 0);

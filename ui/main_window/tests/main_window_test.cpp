@@ -18,12 +18,18 @@
 #include <memory>
 
 #include "app/device_catalog.h"
+#include "app/simulator_control.h"
 #include "app/device_change.h"
 #include "app/models/message_boxes.h"
 #include "app/models/setting_page.h"
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/globals.h"
+#include "engine/engine_clock.h"
+#include "engine/engine_state.h"
+#include "engine/message_list.h"
+#include "engine/operator_desk.h"
+#include "link/usb_binding.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/testing/scripted_dialogs.h"
 #include "ui/main_window/main_window.h"
@@ -81,6 +87,12 @@ private slots:
         fs::copy(VNT_TEST_DATA_DIR, dir_, fs::copy_options::recursive);
         QVERIFY(set_app_dir(dir_));
         dialogs_ = testing::scripted_dialogs{};
+        set_usb_library_path(VNT561SIM_PATH);
+        simulator_ = app::simulator_control::of_library(VNT561SIM_PATH);
+        QVERIFY(simulator_);
+        simulator_->reset();
+        QVERIFY(simulator_->configure("app-dir", dir_.string()));
+        QVERIFY(simulator_->configure("chip", "W25Q64JV"));
     }
     void cleanup()
     {
@@ -290,7 +302,8 @@ private:
     {
         window_.reset();
         window_ = std::make_unique<main_window>(
-            dialogs_, maker_links{QStringLiteral("Maker"), QStringLiteral("https://maker.example/"), QString()});
+            dialogs_, desk_, clock_,
+            maker_links{QStringLiteral("Maker"), QStringLiteral("https://maker.example/"), QString()});
     }
     QLineEdit* field(const char* caption_key) const
     {
@@ -310,6 +323,9 @@ private:
     }
 
     fs::path dir_;
+    std::optional<app::simulator_control> simulator_;
+    closed_desk desk_;
+    steady_engine_clock clock_;
     testing::scripted_dialogs dialogs_;
     std::unique_ptr<main_window> window_;
 };
