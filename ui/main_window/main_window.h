@@ -124,6 +124,8 @@ private:
     mass_inputs mass_state() const;
     void apply_mass(const mass_actions& actions);
     void show_counters();
+    // One line of the production log for a counted automatic run.
+    void log_production_run(std::uint32_t result);
 
     // Applying what the application layer computed.
     void apply_captions();
@@ -148,7 +150,8 @@ private:
     std::atomic<bool> news_posted_{false};
     bool in_news_ = false;  // a question's dialog runs inside a news pass
     bool worker_started_ = false;
-    std::optional<mass_query> mass_answer_;  // the tick's queries, applied after the news pass
+    std::optional<mass_query> mass_answer_;
+    std::optional<std::string> firmware_version_;  // asked once per connection  // the tick's queries, applied after the news pass
     maker_links links_;
     caption_registry captions_;
     QHash<QString, QAction*> entries_;

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <array>
 
+#include "app/programmer_queries.h"
 #include "core/globals.h"
 #include "engine/engine_state.h"
 #include "ui/chip_dialogs/pins_dialog.h"
@@ -143,8 +144,10 @@ void main_window::show_news(const app::controller_news& news)
 
 void main_window::end_of_command(const finished_command& done)
 {
-    if (done.code == cmd_auto && mass_.count_single_run(done.result))
+    if (done.code == cmd_auto && mass_.count_single_run(done.result)) {
         show_counters();
+        log_production_run(done.result);
+    }
     if (done.code == cmd_read_pins && done.result == 0)
         read_pins_done();
 }
@@ -159,7 +162,13 @@ void main_window::read_pins_done()
 
 void main_window::display_tick()
 {
-    show_connection(UsbConnectStatus == 1);
+    const bool connected = UsbConnectStatus == 1;
+    show_connection(connected);
+    if (!connected)
+        firmware_version_.reset();
+    else if (!firmware_version_ && usb_send_func == 0 && !controller_.busy() && !session_.refusal())
+        controller_.run_exchange(
+            app::firmware_version_query([this](const std::string& version) { firmware_version_ = version; }), false);
     news_pass();
 }
 

@@ -1,4 +1,4 @@
-#include "app/mass_pin_query.h"
+#include "app/programmer_queries.h"
 
 #include <optional>
 #include <utility>
@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "link/cusb.h"
 #include "link/link_lock.h"
+#include "link/version_reply.h"
 
 namespace vnt::app {
 
@@ -25,6 +26,19 @@ exchange_job mass_pin_query(std::uint8_t chip_type, std::function<void(const mas
             }
         }
         return [deliver, query] { deliver(query); };
+    };
+}
+
+exchange_job firmware_version_query(std::function<void(const std::string&)> deliver)
+{
+    return [deliver = std::move(deliver)]() -> exchange_result {
+        std::string version;
+        {
+            const link_guard guard = lock_link();
+            if (cusb.ReadVersions() == 0)
+                version = read_version_reply(inBuff64).version;
+        }
+        return [deliver, version] { deliver(version); };
     };
 }
 
