@@ -73,6 +73,8 @@ public:
     window_services& services() { return services_; }
     app::command_controller& controller() { return controller_; }
     const mass_production& mass() const { return mass_; }
+    // The connected programmer's firmware version, as the production log records it.
+    const std::optional<std::string>& firmware_version() const { return firmware_version_; }
     // Brings the parts a dialog's change touched up to date.
     void refresh(window_part part);
 
