@@ -140,28 +140,63 @@ void main_window::connect_actions()
             dialogs_.open_url(QUrl::fromLocalFile(QString::fromStdString(manual->string())));
     });
 
-    for (const auto& controls : controls_of_item) {
-        connect(button(controls.check_box), &QAbstractButton::clicked, this, [this] {
-            app::item_choice chosen{};
-            for (std::size_t i = 0; i < chosen.size(); ++i)
-                chosen[i] = button(controls_of_item[i].check_box)->isChecked();
-            if (const auto refused = app::choose_auto_items(wusb, devi, chosen))
-                button(controls_of_item[static_cast<std::size_t>(*refused)].check_box)->setChecked(false);
-            security_area_->setChecked(wusb.area_secreg() == 1);
-            status_area_->setChecked(wusb.area_cfg() == 1);
+    for (const auto& controls : controls_of_item)
+        connect(button(controls.check_box), &QAbstractButton::clicked, this, &main_window::choose_items);
+    const auto area_box = [this](QCheckBox* box, void (*click)(wusb_def&, bool)) {
+        connect(box, &QAbstractButton::clicked, this, [this, box, click](bool ticked) {
+            if (!change_job([&] { click(wusb, ticked); }))
+                box->setChecked(!ticked);
         });
-    }
+    };
+    area_box(security_area_, security_area_click);
+    area_box(status_area_, status_area_click);
     connect(spi_io_list_, &QComboBox::textActivated, this, [this](const QString& item) {
-        const auto shown = choose_spi_io(wusb, item.toStdString());
+        std::optional<spi_io_list> shown;
+        change_job([&] { shown = choose_spi_io(wusb, item.toStdString()); });
         const QSignalBlocker quiet(spi_io_list_);
-        spi_io_list_->setCurrentText(qs(shown.shown));
-        spi_io_list_->setEnabled(shown.enabled);
+        if (!shown) {
+            // Refused: the list shows the width the job block still holds.
+            const int width = wusb.spi_width();
+            spi_io_list_->setCurrentText(qs(width == 4 ? spi_io_x4 : width == 2 ? spi_io_x2 : spi_io_x1));
+            return;
+        }
+        spi_io_list_->setCurrentText(qs(shown->shown));
+        spi_io_list_->setEnabled(shown->enabled);
     });
     connect(spi_speed_list_, &QComboBox::textActivated, this, [this](const QString& item) {
-        const auto shown = choose_spi_speed(wusb, item.toStdString(), chinese_captions());
+        const bool chinese = chinese_captions();
+        std::string_view shown = spi_speed_items(chinese)[spi_speed_position(wusb)];
+        change_job([&] { shown = choose_spi_speed(wusb, item.toStdString(), chinese); });
         const QSignalBlocker quiet(spi_speed_list_);
         spi_speed_list_->setCurrentText(qs(shown));
     });
+}
+
+bool main_window::change_job(const std::function<void()>& change)
+{
+    const auto outcome = session_.apply(change);
+    if (!outcome.done())
+        log_->append_line(*outcome.refusal);
+    return outcome.done();
+}
+
+void main_window::choose_items()
+{
+    app::item_choice chosen{};
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+        chosen[i] = button(controls_of_item[i].check_box)->isChecked();
+    std::optional<app::auto_item> refused;
+    if (change_job([&] { refused = app::choose_auto_items(wusb, devi, chosen); })) {
+        if (refused)
+            button(controls_of_item[static_cast<std::size_t>(*refused)].check_box)->setChecked(false);
+    }
+    // The boxes show what the job block holds, also after a refusal.
+    const auto& steps = wusb.auto_steps();
+    for (std::size_t i = 0; i + 1 < app::auto_item_count; ++i)
+        button(controls_of_item[i].check_box)->setChecked(steps[i] == 1);
+    button(controls_of_item[app::auto_item_count - 1].check_box)->setChecked(wusb.secreg_on() == 1);
+    security_area_->setChecked(wusb.area_secreg() == 1);
+    status_area_->setChecked(wusb.area_cfg() == 1);
 }
 
 bool main_window::start_up()

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -104,6 +105,9 @@ private:
     QAbstractButton* add_button(QAbstractButton* button, std::string_view key);
     void connect_actions();
     void connect_commands();
+    // Runs `change` to the job block through the session; a refusal is logged.
+    bool change_job(const std::function<void()>& change);
+    void choose_items();
     void connect_dialogs();
     void start_timers();
 

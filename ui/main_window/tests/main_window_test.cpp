@@ -216,6 +216,12 @@ private slots:
             press(control.key);
             QCOMPARE(log_lines_of(window_->log()), QStringList{QStringLiteral("usb busy Sending!")});
         }
+        // The Setting page and the Auto items change nothing meanwhile.
+        window_->log().clear();
+        button("auto.item.program")->click();
+        QCOMPARE(log_lines_of(window_->log()), QStringList{QStringLiteral("usb busy Sending!")});
+        QVERIFY(button("auto.item.program")->isChecked());
+        QCOMPARE(wusb.auto_steps()[2], std::uint8_t{1});
         QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
         QCOMPARE(usb_send_func_bank.load(), std::uint32_t{cmd_read});
     }
