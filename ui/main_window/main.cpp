@@ -9,7 +9,7 @@
 
 #include "app/settings_file.h"
 #include "core/app_dir.h"
-#include "engine/engine_clock.h"
+#include "app/window_clock.h"
 #include "engine/operator_desk.h"
 #include "link/usb_binding.h"
 #include "ui/common/dialogs.h"
@@ -76,7 +76,7 @@ int main(int argc, char* argv[])
     std::vector<vnt::log_line> problems = vnt::init_app_dir();
     vnt::ui::qt_dialogs dialogs;
     vnt::closed_desk desk;
-    vnt::steady_engine_clock clock;
+    vnt::app::window_clock clock;
     vnt::ui::main_window window(dialogs, desk, clock, read_links(problems));
     const vnt::ui::close_on_sigterm sigterm_closes(window);
     window.start_up();

@@ -1,0 +1,32 @@
+// Starts the main window on the simulated programmer and quits as soon as
+// it is shown: the benchmark times this process against bare_window_probe.
+#include <QApplication>
+#include <QTimer>
+
+#include "app/window_clock.h"
+#include "engine/operator_desk.h"
+#include "ui/common/dialogs.h"
+#include "ui/main_window/bench/bench_setup.h"
+#include "ui/main_window/main_window.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const auto dir = vnt::bench::simulated_workplace();
+    if (dir.empty())
+        return 1;
+    vnt::ui::qt_dialogs dialogs;
+    vnt::closed_desk desk;
+    vnt::app::window_clock clock;
+    int status = 0;
+    {
+        vnt::ui::main_window window(dialogs, desk, clock, {});
+        window.start_up();
+        window.resize(1000, 680);
+        window.show();
+        QTimer::singleShot(0, &application, &QApplication::quit);
+        status = QApplication::exec();
+    }
+    std::filesystem::remove_all(dir);
+    return status;
+}
