@@ -28,6 +28,7 @@
 #include "ui/common/qt_text.h"
 #include "ui/main_window/message_log.h"
 #include "ui/main_window/simulator_menu.h"
+#include "ui/main_window/startup_pictures.h"
 #include "link/usb_binding.h"
 
 namespace vnt::ui {
@@ -212,7 +213,7 @@ bool main_window::start_up()
         return false;
     TimerMsCount = 0;
     engine_.usb_load();
-    worker_started_ = true;
+    startup_pictures_->start();
     return true;
 }
 

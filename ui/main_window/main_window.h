@@ -41,6 +41,7 @@ namespace vnt::ui {
 
 class dialogs;
 class message_log;
+class startup_animation;
 
 // What the status bar links to, from our settings file.
 struct maker_links {
@@ -155,7 +156,6 @@ private:
     window_services services_;
     std::atomic<bool> news_posted_{false};
     bool in_news_ = false;  // a question's dialog runs inside a news pass
-    bool worker_started_ = false;
     std::optional<mass_query> mass_answer_;
     std::optional<std::string> firmware_version_;  // asked once per connection  // the tick's queries, applied after the news pass
     maker_links links_;
@@ -190,6 +190,7 @@ private:
     QLabel* no_device_ = nullptr;
     QLabel* connected_ = nullptr;
     QTimer* mass_timer_ = nullptr;
+    startup_animation* startup_pictures_ = nullptr;
 };
 
 }  // namespace vnt::ui

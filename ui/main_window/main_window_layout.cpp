@@ -22,6 +22,7 @@
 #include "ui/common/qt_text.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/message_log.h"
+#include "ui/main_window/startup_pictures.h"
 
 namespace vnt::ui {
 namespace {
@@ -165,6 +166,7 @@ QWidget* main_window::build_log_panel(QWidget* parent)
     log_->setObjectName(QStringLiteral("richTextBox1"));
     log_->setAccessibleName(QStringLiteral("Messages"));
     layout->addWidget(log_);
+    startup_pictures_ = new startup_animation(log_->viewport());
     return panel;
 }
 

@@ -162,6 +162,19 @@ private slots:
         QVERIFY(!action("device.uid")->isEnabled());
     }
 
+    void the_start_up_pictures_come_one_second_apart_then_go()
+    {
+        make_window();
+        window_->show();
+        QVERIFY(window_->start_up());
+        auto* pictures = window_->findChild<QLabel*>(QStringLiteral("startup_pictures"));
+        QVERIFY(pictures->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(pictures->isVisible(), 2000);
+        QCOMPARE(pictures->geometry(), window_->log().viewport()->rect());
+        QTRY_VERIFY_WITH_TIMEOUT(pictures->isHidden(), 5000);
+        QVERIFY(!log_lines_of(window_->log()).isEmpty());
+    }
+
     void a_missing_core_file_stops_with_a_red_line()
     {
         fs::remove(dir_ / main_core_relative);
