@@ -82,6 +82,8 @@ main_window::main_window(dialogs& asker, operator_desk& desk, engine_clock& cloc
 {
     set_engine_wake_hook([this](engine_event) { post_news(); });
     setWindowTitle(qs(product_name) + qs(product_version));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("com.vanto.vnt561"),
+                                   QIcon(QString::fromStdString((app_dir() / "icons" / "vnt561.svg").string()))));
     build_menus();
     if (const auto simulator = app::simulator_control::of_library(usb_library_path()))
         add_simulator_menu(*menuBar(), *simulator, [this](const QString& said) {
