@@ -148,6 +148,7 @@ private:
     fresh_engine_state fresh_;  // each window starts the engine afresh
     dialogs& dialogs_;
     engine_clock& clock_;
+    ms_counter clock_ms_{clock_};  // `TimerMsCount`, which paces the connection monitor
     question_relay relay_;
     usb_send engine_{relay_, clock_};
     app::session session_{engine_};
@@ -190,6 +191,7 @@ private:
     QLabel* no_device_ = nullptr;
     QLabel* connected_ = nullptr;
     QTimer* mass_timer_ = nullptr;
+    QTimer* progress_timer_ = nullptr;
     startup_animation* startup_pictures_ = nullptr;
 };
 

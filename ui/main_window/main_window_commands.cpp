@@ -56,6 +56,9 @@ constexpr std::array<command_control, 22> command_controls{{
 
 constexpr int display_period_ms = 500;
 constexpr int progress_period_ms = 10;
+// Between commands nothing moves on the bar; the timer then wakes the
+// window less often and the counter follows the clock all the same.
+constexpr int resting_period_ms = 100;
 
 }  // namespace
 
@@ -81,11 +84,11 @@ void main_window::start_timers()
     connect(display, &QTimer::timeout, this, &main_window::display_tick);
     display->start(display_period_ms);
 
-    auto* progress = new QTimer(this);
-    progress->setObjectName(QStringLiteral("timer10Ms"));
-    progress->setTimerType(Qt::PreciseTimer);
-    connect(progress, &QTimer::timeout, this, &main_window::progress_tick);
-    progress->start(progress_period_ms);
+    progress_timer_ = new QTimer(this);
+    progress_timer_->setObjectName(QStringLiteral("timer10Ms"));
+    progress_timer_->setTimerType(Qt::PreciseTimer);
+    connect(progress_timer_, &QTimer::timeout, this, &main_window::progress_tick);
+    progress_timer_->start(progress_period_ms);
 
     mass_timer_ = new QTimer(this);
     mass_timer_->setObjectName(QStringLiteral("timerMass_Auto_Program"));
@@ -96,6 +99,7 @@ void main_window::start_timers()
 void main_window::issue(std::uint32_t code, bool prepare)
 {
     after_click(controller_.issue(code, prepare));
+    progress_timer_->setInterval(progress_period_ms);
 }
 
 void main_window::after_click(const std::optional<log_line>& refusal)
@@ -174,10 +178,14 @@ void main_window::display_tick()
 
 void main_window::progress_tick()
 {
-    TimerMsCount += progress_period_ms;
+    clock_ms_.tick();
     const auto value = static_cast<int>(controller_.progress_tick());
     if (progress_->value() != value)
         progress_->setValue(value);
+    const bool moving = value != 0 || usb_send_func != 0 || controller_.busy();
+    const int period = moving ? progress_period_ms : resting_period_ms;
+    if (progress_timer_->interval() != period)
+        progress_timer_->setInterval(period);
 }
 
 void main_window::show_busy()

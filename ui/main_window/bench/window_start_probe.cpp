@@ -12,21 +12,16 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    const auto dir = vnt::bench::simulated_workplace();
-    if (dir.empty())
+    // The window only writes the data tree when it is closed, which this run never does.
+    if (!vnt::bench::use_simulator(VNT_TEST_DATA_DIR, "zero"))
         return 1;
     vnt::ui::qt_dialogs dialogs;
     vnt::closed_desk desk;
     vnt::app::window_clock clock;
-    int status = 0;
-    {
-        vnt::ui::main_window window(dialogs, desk, clock, {});
-        window.start_up();
-        window.resize(1000, 680);
-        window.show();
-        QTimer::singleShot(0, &application, &QApplication::quit);
-        status = QApplication::exec();
-    }
-    std::filesystem::remove_all(dir);
-    return status;
+    vnt::ui::main_window window(dialogs, desk, clock, {});
+    window.start_up();
+    window.resize(1000, 680);
+    window.show();
+    QTimer::singleShot(0, &application, &QApplication::quit);
+    return QApplication::exec();
 }

@@ -317,14 +317,26 @@ private slots:
         QCOMPARE(counter("auto.success")->text(), QStringLiteral("00000"));
     }
 
+    void the_simulator_menu_changes_the_socket()
+    {
+        connect_programmer();
+        window_->findChild<QAction*>(QStringLiteral("simulator.chip.Remove Chip"))->trigger();
+        QCOMPARE(log_lines_of(window_->log()).last(), QStringLiteral("Simulated socket: empty"));
+        press("operate.read_id");
+        QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken == 1 && idle(), 10000);
+        QVERIFY(log_lines_of(window_->log()).contains(QStringLiteral("device id = Fail!")));
+    }
+
     void a_production_log_that_cannot_be_written_stops_mass_production()
     {
         { std::ofstream(dir_ / "production-log") << "a file where the folder should be"; }
         connect_programmer();
         button("auto.mass")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window_->mass().on(), 20000);
+        QTest::qWait(600);  // the run's messages shown again below the prompt
         const QStringList lines = log_lines_of(window_->log());
-        QVERIFY(lines.last().startsWith(QStringLiteral("Production log not written: ")));
+        QVERIFY(lines.contains(QStringLiteral("Mass program Switch = OFF!")));
+        QCOMPARE(lines.filter(QStringLiteral("Production log not written: cannot create ")).size(), 1);
         QCOMPARE(counter("auto.success")->text(), QStringLiteral("00001"));
     }
 
