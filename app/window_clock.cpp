@@ -7,7 +7,7 @@ namespace vnt::app {
 
 void window_clock::idle()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 }  // namespace vnt::app

@@ -1,7 +1,7 @@
 // The engine's clock for a window: real time, but the worker's idle loop
-// looks for a new command or a due connection check once per tick of the
-// window's 10 ms timer, the granularity of the counter that paces the
-// monitor, instead of spinning more often than anything can change.
+// looks for a new command or a due connection check every 20 ms, instead of
+// spinning more often than anything can change: a command starts at most
+// 20 ms after its hand-over, and connection checks come once a second.
 #pragma once
 
 #include "engine/engine_clock.h"

@@ -85,10 +85,13 @@ main_window::main_window(dialogs& asker, operator_desk& desk, engine_clock& cloc
     setWindowIcon(QIcon::fromTheme(QStringLiteral("com.vanto.vnt561"),
                                    QIcon(QString::fromStdString((app_dir() / "icons" / "vnt561.svg").string()))));
     build_menus();
-    if (const auto simulator = app::simulator_control::of_library(usb_library_path()))
-        add_simulator_menu(*menuBar(), *simulator, [this](const QString& said) {
-            log_->append_line({log_colour::info, said.toStdString()});
-        });
+    // Looked for once the window is up: loading the USB library takes a moment.
+    QTimer::singleShot(0, this, [this] {
+        if (const auto simulator = app::simulator_control::of_library(usb_library_path()))
+            add_simulator_menu(*menuBar(), *simulator, [this](const QString& said) {
+                log_->append_line({log_colour::info, said.toStdString()});
+            });
+    });
 
     auto* outer = new QGroupBox(this);
     outer->setObjectName(QStringLiteral("groupBox9"));
