@@ -1,6 +1,8 @@
 #include "cli/cli_main.h"
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <variant>
 
 #include "app/device_change.h"
@@ -10,10 +12,12 @@
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/interrupt.h"
+#include "cli/session.h"
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/stop_request.h"
+#include "link/transport.h"
 #include "link/usb_binding.h"
 
 namespace vnt::cli {
@@ -36,11 +40,12 @@ void report_stop(const app::device_view& view, terminal& out)
         out.error(txt::say(txt::cannot_load_file) + view.failed_file.string());
 }
 
-bool select_named_device(const std::string& name, terminal& out)
+bool select_named_device(app::session& changes, const std::string& name, terminal& out)
 {
     const auto found = app::lookup_device(name);
     if (found.matches.size() == 1) {
-        const auto view = app::choose_device(found.matches.front());
+        // Nothing runs yet: the session takes the change.
+        const auto view = changes.choose_device(found.matches.front()).view;
         if (!view.applied)
             report_stop(view, out);
         return view.applied;
@@ -67,6 +72,46 @@ void report_data_failure(terminal& out)
     out.error(std::string(txt::cannot_load_data.zh) + folder + ": " + std::string(fault->zh));
 }
 
+// Everything after the options, over the one session of this run; nothing
+// when it stopped before the command (exit_failed, and nothing is written back).
+std::optional<int> run_on(session& link, const options& opts, terminal& out)
+{
+    app::session& changes = link.changes();
+    const auto start = changes.start_up();
+    if (!start.database_loaded) {
+        out.error_lines(start.device.log);
+        report_data_failure(out);
+        return std::nullopt;
+    }
+    if (opts.language)
+        changes.switch_language(*opts.language);
+    // The remembered chip's files matter only when no other chip is chosen
+    // and the command works on a chip.
+    if (!start.device.applied) {
+        report_stop(start.device, out);
+        if (!opts.device && opts.command != "devices")
+            return std::nullopt;
+    }
+    if (opts.device && !select_named_device(changes, *opts.device, out))
+        return std::nullopt;
+    if (opts.sim) {
+        set_usb_library_path(simulator_library().string());
+        // The simulated programmer answers at once: the pause that gives a
+        // real chip time to power up before its reply is read would only
+        // slow a simulated run down.
+        set_link_pause([](std::chrono::milliseconds) {});
+    } else if (!opts.libusb.empty()) {
+        set_usb_library_path(opts.libusb);
+    }
+
+    int status = run_command(opts, out, link);
+    if (const int signal = stop_requested(); signal != 0) {
+        out.error(txt::say(txt::interrupted));
+        status = exit_status_for_signal(signal);
+    }
+    return status;
+}
+
 }  // namespace
 
 int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock& clock)
@@ -88,40 +133,18 @@ int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock&
     }
 
     out.error_lines(init_app_dir(opts.app_dir));
-    const auto start = app::start_up();
-    if (!start.database_loaded) {
-        out.error_lines(start.device.log);
-        report_data_failure(out);
+    std::optional<int> status;
+    {
+        const interrupt_guard interrupts;
+        session link(opts, out, clock);
+        status = run_on(link, opts, out);
+    }
+    if (!status)
         return exit_failed;
-    }
-    if (opts.language) {
-        fhead.set_language(*opts.language);
-        set_job_language(*opts.language);
-    }
-    // The remembered chip's files matter only when no other chip is chosen
-    // and the command works on a chip.
-    if (!start.device.applied) {
-        report_stop(start.device, out);
-        if (!opts.device && opts.command != "devices")
-            return exit_failed;
-    }
-    if (opts.device && !select_named_device(*opts.device, out))
-        return exit_failed;
-    if (opts.sim)
-        set_usb_library_path(simulator_library().string());
-    else if (!opts.libusb.empty())
-        set_usb_library_path(opts.libusb);
-
-    const interrupt_guard interrupts;
-    int status = run_command(opts, out, clock);
-    if (const int signal = stop_requested(); signal != 0) {
-        out.error(txt::say(txt::interrupted));
-        status = exit_status_for_signal(signal);
-    }
     // As closing the window does: the selection and the settings persist.
     if (SaveDeviceFile() != 0)
         out.error(txt::say(txt::settings_not_stored));
-    return status;
+    return *status;
 }
 
 }  // namespace vnt::cli

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "app/chip_detection.h"
 #include "app/device_catalog.h"
 #include "app/image_load.h"
 #include "cli/cli_texts.h"
@@ -16,7 +17,6 @@
 #include "core/globals.h"
 #include "core/hex_text.h"
 #include "core/stop_request.h"
-#include "engine/chip_detect.h"
 #include "engine/engine_state.h"
 #include "engine/failure_cause.h"
 #include "engine/image_bounds.h"
@@ -39,6 +39,16 @@ struct context {
     terminal& out;
     session* link = nullptr;
 };
+
+// A change of the job block through the session; false, with its refusal
+// printed, when the session refused it.
+bool change_job(context& c, const std::function<void()>& change)
+{
+    const auto outcome = c.link->changes().apply(change);
+    if (!outcome.done())
+        c.out.print(*outcome.refusal);
+    return outcome.done();
+}
 
 std::string hex_bytes(std::span<const std::uint8_t> bytes)
 {
@@ -71,7 +81,9 @@ bool apply_steps(context& c)
 {
     if (!c.opts.steps)
         return true;
-    const auto refused = app::choose_auto_items(wusb, devi, *c.opts.steps);
+    std::optional<app::auto_item> refused;
+    if (!change_job(c, [&] { refused = app::choose_auto_items(wusb, devi, *c.opts.steps); }))
+        return false;
     if (!refused)
         return true;
     const std::string step(step_name(*refused));
@@ -89,7 +101,12 @@ bool load_image(context& c)
         c.out.error(txt::say(txt::cannot_load) + name + ": " + txt::say(txt::file_problem_text(problem)));
         return false;
     }
-    const auto loaded = app::load_image_file(name, filter_all).file;
+    const auto outcome = c.link->changes().load_image(name, filter_all);
+    if (!outcome.done()) {
+        c.out.print(*outcome.refusal);
+        return false;
+    }
+    const auto& loaded = outcome.view.file;
     c.out.print(loaded.log);
     if (!loaded.loaded) {
         c.out.error(txt::say(txt::cannot_load) + name);
@@ -160,9 +177,11 @@ int read_config(context& c)
 int write_config(context& c)
 {
     // The values are checked hex bytes (parse_options).
-    for (std::size_t i = 0; i < c.opts.arguments.size(); ++i)
-        wusb.cfg_bytes()[i] = static_cast<std::uint8_t>(std::stoul(c.opts.arguments[i], nullptr, 16));
-    return chip_command(c, cmd_write_config);
+    const bool set = change_job(c, [&] {
+        for (std::size_t i = 0; i < c.opts.arguments.size(); ++i)
+            wusb.cfg_bytes()[i] = static_cast<std::uint8_t>(std::stoul(c.opts.arguments[i], nullptr, 16));
+    });
+    return set ? chip_command(c, cmd_write_config) : exit_failed;
 }
 
 // The socket pin numbers of the bits clear in `map`, as the pin dialog's view
@@ -178,15 +197,16 @@ std::string pins_without_contact(std::uint8_t map)
     return pins;
 }
 
-// Runs `code` with one of the job block's check options on for the run: the
-// engine sends the pin test or the ID command only when it is.
+// Runs `code` with one of the job block's switches on for the run: the engine
+// sends the pin test, the ID command or the UID command only when it is.
 int with_check_on(context& c, std::uint32_t code, std::uint8_t (wusb_def::*get)() const,
                   void (wusb_def::*set)(std::uint8_t))
 {
     const std::uint8_t before = (wusb.*get)();
-    (wusb.*set)(1);
+    if (!change_job(c, [&] { (wusb.*set)(1); }))
+        return exit_failed;
     const int status = chip_command(c, code);
-    (wusb.*set)(before);
+    change_job(c, [&] { (wusb.*set)(before); });
     return status;
 }
 
@@ -223,10 +243,7 @@ int read_id(context& c)
 
 int read_uid(context& c)
 {
-    const std::uint8_t request = wusb.uid_enabled();
-    wusb.set_uid_enabled(1);
-    const int status = chip_command(c, cmd_read_uid);
-    wusb.set_uid_enabled(request);
+    const int status = with_check_on(c, cmd_read_uid, &wusb_def::uid_enabled, &wusb_def::set_uid_enabled);
     if (status == exit_ok)
         c.out.print({log_colour::info, txt::say(txt::uid) + hex_bytes(wusb.uid_bytes())});
     return status;
@@ -275,16 +292,23 @@ bool load_secreg_file(context& c)
 
 int detect(context& c)
 {
-    const auto opening = devect_device_opening();
+    detect_opening opening;
+    if (!c.link->exchange(app::detection_opening_job([&](const detect_opening& shown) { opening = shown; }), true))
+        return exit_failed;
     c.out.print({log_colour::info, opening.status});
     if (!opening.detect_enabled)
         return exit_failed;
-    const auto found = devect_device(c.link->clock());
+    app::chip_detection found;
+    if (!c.link->exchange(app::chip_detection_job(c.link->clock(), [&](const app::chip_detection& shown) { found = shown; }),
+                          true))
+        return exit_failed;
+    if (found.id)
+        c.out.print({log_colour::info, "ID: " + decToHex(*found.id)});
     for (const auto& s : found.status)
         c.out.print({log_colour::info, s});
-    for (const auto& n : found.names)
-        c.out.print({log_colour::ok, n});
-    return found.names.empty() ? exit_failed : exit_ok;
+    for (const auto& device : found.devices)
+        c.out.print({log_colour::ok, app::record_name(device.record)});
+    return found.devices.empty() ? exit_failed : exit_ok;
 }
 
 int offline_download(context& c)
@@ -382,9 +406,9 @@ const std::map<std::string, programmer_command, std::less<>>& programmer_command
 
 }  // namespace
 
-int run_command(const options& opts, terminal& out, engine_clock& clock)
+int run_command(const options& opts, terminal& out, session& link)
 {
-    context c{opts, out};
+    context c{opts, out, &link};
     if (opts.command == "devices")
         return list_devices(c);
     const auto& table = programmer_commands();
@@ -403,8 +427,6 @@ int run_command(const options& opts, terminal& out, engine_clock& clock)
     out.print(app::device_summary());
     if (steps.before_link != nullptr && !steps.before_link(c))
         return exit_failed;
-    session link(opts, out, clock);
-    c.link = &link;
     if (!link.connect()) {
         if (stop_requested() != 0)
             return exit_failed;  // the caller reports the interruption

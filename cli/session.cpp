@@ -1,6 +1,7 @@
 #include "cli/session.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "cli/cli_texts.h"
 #include "core/stop_request.h"
@@ -119,6 +120,20 @@ std::optional<std::uint32_t> session::run(std::uint32_t code, bool prepare)
         return std::nullopt;
     }
     return watch();
+}
+
+bool session::exchange(app::exchange_job job, bool uses_job)
+{
+    if (const auto refused = controller_.run_exchange(std::move(job), uses_job)) {
+        out_.print(*refused);
+        return false;
+    }
+    while (controller_.busy()) {
+        pass(false);
+        if (controller_.busy())
+            await_news();
+    }
+    return true;
 }
 
 std::optional<std::uint32_t> session::follow()

@@ -48,6 +48,12 @@ public:
     std::optional<std::uint32_t> run(std::uint32_t code, bool prepare);
     // Shows messages while the command handed over by someone else runs.
     std::optional<std::uint32_t> follow();
+    // Runs a short exchange on the controller's helper and shows messages
+    // until its outcome is delivered; false, with the refusal printed, when
+    // the controller refused it.
+    bool exchange(app::exchange_job job, bool uses_job);
+    // The one way this run changes the job block, the image and the selection.
+    app::session& changes() { return changes_; }
     engine_clock& clock() { return clock_; }
     // Ends the display loop's current wait early, so that it looks at the
     // state again; safe from any thread and from a signal handler.

@@ -6,7 +6,6 @@
 #include "core/chip_id.h"
 #include "core/database.h"
 #include "core/globals.h"
-#include "core/hex_text.h"
 #include "engine/engine_state.h"
 #include "engine/prepare.h"
 #include "engine/texts.h"
@@ -41,9 +40,9 @@ detect_opening devect_device_opening()
     return {std::string(pick(txt::detect_connected)), true};
 }
 
-std::vector<std::string> devices_with_id(std::uint32_t id, std::uint8_t read_as)
+std::vector<detected_device> devices_with_id(std::uint32_t id, std::uint8_t read_as)
 {
-    std::vector<std::string> names;
+    std::vector<detected_device> found;
     const std::uint64_t end = device_file_length();
     std::uint64_t offset = fhead.device_table();
     for (std::uint32_t i = 0; i < fhead.device_count(); ++i, offset += device_def::record_size) {
@@ -54,9 +53,9 @@ std::vector<std::string> devices_with_id(std::uint32_t id, std::uint8_t read_as)
         const bool same_family = record.chip_type() == read_as;
         if (is_spi_chip(record.chip_type()) &&
             (record.chip_id() == id || (same_family && chip_id_matches(read_as, record.chip_id(), id))))
-            names.push_back(record_name(record));
+            found.push_back({static_cast<std::uint32_t>(offset), record_name(record)});
     }
-    return names;
+    return found;
 }
 
 detect_result devect_device(engine_clock& clock)
@@ -104,10 +103,9 @@ detect_result devect_device(engine_clock& clock)
         cusb.ObjUnInit();
     }
     out.id = id;
-    out.status.push_back("ID: " + decToHex(id));
     if (id == no_chip_id)
         out.status.emplace_back(pick(txt::detect_id_error));
-    out.names = devices_with_id(id, wusb.chip_type());
+    out.devices = devices_with_id(id, wusb.chip_type());
     return out;
 }
 

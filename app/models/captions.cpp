@@ -170,6 +170,7 @@ constexpr caption device_detect[] = {
     {"read_id", {"Read ID:", "读入ID:"}},
     {"detect", {"Devect", "检测"}},
     {"cancel", {"Cancel", "取消"}},
+    {"devices", {"Matching devices", "匹配型号"}},  // the list's accessible name
 };
 
 constexpr caption offline_download[] = {

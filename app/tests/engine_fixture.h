@@ -79,17 +79,19 @@ protected:
     }
 
     // Issues `code` and runs news passes until its end-of-command pass.
-    controller_news run(std::uint32_t code)
+    controller_news run(std::uint32_t code) { return run(code, controller); }
+    // The same through a controller whose desk answers otherwise.
+    controller_news run(std::uint32_t code, command_controller& through)
     {
         finished.reset();
         log.clear();
         controller_news last;
-        if (auto refused = controller.issue(code)) {
+        if (auto refused = through.issue(code)) {
             log.push_back(*refused);
             return last;
         }
         EXPECT_TRUE(eventually([&] {
-            last = controller.news();
+            last = through.news();
             collect(last);
             return finished.has_value();
         }));

@@ -5,10 +5,11 @@
 // programmer: the difference is what connecting, the hand-over to the
 // worker and the display of the result cost.
 //
-// 1. In-process, with the host's fixed pauses inside exchanges skipped too
-//    (the 200 ms before the reply to the chip open), as the zero-latency
-//    engine benchmark does.
-// 2. The tool as a process, pauses included.
+// 1. In-process.
+// 2. The tool as a process.
+// With --sim the tool leaves out the host's fixed pause inside exchanges
+// (the 200 ms before the reply to the chip open), which the simulator does
+// not need; a run against a real programmer keeps it.
 // Both run on a private copy of the data tree, since the tool saves its
 // settings there.
 #include <dlfcn.h>
@@ -29,7 +30,6 @@
 #include "cli/cli_main.h"
 #include "cli/terminal.h"
 #include "engine/engine_clock.h"
-#include "link/transport.h"
 
 extern char** environ;
 
@@ -125,10 +125,8 @@ int main()
         return 1;
     }
 
-    vnt::set_link_pause([](std::chrono::milliseconds) {});
     const double read_id = median_seconds([&] { return run_in_process(copy, "read-id"); });
     const double devices = median_seconds([&] { return run_in_process(copy, "devices"); });
-    vnt::set_link_pause({});
     const double process_read_id = median_seconds([&] { return run_process(copy, "read-id"); });
     const double process_devices = median_seconds([&] { return run_process(copy, "devices"); });
     fs::remove_all(copy, ec);
@@ -137,7 +135,7 @@ int main()
         std::fprintf(stderr, "bench_cli: a run of the tool failed\n");
         return 1;
     }
-    print_line("in-process without the host's fixed pauses", read_id, devices);
-    print_line("as a process with them", process_read_id, process_devices);
+    print_line("in-process", read_id, devices);
+    print_line("as a process", process_read_id, process_devices);
     return 0;
 }

@@ -103,8 +103,12 @@ TEST_F(DetectionList, TwoByteIdsMatchOnlyChipsReadAsTheirFamily)
         {0xC22203, chip_spi_nor, {}},
         {0xC22018, chip_spi_nand, {"MX25L12835F [SOP8]", "MX35LF2G14AC [WSON8]"}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(devices_with_id(c.id, c.read_as), c.names) << std::hex << c.id << " read as " << int(c.read_as);
+    for (const auto& c : cases) {
+        std::vector<std::string> names;
+        for (const auto& found : devices_with_id(c.id, c.read_as))
+            names.push_back(found.name);
+        EXPECT_EQ(names, c.names) << std::hex << c.id << " read as " << int(c.read_as);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <initializer_list>
 #include <string_view>
 
 #include "app/models/captions.h"
@@ -23,6 +24,19 @@ inline QString caption_text(caption_table table, std::string_view control, bool 
 inline QColor colour_of(rgb colour)
 {
     return {colour.r, colour.g, colour.b};
+}
+
+// The answer a question dialog's result code stands for: one of its buttons'
+// `answers`, or `closed` for any other code (the dialog closed otherwise).
+template <typename Answer>
+Answer answer_of_result(int result, std::initializer_list<Answer> answers, Answer closed)
+{
+    for (const Answer answer : answers) {
+        if (static_cast<int>(answer) == result) {
+            return answer;
+        }
+    }
+    return closed;
 }
 
 }  // namespace vnt::ui

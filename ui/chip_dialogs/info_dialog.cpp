@@ -6,10 +6,14 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "core/globals.h"
+
 #include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/read_only_field.h"
 #include "ui/chip_dialogs/maker_badge.h"
 #include "ui/chip_dialogs/pinout_drawing.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/window_services.h"
 
 namespace vnt::ui {
 info_dialog::info_dialog(const device_info_texts& texts, bool chinese, QWidget* parent) : QDialog(parent)
@@ -52,6 +56,12 @@ info_dialog::info_dialog(const device_info_texts& texts, bool chinese, QWidget* 
 pinout_picture info_dialog::picture() const
 {
     return pinout_->picture();
+}
+
+void open_device_info(window_services& services)
+{
+    info_dialog dialog(device_info(manuf, devi, wusb.volt()), wusb.chinese(), services.parent);
+    services.asker.run_modal(dialog);
 }
 
 }  // namespace vnt::ui

@@ -7,6 +7,7 @@
 namespace vnt::ui {
 
 class pinout_drawing;
+struct window_services;
 
 // The device information window: the current chip's texts, its maker's
 // badge and the pin-out of the standard package of its family.
@@ -21,5 +22,8 @@ public:
 private:
     pinout_drawing* pinout_ = nullptr;
 };
+
+// The Device menu's entry: the window for the current chip, modal.
+void open_device_info(window_services& services);
 
 }  // namespace vnt::ui

@@ -13,6 +13,7 @@
 #include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/package_painter.h"
 #include "ui/chip_dialogs/read_only_field.h"
+#include "ui/common/dialogs.h"
 
 namespace vnt::ui {
 namespace {
@@ -92,10 +93,7 @@ pins_dialog::pins_dialog(const pins_question& question, bool chinese, QWidget* p
         QPushButton* button = buttons->addButton(caption(control), QDialogButtonBox::ActionRole);
         button->setObjectName(text_of(control));
         button->setAccessibleName(button->text());
-        connect(button, &QPushButton::clicked, this, [this, answer] {
-            answer_ = answer;
-            accept();
-        });
+        connect(button, &QPushButton::clicked, this, [this, answer] { done(static_cast<int>(answer)); });
     }
 
     auto* side = new QVBoxLayout;
@@ -134,11 +132,15 @@ QWidget* pins_dialog::build_legend(bool chinese)
     return legend;
 }
 
-pins_answer ask_pins(const pins_question& question, bool chinese, QWidget* parent)
+pins_answer pins_answer_of(int result)
+{
+    return answer_of_result(result, {pins_answer::retest, pins_answer::ignore}, pins_answer::cancel);
+}
+
+pins_answer ask_pins(dialogs& asker, const pins_question& question, bool chinese, QWidget* parent)
 {
     pins_dialog dialog(question, chinese, parent);
-    dialog.exec();
-    return dialog.answer();
+    return pins_answer_of(asker.run_modal(dialog));
 }
 
 }  // namespace vnt::ui

@@ -8,6 +8,11 @@
 
 namespace vnt::ui {
 
+class dialogs;
+
+// The answer a dialog result code stands for.
+pins_answer pins_answer_of(int result);
+
 // The socket of the chip's family with one marker per pin, coloured by the
 // pin-contact state.
 class socket_view final : public QWidget {
@@ -28,21 +33,20 @@ private:
 };
 
 // The pin-contact window: the socket view, the legend, "Not IC!" for an empty
-// socket, and ReTest / Cancel / Ignore. Closing it any other way answers Cancel.
+// socket, and ReTest / Cancel / Ignore. A button ends the dialog with its
+// answer as the result code; closing it any other way answers Cancel.
 class pins_dialog final : public QDialog {
     Q_OBJECT
 
 public:
     pins_dialog(const pins_question& question, bool chinese, QWidget* parent = nullptr);
 
-    pins_answer answer() const { return answer_; }
+    pins_answer answer() const { return pins_answer_of(result()); }
 
 private:
     QWidget* build_legend(bool chinese);
-
-    pins_answer answer_ = pins_answer::cancel;
 };
 
-pins_answer ask_pins(const pins_question& question, bool chinese, QWidget* parent);
+pins_answer ask_pins(dialogs& asker, const pins_question& question, bool chinese, QWidget* parent);
 
 }  // namespace vnt::ui

@@ -10,6 +10,7 @@
 
 #include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/read_only_field.h"
+#include "ui/common/dialogs.h"
 
 namespace vnt::ui {
 
@@ -17,7 +18,6 @@ read_id_dialog::read_id_dialog(const id_question& question, bool chinese, QWidge
     : QDialog(parent)
 {
     const id_dialog_view view = id_dialog(question);
-    answer_ = view.initial_answer;
     const auto caption = [chinese](std::string_view control) {
         return caption_text(read_id_captions(), control, chinese);
     };
@@ -60,22 +60,23 @@ QPushButton* read_id_dialog::answer_button(id_answer answer, const QString& text
     const button_colours colours = id_button_colours(answer);
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid #333; border-radius: 3px; padding: 4px 16px; }")
                               .arg(colour_of(colours.background).name(), colour_of(colours.text).name()));
-    connect(button, &QPushButton::clicked, this, [this, answer] {
-        answer_ = answer;
-        accept();
-    });
+    connect(button, &QPushButton::clicked, this, [this, answer] { done(static_cast<int>(answer)); });
     return button;
 }
 
-id_answer ask_id_mismatch(const id_question& question, bool chinese, QWidget* parent)
+id_answer id_answer_of(int result)
+{
+    return answer_of_result(result, {id_answer::skip, id_answer::save}, id_answer::end);
+}
+
+id_answer ask_id_mismatch(dialogs& asker, const id_question& question, bool chinese, QWidget* parent)
 {
     const id_dialog_view view = id_dialog(question);
     if (view.closes_at_once) {
         return view.initial_answer;
     }
     read_id_dialog dialog(question, chinese, parent);
-    dialog.exec();
-    return dialog.answer();
+    return id_answer_of(asker.run_modal(dialog));
 }
 
 }  // namespace vnt::ui

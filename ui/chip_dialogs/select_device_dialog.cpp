@@ -14,10 +14,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/session.h"
+#include "core/globals.h"
+
 #include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/maker_badge.h"
 #include "ui/chip_dialogs/maker_sort_proxy.h"
 #include "ui/chip_dialogs/read_only_field.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/window_services.h"
 
 namespace vnt::ui {
 namespace {
@@ -287,12 +292,23 @@ void select_device_dialog::show_model()
     }
 }
 
-device_selection_outcome select_device(engine_clock& clock, bool chinese, QWidget* parent)
+std::optional<app::device_view> open_select_device(window_services& services, engine_clock& clock)
 {
-    select_device_dialog dialog(clock, chinese, parent);
-    dialog.exec();
-    const selection_result result = dialog.result_of_selection();
-    return {result, app::apply_selection(result)};
+    // A change refused now would be refused after the window as well.
+    if (auto refused = services.session.refusal()) {
+        services.log(*refused);
+        return std::nullopt;
+    }
+    select_device_dialog dialog(clock, wusb.chinese(), services.parent);
+    services.asker.run_modal(dialog);
+    std::optional<app::device_view> view;
+    const auto outcome =
+        services.session.apply([&] { view = app::apply_selection(dialog.result_of_selection()); });
+    if (!outcome.done()) {
+        services.log(*outcome.refusal);
+        return std::nullopt;
+    }
+    return view;
 }
 
 }  // namespace vnt::ui

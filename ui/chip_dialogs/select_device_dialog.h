@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
+#include "app/device_change.h"
 #include "app/models/device_selection.h"
 
 class QButtonGroup;
@@ -14,11 +16,12 @@ class QTimer;
 namespace vnt::ui {
 
 class maker_badge;
+struct window_services;
 
 // The device selection window over the selection model: search box, the six
 // interface filters, the manufacturer and device lists, the badge, facts and
 // counters. It only shows the model and hands the operator's actions to it;
-// after it closes the caller runs app::apply_selection(result_of_selection()).
+// after it closes, open_select_device makes the change.
 class select_device_dialog final : public QDialog {
     Q_OBJECT
 
@@ -57,12 +60,10 @@ private:
     QTimer* poll_timer_ = nullptr;
 };
 
-// Shows the window modally, then makes the chosen chip current or keeps the
-// current one; returns what the main window shows.
-struct device_selection_outcome {
-    selection_result result = selection_result::closed;
-    app::device_view view;
-};
-device_selection_outcome select_device(engine_clock& clock, bool chinese, QWidget* parent);
+// The Device menu's entry: the window, modal, then the device change through
+// the session (the chosen chip, or the current one kept). Returns the
+// change for the main window to show; nothing when the session refused it
+// (its line goes to the log).
+std::optional<app::device_view> open_select_device(window_services& services, engine_clock& clock);
 
 }  // namespace vnt::ui

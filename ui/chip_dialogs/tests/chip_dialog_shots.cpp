@@ -4,19 +4,30 @@
 // (QT_SCALE_FACTOR=2 shows the high-DPI rendering)
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <cstdio>
 #include <filesystem>
 
+#include "app/command_controller.h"
 #include "app/device_catalog.h"
 #include "app/device_change.h"
+#include "app/session.h"
 #include "core/app_dir.h"
 #include "core/globals.h"
+#include "engine/engine_state.h"
+#include "engine/question_relay.h"
+#include "engine/usb_send.h"
+#include "link/usb_binding.h"
+#include "ui/chip_dialogs/chip_detection_dialog.h"
 #include "ui/chip_dialogs/info_dialog.h"
 #include "ui/chip_dialogs/pins_dialog.h"
 #include "ui/chip_dialogs/read_id_dialog.h"
 #include "ui/chip_dialogs/select_device_dialog.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/window_services.h"
 
 namespace {
 
@@ -86,6 +97,53 @@ void check_shots(const QDir& folder, bool chinese, const QString& language)
     }
 }
 
+// The detection window over the engine and the programmer simulator, which
+// holds its default chip: as it opens, and after Devect.
+class detection_shots {
+public:
+    detection_shots()
+    {
+        engine_.usb_load(usb_send::first_check::at_once);
+        run_news_until([] { return UsbConnectStatus == 1; });
+    }
+    ~detection_shots() { controller_.close(); }
+    detection_shots(const detection_shots&) = delete;
+    detection_shots& operator=(const detection_shots&) = delete;
+
+    void take(const QDir& folder, bool chinese, const QString& language)
+    {
+        changes_.switch_language(chinese ? 1 : 0);
+        run_news_until([this] { return changes_.refusal() == std::nullopt; });
+        ui::chip_detection_dialog dialog(services_, clock_);
+        run_news_until([this] { return !controller_.busy(); });
+        save(dialog, folder, QStringLiteral("detect_open_") + language);
+        dialog.findChild<QPushButton*>(QStringLiteral("detect"))->click();
+        run_news_until([this] { return !controller_.busy(); });
+        save(dialog, folder, QStringLiteral("detect_found_") + language);
+    }
+
+private:
+    template <typename Done>
+    void run_news_until(Done done)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 10000) {
+            controller_.news();
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+
+    closed_desk desk_;
+    question_relay relay_;
+    steady_engine_clock clock_;
+    usb_send engine_{relay_, clock_};
+    app::session changes_{engine_};
+    app::command_controller controller_{changes_, engine_, relay_, desk_};
+    ui::qt_dialogs asker_;
+    ui::window_services services_{nullptr, changes_, controller_, asker_, [](const log_line&) {}, [](ui::window_part) {}};
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -104,11 +162,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the data tree does not load\n");
         return 1;
     }
-    for (const bool chinese : {false, true}) {
-        const QString language = chinese ? QStringLiteral("zh") : QStringLiteral("en");
-        select_device_shots(folder, chinese, language);
-        info_shots(folder, chinese, language);
-        check_shots(folder, chinese, language);
+    qputenv("VNT561_APP_DIR", QByteArray::fromStdString(tree.string()));
+    set_usb_library_path(VNT561SIM_PATH);
+    {
+        detection_shots detection;
+        for (const bool chinese : {false, true}) {
+            const QString language = chinese ? QStringLiteral("zh") : QStringLiteral("en");
+            select_device_shots(folder, chinese, language);
+            info_shots(folder, chinese, language);
+            check_shots(folder, chinese, language);
+            detection.take(folder, chinese, language);
+        }
     }
     fs::remove_all(tree);
     return 0;

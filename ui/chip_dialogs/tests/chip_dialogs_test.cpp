@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringListModel>
-#include <QTimer>
 
 #include <algorithm>
 #include <set>
@@ -24,6 +23,7 @@
 #include "ui/chip_dialogs/pins_dialog.h"
 #include "ui/chip_dialogs/read_id_dialog.h"
 #include "ui/chip_dialogs/select_device_dialog.h"
+#include "ui/common/testing/scripted_dialogs.h"
 
 namespace vnt::ui {
 namespace {
@@ -262,7 +262,7 @@ TEST(ReadIdDialog, EachButtonGivesItsAnswerAndClosingAnswersEnd)
         read_id_dialog dialog(no_id_yet, false);
         dialog.findChild<QPushButton*>(c.button)->click();
         EXPECT_EQ(dialog.answer(), c.answer) << c.button;
-        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.button;
+        EXPECT_EQ(id_answer_of(dialog.result()), c.answer) << c.button;
     }
     read_id_dialog closed(no_id_yet, true);
     closed.show();
@@ -280,16 +280,10 @@ TEST(ReadIdDialog, SaveOnlyWhileTheDatabaseHoldsNoId)
 
 TEST(ReadIdDialog, AnUnreadIdAnswersEndWithoutAsking)
 {
-    // Should a box open anyway, this closes it, so the test fails rather than hangs.
-    QTimer::singleShot(500, [] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            box->close();
-        }
-    });
-    QElapsedTimer asked;
-    asked.start();
-    EXPECT_EQ(ask_id_mismatch({id_not_read, 0, true}, false, nullptr), id_answer::end);
-    EXPECT_LT(asked.elapsed(), 400);
+    testing::scripted_dialogs asker;
+    asker.modal_results = {static_cast<int>(id_answer::save)};
+    EXPECT_EQ(ask_id_mismatch(asker, {id_not_read, 0, true}, false, nullptr), id_answer::end);
+    EXPECT_TRUE(asker.modal_titles.isEmpty());
 }
 
 TEST(PinsDialog, MarkersFollowThePinMap)
@@ -332,6 +326,7 @@ TEST(PinsDialog, EachButtonGivesItsAnswerAndClosingAnswersCancel)
         pins_dialog dialog(question, false);
         dialog.findChild<QPushButton*>(c.button)->click();
         EXPECT_EQ(dialog.answer(), c.answer) << c.button;
+        EXPECT_EQ(pins_answer_of(dialog.result()), c.answer) << c.button;
     }
     pins_dialog closed(question, false);
     closed.show();

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QList>
 #include <deque>
+#include <functional>
 
 #include "ui/common/dialogs.h"
 
@@ -16,6 +17,8 @@ public:
     std::deque<bool> yes_no_answers;                      // nothing left: no
     std::deque<int> modal_results;                        // nothing left: rejected
     bool open_url_result = true;
+    // Looks at (or works) each modal window before its scripted result comes back.
+    std::function<void(QDialog&)> on_modal;
 
     QList<file_question> files_asked;
     QList<message> messages;  // shown and asked, in order
@@ -36,6 +39,8 @@ public:
     int run_modal(QDialog& dialog) override
     {
         modal_titles.push_back(dialog.windowTitle());
+        if (on_modal)
+            on_modal(dialog);
         return take(modal_results, int{QDialog::Rejected});
     }
     bool open_url(const QUrl& url) override
