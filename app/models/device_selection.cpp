@@ -328,18 +328,13 @@ void device_selection::add_manufacturer(const std::string& name)
 
 namespace app {
 
-device_entry working_selection()
-{
-    return {sfhead.sel_manuf_index(), sfhead.sel_manuf_offset(), sfhead.sel_device_index(),
-            sfhead.sel_device_offset(), field_text(smanuf.name()), sdevi};
-}
-
 device_view apply_selection(selection_result result)
 {
     if (result != selection_result::confirmed) {
         return keep_device();
     }
-    return choose_device(working_selection());
+    return choose_device({sfhead.sel_manuf_index(), sfhead.sel_manuf_offset(), sfhead.sel_device_index(),
+                          sfhead.sel_device_offset(), field_text(smanuf.name()), sdevi});
 }
 
 }  // namespace app

@@ -126,9 +126,6 @@ void take_working_selection();
 
 namespace app {
 
-// The chip the working copies hold, as the device change takes it.
-device_entry working_selection();
-
 // The device change after the window has ended: a confirmed working
 // selection becomes current (choose_device); after Cancel or the close box
 // the chip stays (keep_device).

@@ -10,7 +10,6 @@
 #include "app/settings_file.h"
 #include "core/app_dir.h"
 #include "app/window_clock.h"
-#include "engine/operator_desk.h"
 #include "link/usb_binding.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
@@ -75,9 +74,8 @@ int main(int argc, char* argv[])
 
     std::vector<vnt::log_line> problems = vnt::init_app_dir();
     vnt::ui::qt_dialogs dialogs;
-    vnt::closed_desk desk;
     vnt::app::window_clock clock;
-    vnt::ui::main_window window(dialogs, desk, clock, read_links(problems));
+    vnt::ui::main_window window(dialogs, clock, read_links(problems));
     const vnt::ui::close_on_sigterm sigterm_closes(window);
     window.start_up();
     for (const auto& line : problems)

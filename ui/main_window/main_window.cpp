@@ -69,12 +69,12 @@ void set_items(QComboBox* list, const QStringList& items, qsizetype shown)
 
 }  // namespace
 
-main_window::main_window(dialogs& asker, operator_desk& desk, engine_clock& clock, maker_links links,
-                         QWidget* parent)
+main_window::main_window(dialogs& asker, engine_clock& clock, maker_links links, QWidget* parent)
     : QMainWindow(parent),
       dialogs_(asker),
       clock_(clock),
-      controller_(session_, engine_, relay_, desk),
+      desk_(asker, this),
+      controller_(session_, engine_, relay_, desk_),
       services_{this, session_, controller_, asker, [this](const log_line& line) { log_->append_line(line); },
                 [this](window_part part) { refresh(part); }},
       links_(std::move(links)),

@@ -19,6 +19,7 @@
 #include "engine/engine_state.h"
 #include "engine/question_relay.h"
 #include "engine/usb_send.h"
+#include "ui/chip_dialogs/window_desk.h"
 #include "ui/common/window_services.h"
 #include "ui/main_window/caption_registry.h"
 
@@ -53,9 +54,9 @@ struct maker_links {
 class main_window final : public QMainWindow {
     Q_OBJECT
 public:
-    // `desk` answers the worker's questions; `clock` paces the engine's waits.
-    main_window(dialogs& asker, operator_desk& desk, engine_clock& clock, maker_links links,
-                QWidget* parent = nullptr);
+    // `clock` paces the engine's waits; the worker's questions are asked
+    // through `asker` like every other box.
+    main_window(dialogs& asker, engine_clock& clock, maker_links links, QWidget* parent = nullptr);
     ~main_window() override;
 
     // The start-up: database, the remembered chip and its files, then the
@@ -123,7 +124,6 @@ private:
     void progress_tick();
     void show_busy();
     void read_pins_done();
-    void select_device();
 
     // Mass production (Auto page).
     void toggle_mass_production();
@@ -149,6 +149,7 @@ private:
     dialogs& dialogs_;
     engine_clock& clock_;
     ms_counter clock_ms_{clock_};  // `TimerMsCount`, which paces the connection monitor
+    window_desk desk_;
     question_relay relay_;
     usb_send engine_{relay_, clock_};
     app::session session_{engine_};

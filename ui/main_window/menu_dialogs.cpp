@@ -1,17 +1,16 @@
 // The menu entries that open a dialog, by entry key. Every opener works
-// through the window's services; the device selection also needs the
-// engine's clock for its search timers.
+// through the window's services; the device selection and the chip
+// detection also need the engine's clock for their timers.
 #include <QAction>
 #include <QLineEdit>
 #include <functional>
 #include <string_view>
 #include <vector>
 
-#include "app/models/device_info.h"
-#include "app/models/device_selection.h"
 #include "core/globals.h"
 #include "files/image_rules.h"
 #include "ui/common/qt_text.h"
+#include "ui/chip_dialogs/chip_detection_dialog.h"
 #include "ui/chip_dialogs/info_dialog.h"
 #include "ui/chip_dialogs/select_device_dialog.h"
 #include "ui/common/dialogs.h"
@@ -19,45 +18,26 @@
 #include "ui/main_window/message_log.h"
 
 namespace vnt::ui {
-namespace {
-
-void open_device_information(window_services& services)
-{
-    info_dialog dialog(device_info(manuf, devi, wusb.volt()), wusb.chinese(), services.parent);
-    services.asker.run_modal(dialog);
-}
-
-}  // namespace
 
 void main_window::connect_dialogs()
 {
+    // A device change a dialog made is shown as the selection's own.
+    const auto show_change = [this](const std::optional<app::device_view>& view) {
+        if (view)
+            show_device(*view);
+    };
     using opener = std::function<void(window_services&)>;
     const std::vector<std::pair<std::string_view, opener>> openers{
-        {"device.select", [this](window_services&) { select_device(); }},
-        {"device.info", open_device_information},
+        {"device.select", [this, show_change](window_services& services) {
+             show_change(open_select_device(services, clock_));
+         }},
+        {"device.detect", [this, show_change](window_services& services) {
+             show_change(open_chip_detection(services, clock_));
+         }},
+        {"device.info", open_device_info},
     };
     for (const auto& [key, open] : openers)
         connect(entry(key), &QAction::triggered, this, [this, open] { open(services_); });
-}
-
-void main_window::select_device()
-{
-    // A change refused now would be refused after the dialog as well.
-    if (const auto refused = session_.refusal()) {
-        log_->append_line(*refused);
-        return;
-    }
-    select_device_dialog dialog(clock_, wusb.chinese(), this);
-    dialogs_.run_modal(dialog);
-    // Cancel and the close box keep the chip but send the job again and clear the buffer.
-    const auto outcome = dialog.result_of_selection() == selection_result::confirmed
-                             ? session_.choose_device(app::working_selection())
-                             : session_.keep_device();
-    if (!outcome.done()) {
-        log_->append_line(*outcome.refusal);
-        return;
-    }
-    show_device(outcome.view);
 }
 
 void main_window::refresh(window_part part)

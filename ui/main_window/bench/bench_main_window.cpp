@@ -19,7 +19,6 @@
 #include "app/window_clock.h"
 #include "engine/engine_state.h"
 #include "engine/message_list.h"
-#include "engine/operator_desk.h"
 #include "ui/common/dialogs.h"
 #include "ui/main_window/bench/bench_setup.h"
 #include "ui/main_window/main_window.h"
@@ -91,7 +90,7 @@ public:
     {
         if (dir_.empty())
             return false;
-        window_ = std::make_unique<ui::main_window>(dialogs_, desk_, clock_, ui::maker_links{});
+        window_ = std::make_unique<ui::main_window>(dialogs_, clock_, ui::maker_links{});
         window_->resize(1000, 680);
         window_->show();
         return window_->start_up() && run_until([&] { return window_->firmware_version().has_value(); }, 30000) &&
@@ -108,7 +107,6 @@ public:
 private:
     std::filesystem::path dir_;
     ui::qt_dialogs dialogs_;
-    closed_desk desk_;
     app::window_clock clock_;
     std::unique_ptr<ui::main_window> window_;
 };

@@ -4,7 +4,6 @@
 #include <QTimer>
 
 #include "app/window_clock.h"
-#include "engine/operator_desk.h"
 #include "ui/common/dialogs.h"
 #include "ui/main_window/bench/bench_setup.h"
 #include "ui/main_window/main_window.h"
@@ -16,9 +15,8 @@ int main(int argc, char* argv[])
     if (!vnt::bench::use_simulator(VNT_TEST_DATA_DIR, "zero"))
         return 1;
     vnt::ui::qt_dialogs dialogs;
-    vnt::closed_desk desk;
     vnt::app::window_clock clock;
-    vnt::ui::main_window window(dialogs, desk, clock, {});
+    vnt::ui::main_window window(dialogs, clock, {});
     window.start_up();
     window.resize(1000, 680);
     window.show();

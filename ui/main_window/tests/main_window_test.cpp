@@ -28,7 +28,6 @@
 #include "engine/engine_clock.h"
 #include "engine/engine_state.h"
 #include "engine/message_list.h"
-#include "engine/operator_desk.h"
 #include "link/usb_binding.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/testing/scripted_dialogs.h"
@@ -317,6 +316,18 @@ private slots:
         QCOMPARE(counter("auto.success")->text(), QStringLiteral("00000"));
     }
 
+    void the_device_menu_opens_its_windows_through_the_dialog_interface()
+    {
+        make_window();
+        QVERIFY(window_->start_up());
+        for (const char* key : {"device.select", "device.detect", "device.info"})
+            action(key)->trigger();
+        QCOMPARE(dialogs_.modal_titles.size(), 3);
+        // The selection was cancelled: the chip stays, its lines are printed again.
+        QCOMPARE(field("chip.type")->text(), QStringLiteral("W25Q64JV"));
+        QCOMPARE(log_lines_of(window_->log()).value(1), QStringLiteral("Device Type : W25Q64JV"));
+    }
+
     void the_simulator_menu_changes_the_socket()
     {
         connect_programmer();
@@ -540,7 +551,7 @@ private:
     {
         window_.reset();
         window_ = std::make_unique<main_window>(
-            dialogs_, desk_, clock_,
+            dialogs_, clock_,
             maker_links{QStringLiteral("Maker"), QStringLiteral("https://maker.example/"), QString()});
     }
     QLineEdit* field(const char* caption_key) const
@@ -562,7 +573,6 @@ private:
 
     fs::path dir_;
     std::optional<app::simulator_control> simulator_;
-    closed_desk desk_;
     steady_engine_clock clock_;
     testing::scripted_dialogs dialogs_;
     std::unique_ptr<main_window> window_;
