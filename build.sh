@@ -2,7 +2,8 @@
 # Builds the VNT-561 software and runs it, its tests or its benchmarks.
 # Installs the Debian packages it needs when they are missing.
 #
-#   ./build.sh run        build, then demonstrate the program on the simulated programmer
+#   ./build.sh run        build, then start the window on the simulated programmer
+#                         (without a display: the command-line demonstration)
 #   ./build.sh test       build, then run every test
 #   ./build.sh sanitize   the tests again under AddressSanitizer + UndefinedBehaviorSanitizer
 #   ./build.sh tsan       the threaded tests under ThreadSanitizer
@@ -14,7 +15,7 @@ cd "$(dirname "$0")"
 packages=(
     cmake g++ make pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-multimedia-dev
+    qt6-base-dev qt6-multimedia-dev libqt6svg6
     libusb-0.1-4 libusb-dev libssl-dev
     clang libclang-rt-14-dev
     binutils srecord ccache
@@ -55,7 +56,15 @@ ensure_packages
 case "${1:-}" in
 run)
     build build
-    cli/demo.sh build
+    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        ui/run_window.sh build
+    else
+        cli/demo.sh build
+        echo
+        echo "No display was found, so the command-line demonstration ran. To see the window, run"
+        echo "./build.sh run (or ui/run_window.sh build) in a desktop session, or under a virtual"
+        echo "X server: xvfb-run -a ui/run_window.sh build"
+    fi
     ;;
 test)
     build build

@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
+#include <filesystem>
 #include <string>
 
 #include "app/settings_file.h"
 #include "core/app_dir.h"
+#include "app/window_clock.h"
+#include "link/usb_binding.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/main_window/close_on_sigterm.h"
@@ -27,6 +30,14 @@ vnt::ui::maker_links read_links(std::vector<vnt::log_line>& problems)
     using vnt::ui::qs;
     return {qs(settings->get(vnt::setting::maker_name)), qs(settings->get(vnt::setting::maker_site)),
             qs(settings->get(vnt::setting::mail_site))};
+}
+
+// The simulator library built or installed with this program.
+std::filesystem::path simulator_library()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (exe.parent_path() / VNT_SIM_FROM_PROGRAM).lexically_normal();
 }
 
 // Saves the window once per operation page: FILE, then FILE with "-2", "-3" before its suffix.
@@ -57,9 +68,14 @@ int main(int argc, char* argv[])
     const QStringList arguments = QApplication::arguments();
     const qsizetype screenshot_at = arguments.indexOf(QStringLiteral("--screenshot"));
 
+    // --sim: the simulated programmer instead of the USB library.
+    if (arguments.contains(QStringLiteral("--sim")))
+        vnt::set_usb_library_path(simulator_library().string());
+
     std::vector<vnt::log_line> problems = vnt::init_app_dir();
     vnt::ui::qt_dialogs dialogs;
-    vnt::ui::main_window window(dialogs, read_links(problems));
+    vnt::app::window_clock clock;
+    vnt::ui::main_window window(dialogs, clock, read_links(problems));
     const vnt::ui::close_on_sigterm sigterm_closes(window);
     window.start_up();
     for (const auto& line : problems)

@@ -10,21 +10,26 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <array>
 
 #include "app/auto_items.h"
-#include "app/language_switch.h"
 #include "app/models/message_boxes.h"
 #include "app/models/setting_page.h"
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/globals.h"
+#include "engine/engine_state.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/main_window/message_log.h"
+#include "ui/main_window/simulator_menu.h"
+#include "ui/main_window/startup_pictures.h"
+#include "link/usb_binding.h"
 
 namespace vnt::ui {
 namespace {
@@ -64,11 +69,29 @@ void set_items(QComboBox* list, const QStringList& items, qsizetype shown)
 
 }  // namespace
 
-main_window::main_window(dialogs& asker, maker_links links, QWidget* parent)
-    : QMainWindow(parent), dialogs_(asker), links_(std::move(links)), captions_(main_window_captions())
+main_window::main_window(dialogs& asker, engine_clock& clock, maker_links links, QWidget* parent)
+    : QMainWindow(parent),
+      dialogs_(asker),
+      clock_(clock),
+      desk_(asker, this),
+      controller_(session_, engine_, relay_, desk_),
+      services_{this, session_, controller_, asker, [this](const log_line& line) { log_->append_line(line); },
+                [this](window_part part) { refresh(part); }},
+      links_(std::move(links)),
+      captions_(main_window_captions())
 {
+    set_engine_wake_hook([this](engine_event) { post_news(); });
     setWindowTitle(qs(product_name) + qs(product_version));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("com.vanto.vnt561"),
+                                   QIcon(QString::fromStdString((app_dir() / "icons" / "vnt561.svg").string()))));
     build_menus();
+    // Looked for once the window is up: loading the USB library takes a moment.
+    QTimer::singleShot(0, this, [this] {
+        if (const auto simulator = app::simulator_control::of_library(usb_library_path()))
+            add_simulator_menu(*menuBar(), *simulator, [this](const QString& said) {
+                log_->append_line({log_colour::info, said.toStdString()});
+            });
+    });
 
     auto* outer = new QGroupBox(this);
     outer->setObjectName(QStringLiteral("groupBox9"));
@@ -87,8 +110,17 @@ main_window::main_window(dialogs& asker, maker_links links, QWidget* parent)
     build_status_bar();
 
     connect_actions();
+    connect_commands();
+    connect_dialogs();
     show_connection(false);
     apply_captions();
+    start_timers();
+}
+
+main_window::~main_window()
+{
+    controller_.close();
+    set_engine_wake_hook({});
 }
 
 QAction* main_window::entry(std::string_view key) const
@@ -114,44 +146,86 @@ void main_window::connect_actions()
             dialogs_.open_url(QUrl::fromLocalFile(QString::fromStdString(manual->string())));
     });
 
-    for (const auto& controls : controls_of_item) {
-        connect(button(controls.check_box), &QAbstractButton::clicked, this, [this] {
-            app::item_choice chosen{};
-            for (std::size_t i = 0; i < chosen.size(); ++i)
-                chosen[i] = button(controls_of_item[i].check_box)->isChecked();
-            if (const auto refused = app::choose_auto_items(wusb, devi, chosen))
-                button(controls_of_item[static_cast<std::size_t>(*refused)].check_box)->setChecked(false);
-            security_area_->setChecked(wusb.area_secreg() == 1);
-            status_area_->setChecked(wusb.area_cfg() == 1);
+    for (const auto& controls : controls_of_item)
+        connect(button(controls.check_box), &QAbstractButton::clicked, this, &main_window::choose_items);
+    const auto area_box = [this](QCheckBox* box, void (*click)(wusb_def&, bool)) {
+        connect(box, &QAbstractButton::clicked, this, [this, box, click](bool ticked) {
+            if (!change_job([&] { click(wusb, ticked); }))
+                box->setChecked(!ticked);
         });
-    }
+    };
+    area_box(security_area_, security_area_click);
+    area_box(status_area_, status_area_click);
     connect(spi_io_list_, &QComboBox::textActivated, this, [this](const QString& item) {
-        const auto shown = choose_spi_io(wusb, item.toStdString());
+        std::optional<spi_io_list> shown;
+        change_job([&] { shown = choose_spi_io(wusb, item.toStdString()); });
         const QSignalBlocker quiet(spi_io_list_);
-        spi_io_list_->setCurrentText(qs(shown.shown));
-        spi_io_list_->setEnabled(shown.enabled);
+        if (!shown) {
+            // Refused: the list shows the width the job block still holds.
+            const int width = wusb.spi_width();
+            spi_io_list_->setCurrentText(qs(width == 4 ? spi_io_x4 : width == 2 ? spi_io_x2 : spi_io_x1));
+            return;
+        }
+        spi_io_list_->setCurrentText(qs(shown->shown));
+        spi_io_list_->setEnabled(shown->enabled);
     });
     connect(spi_speed_list_, &QComboBox::textActivated, this, [this](const QString& item) {
-        const auto shown = choose_spi_speed(wusb, item.toStdString(), chinese_captions());
+        const bool chinese = chinese_captions();
+        std::string_view shown = spi_speed_items(chinese)[spi_speed_position(wusb)];
+        change_job([&] { shown = choose_spi_speed(wusb, item.toStdString(), chinese); });
         const QSignalBlocker quiet(spi_speed_list_);
         spi_speed_list_->setCurrentText(qs(shown));
     });
 }
 
+bool main_window::change_job(const std::function<void()>& change)
+{
+    const auto outcome = session_.apply(change);
+    if (!outcome.done())
+        log_->append_line(*outcome.refusal);
+    return outcome.done();
+}
+
+void main_window::choose_items()
+{
+    app::item_choice chosen{};
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+        chosen[i] = button(controls_of_item[i].check_box)->isChecked();
+    std::optional<app::auto_item> refused;
+    if (change_job([&] { refused = app::choose_auto_items(wusb, devi, chosen); })) {
+        if (refused)
+            button(controls_of_item[static_cast<std::size_t>(*refused)].check_box)->setChecked(false);
+    }
+    // The boxes show what the job block holds, also after a refusal.
+    const auto& steps = wusb.auto_steps();
+    for (std::size_t i = 0; i + 1 < app::auto_item_count; ++i)
+        button(controls_of_item[i].check_box)->setChecked(steps[i] == 1);
+    button(controls_of_item[app::auto_item_count - 1].check_box)->setChecked(wusb.secreg_on() == 1);
+    security_area_->setChecked(wusb.area_secreg() == 1);
+    status_area_->setChecked(wusb.area_cfg() == 1);
+}
+
 bool main_window::start_up()
 {
-    const app::startup_view start = app::start_up();
+    const app::startup_view start = session_.start_up();
     apply_captions();
     if (!start.database_loaded) {
         log_->show_lines(start.device.log);
         return false;
     }
     show_device(start.device);
-    return start.device.applied;
+    if (!start.device.applied)
+        return false;
+    TimerMsCount = 0;
+    engine_.usb_load();
+    startup_pictures_->start();
+    return true;
 }
 
 void main_window::closeEvent(QCloseEvent* event)
 {
+    mass_timer_->stop();
+    controller_.close();
     // Refused when no database was loaded, so a file that failed to load stays as it is.
     if (device_file_length() != 0 && SaveDeviceFile() != 0) {
         const bool chinese = wusb.chinese();
@@ -164,7 +238,7 @@ void main_window::closeEvent(QCloseEvent* event)
 
 void main_window::switch_language(bool chinese)
 {
-    const log_line said = app::switch_language(chinese);
+    const log_line said = session_.switch_language(chinese ? 1 : 0);
     entry("language.english")->setChecked(true);
     entry("language.chinese")->setChecked(false);
     apply_captions();
@@ -282,6 +356,9 @@ void main_window::show_connection(bool connected)
     uid_list_->setCurrentText(qs(uid.shown));
     uid_list_->setEnabled(uid.enabled);
     findChild<QAbstractButton*>(QStringLiteral("device.uid.button"))->setEnabled(uid.enabled);
+    // Shown at start; once connected it follows the programmer's support for stand-alone data.
+    if (connected)
+        entry("device.offline")->setVisible(offLineDownLoad_isOn_Falg == 1);
 }
 
 }  // namespace vnt::ui

@@ -5,10 +5,22 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <atomic>
+#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "app/command_controller.h"
 #include "app/device_change.h"
+#include "app/models/mass_production.h"
+#include "app/session.h"
+#include "engine/engine_events.h"
+#include "engine/engine_state.h"
+#include "engine/question_relay.h"
+#include "engine/usb_send.h"
+#include "ui/chip_dialogs/window_desk.h"
+#include "ui/common/window_services.h"
 #include "ui/main_window/caption_registry.h"
 
 class QAbstractButton;
@@ -23,12 +35,14 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 
 namespace vnt::ui {
 
 class dialogs;
 class message_log;
+class startup_animation;
 
 // What the status bar links to, from our settings file.
 struct maker_links {
@@ -40,10 +54,14 @@ struct maker_links {
 class main_window final : public QMainWindow {
     Q_OBJECT
 public:
-    main_window(dialogs& asker, maker_links links, QWidget* parent = nullptr);
+    // `clock` paces the engine's waits; the worker's questions are asked
+    // through `asker` like every other box.
+    main_window(dialogs& asker, engine_clock& clock, maker_links links, QWidget* parent = nullptr);
+    ~main_window() override;
 
     // The start-up: database, the remembered chip and its files, then the
-    // view. False when a data file is missing; the log then says which.
+    // view and the worker. False when a data file is missing; the log then
+    // says which, no worker runs and every command is refused.
     bool start_up();
 
     // Shows a chip made current by the application layer (start-up,
@@ -54,11 +72,22 @@ public:
     void switch_language(bool chinese);
 
     message_log& log() const { return *log_; }
+    // What a dialog opened from this window works with.
+    window_services& services() { return services_; }
+    app::command_controller& controller() { return controller_; }
+    const mass_production& mass() const { return mass_; }
+    // The connected programmer's firmware version, as the production log records it.
+    const std::optional<std::string>& firmware_version() const { return firmware_version_; }
+    // Brings the parts a dialog's change touched up to date.
+    void refresh(window_part part);
 
 protected:
-    // Writes the device database back: the chip, the language and the
+    // Stops the worker (without waiting for a long erase), closes the link
+    // and writes the device database back: the chip, the language and the
     // options last across runs.
     void closeEvent(QCloseEvent* event) override;
+    // Double clicks on the counters reset them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Building, in the order the window shows them.
@@ -77,6 +106,33 @@ private:
     QLineEdit* add_field(QGridLayout* grid, int row, std::string_view caption_key, QWidget* parent);
     QAbstractButton* add_button(QAbstractButton* button, std::string_view key);
     void connect_actions();
+    void connect_commands();
+    // Runs `change` to the job block through the session; a refusal is logged.
+    bool change_job(const std::function<void()>& change);
+    void choose_items();
+    void connect_dialogs();
+    void start_timers();
+
+    // Commands and what the engine reports.
+    void issue(std::uint32_t code, bool prepare = true);
+    void after_click(const std::optional<log_line>& refusal);
+    void post_news();
+    void news_pass();
+    void show_news(const app::controller_news& news);
+    void end_of_command(const finished_command& done);
+    void display_tick();
+    void progress_tick();
+    void show_busy();
+    void read_pins_done();
+
+    // Mass production (Auto page).
+    void toggle_mass_production();
+    void mass_tick();
+    mass_inputs mass_state() const;
+    void apply_mass(const mass_actions& actions);
+    void show_counters();
+    // One line of the production log for a counted automatic run.
+    void log_production_run(std::uint32_t result);
 
     // Applying what the application layer computed.
     void apply_captions();
@@ -89,7 +145,21 @@ private:
     QAction* entry(std::string_view key) const;
     QAbstractButton* button(std::string_view key) const;
 
+    fresh_engine_state fresh_;  // each window starts the engine afresh
     dialogs& dialogs_;
+    engine_clock& clock_;
+    ms_counter clock_ms_{clock_};  // `TimerMsCount`, which paces the connection monitor
+    window_desk desk_;
+    question_relay relay_;
+    usb_send engine_{relay_, clock_};
+    app::session session_{engine_};
+    app::command_controller controller_;
+    mass_production mass_;
+    window_services services_;
+    std::atomic<bool> news_posted_{false};
+    bool in_news_ = false;  // a question's dialog runs inside a news pass
+    std::optional<mass_query> mass_answer_;
+    std::optional<std::string> firmware_version_;  // asked once per connection  // the tick's queries, applied after the news pass
     maker_links links_;
     caption_registry captions_;
     QHash<QString, QAction*> entries_;
@@ -121,6 +191,9 @@ private:
     QLabel* mail_link_ = nullptr;
     QLabel* no_device_ = nullptr;
     QLabel* connected_ = nullptr;
+    QTimer* mass_timer_ = nullptr;
+    QTimer* progress_timer_ = nullptr;
+    startup_animation* startup_pictures_ = nullptr;
 };
 
 }  // namespace vnt::ui

@@ -11,17 +11,18 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/availability.h"
+#include "core/app_dir.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/message_log.h"
+#include "ui/main_window/startup_pictures.h"
 
 namespace vnt::ui {
 namespace {
@@ -38,9 +39,11 @@ void style_value(QLineEdit* field, const QColor& text = Qt::blue)
     field->setPalette(colours);
 }
 
-QIcon themed(const QStyle& style, const char* name, QStyle::StandardPixmap fallback)
+// The desktop theme's icon of that standard name, else our own picture of it.
+QIcon themed(const char* name, const char* own)
 {
-    return QIcon::fromTheme(QString::fromLatin1(name), style.standardIcon(fallback));
+    const auto file = app_dir() / "icons" / (std::string(own) + ".svg");
+    return QIcon::fromTheme(QString::fromLatin1(name), QIcon(QString::fromStdString(file.string())));
 }
 
 // A submenu or entry key and what follows it in the menu.
@@ -123,26 +126,26 @@ void main_window::build_toolbar(QWidget* parent)
     struct tool {
         std::string_view key;
         std::string_view same_as;  // the menu entry it stands for
-        const char* icon;
-        QStyle::StandardPixmap fallback;
-        bool drop_down = false;  // followed by an arrow without entries
+        const char* icon;          // standard icon name
+        const char* own_icon;      // our picture of it
+        bool drop_down = false;    // followed by an arrow without entries
     };
     static constexpr tool tools[] = {
-        {"toolbLoad", "file.load", "document-open", QStyle::SP_DialogOpenButton, true},
-        {"toolbSave", "file.save", "document-save", QStyle::SP_DialogSaveButton},
-        {"toolbBuff", "edit.buffer", "accessories-text-editor", QStyle::SP_FileDialogDetailedView},
-        {"toolbDevice", "device.select", "drive-removable-media", QStyle::SP_DriveHDIcon, true},
-        {"toolbConfig", "device.config", "preferences-system", QStyle::SP_FileDialogListView},
-        {"toolbInfo", "device.info", "dialog-information", QStyle::SP_MessageBoxInformation},
-        {"toolbOption", "operate.option", "preferences-other", QStyle::SP_FileDialogContentsView},
-        {"toolbHelp", "help.about", "help-about", QStyle::SP_DialogHelpButton},
+        {"toolbLoad", "file.load", "document-open", "document-open", true},
+        {"toolbSave", "file.save", "document-save", "document-save"},
+        {"toolbBuff", "edit.buffer", "accessories-text-editor", "accessories-text-editor"},
+        {"toolbDevice", "device.select", "drive-removable-media", "media-flash", true},
+        {"toolbConfig", "device.config", "preferences-system", "preferences-system"},
+        {"toolbInfo", "device.info", "dialog-information", "dialog-information"},
+        {"toolbOption", "operate.option", "preferences-other", "preferences-other"},
+        {"toolbHelp", "help.about", "help-about", "help-about"},
     };
     toolbar_ = new QToolBar(parent);
     toolbar_->setObjectName(QStringLiteral("toolbar"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (const auto& item : tools) {
         auto* button = new QToolButton(toolbar_);
-        button->setIcon(themed(*style(), item.icon, item.fallback));
+        button->setIcon(themed(item.icon, item.own_icon));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
         if (item.drop_down) {
@@ -165,6 +168,7 @@ QWidget* main_window::build_log_panel(QWidget* parent)
     log_->setObjectName(QStringLiteral("richTextBox1"));
     log_->setAccessibleName(QStringLiteral("Messages"));
     layout->addWidget(log_);
+    startup_pictures_ = new startup_animation(log_->viewport());
     return panel;
 }
 
@@ -195,7 +199,7 @@ QWidget* main_window::build_chip_panel(QWidget* parent)
     volt_field_ = add_field(grid, 4, "chip.volt", panel);
     row->addLayout(grid, 1);
     auto* picture = new QLabel(panel);
-    picture->setPixmap(themed(*style(), "media-flash", QStyle::SP_DriveHDIcon).pixmap(48, 48));
+    picture->setPixmap(themed("media-flash", "media-flash").pixmap(48, 48));
     picture->setAccessibleName(QStringLiteral("chip"));
     row->addWidget(picture, 0, Qt::AlignTop);
     return panel;
@@ -279,6 +283,7 @@ QWidget* main_window::build_auto_page()
         counter->setObjectName(qs(key) + QStringLiteral(".value"));
         counter->setReadOnly(true);
         counter->setAlignment(Qt::AlignRight);
+        counter->installEventFilter(this);
         label->setBuddy(counter);
         captions_.add_described(key, counter);
         counters->addWidget(label, row, 0);

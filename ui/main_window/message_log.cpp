@@ -46,6 +46,12 @@ void message_log::append_line(const log_line& line)
     ensureCursorVisible();
 }
 
+void message_log::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTextEdit::mouseDoubleClickEvent(event);
+    emit double_clicked();
+}
+
 void message_log::show_lines(const log_lines& lines)
 {
     clear();

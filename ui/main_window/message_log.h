@@ -20,6 +20,12 @@ public:
     void append_line(const log_line& line);
     // Empties the log and prints `lines`.
     void show_lines(const log_lines& lines);
+
+signals:
+    void double_clicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 }  // namespace vnt::ui

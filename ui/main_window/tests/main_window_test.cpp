@@ -18,12 +18,17 @@
 #include <memory>
 
 #include "app/device_catalog.h"
+#include "app/simulator_control.h"
 #include "app/device_change.h"
 #include "app/models/message_boxes.h"
 #include "app/models/setting_page.h"
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/globals.h"
+#include "engine/engine_clock.h"
+#include "engine/engine_state.h"
+#include "engine/message_list.h"
+#include "link/usb_binding.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/testing/scripted_dialogs.h"
 #include "ui/main_window/main_window.h"
@@ -67,6 +72,47 @@ QColor first_line_colour(const message_log& log)
     return first.begin().fragment().charFormat().foreground().color();
 }
 
+// Every line of the log with the colour it is shown in.
+QList<std::pair<QString, QColor>> coloured_lines(const message_log& log)
+{
+    QList<std::pair<QString, QColor>> lines;
+    for (QTextBlock block = log.document()->firstBlock(); block.isValid(); block = block.next())
+        if (!block.text().isEmpty())
+            lines.push_back({block.text(), block.begin().fragment().charFormat().foreground().color()});
+    return lines;
+}
+
+// The menu entries and page buttons that hand a code to the worker.
+struct command_control {
+    const char* key;
+    std::uint32_t code;
+};
+constexpr command_control command_controls[] = {
+    {"operate.auto", cmd_auto},
+    {"operate.erase", cmd_erase},
+    {"operate.blank", cmd_blank},
+    {"operate.program", cmd_program},
+    {"operate.verify", cmd_verify},
+    {"operate.write_config", cmd_write_config},
+    {"operate.write_security", cmd_write_secreg},
+    {"operate.read", cmd_read},
+    {"operate.read_config", cmd_read_config},
+    {"operate.read_security", cmd_read_secreg},
+    {"operate.read_id", cmd_read_id},
+    {"operate.read_pins", cmd_read_pins},
+    {"device.offline.view", cmd_offline_check},
+    {"manual.erase", cmd_erase},
+    {"manual.blank", cmd_blank},
+    {"manual.program", cmd_program},
+    {"manual.verify", cmd_verify},
+    {"manual.write_config", cmd_write_config},
+    {"manual.read", cmd_read},
+    {"manual.read_config", cmd_read_config},
+    {"manual.write_security", cmd_write_secreg},
+    {"manual.read_security", cmd_read_secreg},
+    {"auto.start", cmd_auto},
+};
+
 }  // namespace
 
 class main_window_test : public QObject {
@@ -81,6 +127,12 @@ private slots:
         fs::copy(VNT_TEST_DATA_DIR, dir_, fs::copy_options::recursive);
         QVERIFY(set_app_dir(dir_));
         dialogs_ = testing::scripted_dialogs{};
+        set_usb_library_path(VNT561SIM_PATH);
+        simulator_ = app::simulator_control::of_library(VNT561SIM_PATH);
+        QVERIFY(simulator_);
+        simulator_->reset();
+        QVERIFY(simulator_->configure("app-dir", dir_.string()));
+        QVERIFY(simulator_->configure("chip", "W25Q64JV"));
     }
     void cleanup()
     {
@@ -109,6 +161,19 @@ private slots:
         QVERIFY(!action("device.uid")->isEnabled());
     }
 
+    void the_start_up_pictures_come_one_second_apart_then_go()
+    {
+        make_window();
+        window_->show();
+        QVERIFY(window_->start_up());
+        auto* pictures = window_->findChild<QLabel*>(QStringLiteral("startup_pictures"));
+        QVERIFY(pictures->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(pictures->isVisible(), 2000);
+        QCOMPARE(pictures->geometry(), window_->log().viewport()->rect());
+        QTRY_VERIFY_WITH_TIMEOUT(pictures->isHidden(), 5000);
+        QVERIFY(!log_lines_of(window_->log()).isEmpty());
+    }
+
     void a_missing_core_file_stops_with_a_red_line()
     {
         fs::remove(dir_ / main_core_relative);
@@ -117,6 +182,173 @@ private slots:
         QCOMPARE(log_lines_of(window_->log()),
                  QStringList{QStringLiteral("Main Core file load error,Please download and install again !")});
         QCOMPARE(first_line_colour(window_->log()), colour_of(log_colour::ng));
+        // No worker runs: the programmer never counts as connected.
+        QTest::qWait(1200);
+        press("operate.erase");
+        QCOMPARE(log_lines_of(window_->log()).last(), QStringLiteral("usb not Connent !"));
+        QCOMPARE(usb_send_func_taken.load(), 0u);
+    }
+
+    void each_command_control_issues_its_code_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<std::uint32_t>("code");
+        for (const auto& control : command_controls)
+            QTest::newRow(control.key) << QString::fromLatin1(control.key) << control.code;
+    }
+    void each_command_control_issues_its_code()
+    {
+        QFETCH(QString, key);
+        QFETCH(std::uint32_t, code);
+        connect_programmer();
+        const std::uint32_t taken = usb_send_func_taken;
+        press(key.toLatin1().constData());
+        QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken > taken && idle(), 10000);
+        QCOMPARE(usb_send_func_bank.load(), code);
+        QCOMPARE(usb_send_func_taken.load(), taken + 1);
+    }
+
+    void commands_are_refused_while_disconnected_or_busy()
+    {
+        QVERIFY(simulator_->configure("plugged", "0"));
+        make_window();
+        QVERIFY(window_->start_up());
+        QTest::qWait(1200);
+        for (const auto& control : command_controls) {
+            window_->log().clear();
+            press(control.key);
+            QCOMPARE(log_lines_of(window_->log()), QStringList{QStringLiteral("usb not Connent !")});
+        }
+
+        QVERIFY(simulator_->configure("plugged", "1"));
+        QTRY_VERIFY_WITH_TIMEOUT(ready(), 15000);
+        press("manual.read");
+        for (const auto& control : command_controls) {
+            window_->log().clear();
+            press(control.key);
+            QCOMPARE(log_lines_of(window_->log()), QStringList{QStringLiteral("usb busy Sending!")});
+        }
+        // The Setting page and the Auto items change nothing meanwhile.
+        window_->log().clear();
+        button("auto.item.program")->click();
+        QCOMPARE(log_lines_of(window_->log()), QStringList{QStringLiteral("usb busy Sending!")});
+        QVERIFY(button("auto.item.program")->isChecked());
+        QCOMPARE(wusb.auto_steps()[2], std::uint8_t{1});
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+        QCOMPARE(usb_send_func_bank.load(), std::uint32_t{cmd_read});
+    }
+
+    void a_run_shows_its_lines_in_colour_and_one_elapsed_time()
+    {
+        connect_programmer();
+        window_->log().clear();
+        press("operate.read_id");
+        QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken == 1 && idle(), 10000);
+        QTest::qWait(600);  // a further display pass adds nothing
+        const auto lines = coloured_lines(window_->log());
+        QVERIFY(lines.size() >= 2);
+        QVERIFY(lines.contains(std::pair{QStringLiteral("device id = ok!"), colour_of(log_colour::ok)}));
+        const auto times = std::count_if(lines.begin(), lines.end(),
+                                         [](const auto& line) { return line.first.startsWith(QStringLiteral("TIME: ")); });
+        QCOMPARE(times, 1);
+        QVERIFY(lines.last().first.startsWith(QStringLiteral("TIME: ")));
+        QVERIFY(lines.last().first.endsWith(QStringLiteral(" Sec")));
+        QCOMPARE(lines.last().second, colour_of(log_colour::ng));
+
+        // A double click on the log asks the programmer who it is.
+        window_->log().clear();
+        emit window_->log().double_clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(log_lines_of(window_->log()).size() == 4, 10000);
+        QVERIFY(log_lines_of(window_->log()).first().startsWith(QStringLiteral("app type: ")));
+    }
+
+    void mass_production_counts_and_logs_each_chip_once()
+    {
+        QVERIFY(simulator_->configure("chip", "none"));
+        connect_programmer();
+        button("auto.mass")->click();
+        QVERIFY(window_->mass().on());
+        const auto insert_prompt = [&] {
+            return log_lines_of(window_->log()).contains(QStringLiteral("Please Insert The chip!"));
+        };
+        const auto counters = [&] {
+            return std::pair{counter("auto.success")->text(), counter("auto.fail")->text()};
+        };
+        const auto one_chip = [&](const char* faults, std::pair<QString, QString> after) {
+            QTRY_VERIFY_WITH_TIMEOUT(insert_prompt(), 10000);
+            QVERIFY(simulator_->configure("faults", faults));
+            QVERIFY(simulator_->configure("chip", "W25Q64JV"));
+            QTRY_COMPARE_WITH_TIMEOUT(counters(), after, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(log_lines_of(window_->log()).contains(QStringLiteral("Please Remove The chip!")),
+                                     10000);
+            QVERIFY(simulator_->configure("chip", "none"));
+        };
+        one_chip("", {QStringLiteral("00001"), QStringLiteral("00000")});
+        one_chip("flip addr=0x10 mask=0x01", {QStringLiteral("00001"), QStringLiteral("00001")});
+        one_chip("", {QStringLiteral("00002"), QStringLiteral("00001")});
+        QTRY_VERIFY_WITH_TIMEOUT(insert_prompt(), 10000);
+        QCOMPARE(counters(), std::pair(QStringLiteral("00002"), QStringLiteral("00001")));
+        QCOMPARE(usb_send_func_taken.load(), 3u);
+        button("auto.mass")->click();
+        QVERIFY(!window_->mass().on());
+
+        // One line per chip, in order: pass, fail, pass.
+        std::vector<fs::path> files;
+        for (const auto& file : fs::directory_iterator(dir_ / "production-log"))
+            files.push_back(file.path());
+        QCOMPARE(files.size(), std::size_t{1});
+        std::ifstream in(files.front());
+        QStringList lines;
+        for (std::string line; std::getline(in, line);)
+            lines << QString::fromStdString(line).trimmed();
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines[0].startsWith(QStringLiteral("time,device,result")));
+        QCOMPARE(lines[1].section(QLatin1Char(','), 3, 3), QStringLiteral("pass"));
+        QCOMPARE(lines[2].section(QLatin1Char(','), 3, 3), QStringLiteral("fail"));
+        QCOMPARE(lines[3].section(QLatin1Char(','), 3, 3), QStringLiteral("pass"));
+        QVERIFY(lines[1].section(QLatin1Char(','), 1, 1).startsWith(QStringLiteral("W25Q64JV")));
+        QCOMPARE(lines[1].section(QLatin1Char(','), 9, 9), qs(*window_->firmware_version()));
+
+        // Double clicks reset each counter.
+        QTest::mouseDClick(counter("auto.fail"), Qt::LeftButton);
+        QCOMPARE(counters(), std::pair(QStringLiteral("00002"), QStringLiteral("00000")));
+        QTest::mouseDClick(counter("auto.success"), Qt::LeftButton);
+        QCOMPARE(counter("auto.success")->text(), QStringLiteral("00000"));
+    }
+
+    void the_device_menu_opens_its_windows_through_the_dialog_interface()
+    {
+        make_window();
+        QVERIFY(window_->start_up());
+        for (const char* key : {"device.select", "device.detect", "device.info"})
+            action(key)->trigger();
+        QCOMPARE(dialogs_.modal_titles.size(), 3);
+        // The selection was cancelled: the chip stays, its lines are printed again.
+        QCOMPARE(field("chip.type")->text(), QStringLiteral("W25Q64JV"));
+        QCOMPARE(log_lines_of(window_->log()).value(1), QStringLiteral("Device Type : W25Q64JV"));
+    }
+
+    void the_simulator_menu_changes_the_socket()
+    {
+        connect_programmer();
+        window_->findChild<QAction*>(QStringLiteral("simulator.chip.Remove Chip"))->trigger();
+        QCOMPARE(log_lines_of(window_->log()).last(), QStringLiteral("Simulated socket: empty"));
+        press("operate.read_id");
+        QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken == 1 && idle(), 10000);
+        QVERIFY(log_lines_of(window_->log()).contains(QStringLiteral("device id = Fail!")));
+    }
+
+    void a_production_log_that_cannot_be_written_stops_mass_production()
+    {
+        { std::ofstream(dir_ / "production-log") << "a file where the folder should be"; }
+        connect_programmer();
+        button("auto.mass")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->mass().on(), 20000);
+        QTest::qWait(600);  // the run's messages shown again below the prompt
+        const QStringList lines = log_lines_of(window_->log());
+        QVERIFY(lines.contains(QStringLiteral("Mass program Switch = OFF!")));
+        QCOMPARE(lines.filter(QStringLiteral("Production log not written: cannot create ")).size(), 1);
+        QCOMPARE(counter("auto.success")->text(), QStringLiteral("00001"));
     }
 
     void availability_follows_the_chip_type_data()
@@ -286,11 +518,41 @@ private slots:
     }
 
 private:
+    void connect_programmer()
+    {
+        make_window();
+        QVERIFY(window_->start_up());
+        QTRY_VERIFY_WITH_TIMEOUT(ready() && window_->firmware_version(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+    }
+    bool ready() const { return UsbConnectStatus == 1 && !window_->services().session.refusal(); }
+    // No command, exchange or message batch is under way.
+    bool idle() const
+    {
+        return usb_send_func == 0 && !window_->controller().busy() && !window_->controller().batch_open() &&
+               msglist.count() == msglist.shown();
+    }
+    // Clicks a menu entry or page button, enabled for the test whatever the chip allows.
+    void press(const char* key)
+    {
+        if (QAction* entry = action(key)) {
+            entry->setEnabled(true);
+            entry->trigger();
+        } else {
+            button(key)->setEnabled(true);
+            button(key)->click();
+        }
+    }
+    QLineEdit* counter(const char* key) const
+    {
+        return window_->findChild<QLineEdit*>(QString::fromLatin1(key) + QStringLiteral(".value"));
+    }
     void make_window()
     {
         window_.reset();
         window_ = std::make_unique<main_window>(
-            dialogs_, maker_links{QStringLiteral("Maker"), QStringLiteral("https://maker.example/"), QString()});
+            dialogs_, clock_,
+            maker_links{QStringLiteral("Maker"), QStringLiteral("https://maker.example/"), QString()});
     }
     QLineEdit* field(const char* caption_key) const
     {
@@ -310,6 +572,8 @@ private:
     }
 
     fs::path dir_;
+    std::optional<app::simulator_control> simulator_;
+    steady_engine_clock clock_;
     testing::scripted_dialogs dialogs_;
     std::unique_ptr<main_window> window_;
 };

@@ -1,0 +1,118 @@
+// The production log: quoting, the line of a run, one file per local date
+// that only grows, and a write that fails saying why.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/production_log.h"
+
+namespace vnt::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::tm local(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm time{};
+    time.tm_year = year - 1900;
+    time.tm_mon = month - 1;
+    time.tm_mday = day;
+    time.tm_hour = hour;
+    time.tm_min = minute;
+    time.tm_sec = second;
+    return time;
+}
+
+std::string contents(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+production_record a_run(std::uint32_t result, int day = 16)
+{
+    return {local(2026, 12, day, 9, 5, 7), "W25Q64JV [SOP8]", result, "/data/boot, v2.bin", "0x1FE0", true,
+            "00 00 01", 1, "1.23"};
+}
+
+TEST(ProductionLog, QuotesOnlyWhatRfc4180Asks)
+{
+    struct {
+        std::string_view text;
+        std::string quoted;
+    } const cases[] = {
+        {"plain", "plain"},
+        {"", ""},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"two\nlines", "\"two\nlines\""},
+        {"cr\r", "\"cr\r\""},
+        {"芯片", "芯片"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(csv_field(c.text), c.quoted) << c.text;
+}
+
+TEST(ProductionLog, ALineHoldsEveryFieldOfTheRun)
+{
+    EXPECT_EQ(production_line(a_run(0)),
+              "2026-12-16 09:05:07,W25Q64JV [SOP8],0,pass,\"/data/boot, v2.bin\",0x1FE0,yes,00 00 01,1,1.23");
+    production_record failed = a_run(4);
+    failed.serial_enabled = false;
+    failed.image_file.clear();
+    EXPECT_EQ(production_line(failed), "2026-12-16 09:05:07,W25Q64JV [SOP8],4,fail,,0x1FE0,no,00 00 01,1,1.23");
+    EXPECT_EQ(serial_start_text(std::array<std::uint8_t, 3>{0x00, 0x1A, 0xFF}), "00 1A FF");
+}
+
+class ProductionLogFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("vnt_production_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path folder;
+};
+
+TEST_F(ProductionLogFile, AppendsToTheFileOfTheDateAndNeverRewritesIt)
+{
+    const production_log log(folder / "new" / "folder");
+    ASSERT_FALSE(log.append(a_run(0)));
+    ASSERT_FALSE(log.append(a_run(3)));
+    ASSERT_FALSE(log.append(a_run(0, 17)));
+
+    const fs::path first = log.file_for(local(2026, 12, 16, 0, 0, 0));
+    EXPECT_EQ(first.filename(), "production-2026-12-16.csv");
+    EXPECT_EQ(contents(first), std::string(production_log_header) + "\r\n" + production_line(a_run(0)) + "\r\n" +
+                                   production_line(a_run(3)) + "\r\n");
+    EXPECT_EQ(contents(log.file_for(local(2026, 12, 17, 0, 0, 0))),
+              std::string(production_log_header) + "\r\n" + production_line(a_run(0, 17)) + "\r\n");
+
+    // A file already there keeps its lines; no second header follows them.
+    ASSERT_FALSE(production_log(folder / "new" / "folder").append(a_run(5)));
+    EXPECT_TRUE(contents(first).ends_with(production_line(a_run(3)) + "\r\n" + production_line(a_run(5)) + "\r\n"));
+    EXPECT_TRUE(contents(first).starts_with(std::string(production_log_header) + "\r\n2026"));
+}
+
+TEST_F(ProductionLogFile, AFailedWriteSaysWhy)
+{
+    fs::create_directories(folder);
+    std::ofstream(folder / "taken") << "a file where the folder should be";
+    const auto why = production_log(folder / "taken").append(a_run(0));
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find((folder / "taken").string()), std::string::npos) << *why;
+
+    fs::create_directories(folder / "day");
+    fs::create_directories(production_log(folder / "day").file_for(local(2026, 12, 16, 0, 0, 0)));  // a folder in its place
+    const auto blocked = production_log(folder / "day").append(a_run(0));
+    ASSERT_TRUE(blocked);
+    EXPECT_TRUE(blocked->starts_with("cannot open ")) << *blocked;
+}
+
+}  // namespace
+}  // namespace vnt::app

@@ -1,0 +1,201 @@
+// The window's side of the commands: issuing the code of a menu entry or
+// button, the news the engine reports (messages, questions, end-of-command
+// actions), the display and progress timers and the connection labels.
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTimer>
+#include <array>
+
+#include "app/programmer_queries.h"
+#include "core/globals.h"
+#include "engine/engine_state.h"
+#include "ui/chip_dialogs/pins_dialog.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/qt_text.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/message_log.h"
+
+namespace vnt::ui {
+namespace {
+
+// Every control of the menu bar and the pages that hands a code to the worker.
+struct command_control {
+    std::string_view key;
+    std::uint32_t code;
+    bool prepare = true;  // the job preparation runs first
+};
+constexpr std::array<command_control, 22> command_controls{{
+    {"operate.auto", cmd_auto},
+    {"operate.erase", cmd_erase},
+    {"operate.blank", cmd_blank},
+    {"operate.program", cmd_program},
+    {"operate.verify", cmd_verify},
+    {"operate.write_config", cmd_write_config},
+    {"operate.write_security", cmd_write_secreg},
+    {"operate.read", cmd_read},
+    {"operate.read_config", cmd_read_config},
+    {"operate.read_security", cmd_read_secreg},
+    {"operate.read_id", cmd_read_id},
+    {"operate.read_pins", cmd_read_pins},
+    {"device.offline.view", cmd_offline_check, false},
+    {"manual.erase", cmd_erase},
+    {"manual.blank", cmd_blank},
+    {"manual.program", cmd_program},
+    {"manual.verify", cmd_verify},
+    {"manual.write_config", cmd_write_config},
+    {"manual.read", cmd_read},
+    {"manual.read_config", cmd_read_config},
+    {"manual.write_security", cmd_write_secreg},
+    {"manual.read_security", cmd_read_secreg},
+}};
+
+constexpr int display_period_ms = 500;
+constexpr int progress_period_ms = 10;
+// Between commands nothing moves on the bar; the timer then wakes the
+// window less often and the counter follows the clock all the same.
+constexpr int resting_period_ms = 100;
+
+}  // namespace
+
+void main_window::connect_commands()
+{
+    for (const auto& control : command_controls) {
+        const auto run = [this, control] { issue(control.code, control.prepare); };
+        if (QAction* action = entry(control.key))
+            connect(action, &QAction::triggered, this, run);
+        else
+            connect(button(control.key), &QAbstractButton::clicked, this, run);
+    }
+    connect(button("auto.start"), &QAbstractButton::clicked, this, [this] { issue(cmd_auto); });
+    connect(entry("operate.mass"), &QAction::triggered, this, &main_window::toggle_mass_production);
+    connect(button("auto.mass"), &QAbstractButton::clicked, this, &main_window::toggle_mass_production);
+    connect(log_, &message_log::double_clicked, this, [this] { after_click(controller_.show_programmer_info()); });
+}
+
+void main_window::start_timers()
+{
+    auto* display = new QTimer(this);
+    display->setObjectName(QStringLiteral("timer1"));
+    connect(display, &QTimer::timeout, this, &main_window::display_tick);
+    display->start(display_period_ms);
+
+    progress_timer_ = new QTimer(this);
+    progress_timer_->setObjectName(QStringLiteral("timer10Ms"));
+    progress_timer_->setTimerType(Qt::PreciseTimer);
+    connect(progress_timer_, &QTimer::timeout, this, &main_window::progress_tick);
+    progress_timer_->start(progress_period_ms);
+
+    mass_timer_ = new QTimer(this);
+    mass_timer_->setObjectName(QStringLiteral("timerMass_Auto_Program"));
+    mass_timer_->setInterval(static_cast<int>(mass_tick_ms));
+    connect(mass_timer_, &QTimer::timeout, this, &main_window::mass_tick);
+}
+
+void main_window::issue(std::uint32_t code, bool prepare)
+{
+    after_click(controller_.issue(code, prepare));
+    progress_timer_->setInterval(progress_period_ms);
+}
+
+void main_window::after_click(const std::optional<log_line>& refusal)
+{
+    if (refusal)
+        log_->append_line(*refusal);
+    show_busy();
+}
+
+void main_window::post_news()
+{
+    // Any thread: one queued pass at a time is enough, it takes everything new.
+    if (!news_posted_.exchange(true))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                news_posted_ = false;
+                news_pass();
+            },
+            Qt::QueuedConnection);
+}
+
+void main_window::news_pass()
+{
+    // A question's dialog runs inside the pass; the pass after it shows the rest.
+    if (in_news_)
+        return;
+    in_news_ = true;
+    const app::controller_news news = controller_.news();
+    in_news_ = false;
+    show_news(news);
+    if (mass_answer_)
+        apply_mass(mass_.after_query(*std::exchange(mass_answer_, std::nullopt), mass_state()));
+    show_busy();
+}
+
+void main_window::show_news(const app::controller_news& news)
+{
+    for (const auto& line : news.lines)
+        log_->append_line(line);
+    if (news.buffer_sum_text)
+        buffer_sum_field_->setText(qs(*news.buffer_sum_text));
+    if (news.finished)
+        end_of_command(*news.finished);
+}
+
+void main_window::end_of_command(const finished_command& done)
+{
+    if (done.code == cmd_auto && mass_.count_single_run(done.result)) {
+        show_counters();
+        log_production_run(done.result);
+    }
+    if (done.code == cmd_read_pins && done.result == 0)
+        read_pins_done();
+}
+
+void main_window::read_pins_done()
+{
+    pins_dialog dialog({last_pin_map, wusb.chip_type(), wusb.pin_count()}, wusb.chinese(), this);
+    dialogs_.run_modal(dialog);
+    if (dialog.answer() == pins_answer::retest)
+        issue(cmd_read_pins);
+}
+
+void main_window::display_tick()
+{
+    const bool connected = UsbConnectStatus == 1;
+    show_connection(connected);
+    if (!connected)
+        firmware_version_.reset();
+    else if (!firmware_version_ && usb_send_func == 0 && !controller_.busy() && !session_.refusal())
+        controller_.run_exchange(
+            app::firmware_version_query([this](const std::string& version) { firmware_version_ = version; }), false);
+    news_pass();
+}
+
+void main_window::progress_tick()
+{
+    clock_ms_.tick();
+    const auto value = static_cast<int>(controller_.progress_tick());
+    if (progress_->value() != value)
+        progress_->setValue(value);
+    const bool moving = value != 0 || usb_send_func != 0 || controller_.busy();
+    const int period = moving ? progress_period_ms : resting_period_ms;
+    if (progress_timer_->interval() != period)
+        progress_timer_->setInterval(period);
+}
+
+void main_window::show_busy()
+{
+    // The status query, the job preparation and the other short exchanges
+    // run on a helper; meanwhile the window says it is busy.
+    if (controller_.busy())
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+}  // namespace vnt::ui

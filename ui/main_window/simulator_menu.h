@@ -1,0 +1,20 @@
+// The Simulator menu, present only when the bound USB library is the
+// programmer simulator: a chip into the socket, the socket emptied, a fault
+// injected, so that mass production and every failure path can be tried
+// without hardware.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "app/simulator_control.h"
+
+class QMenuBar;
+
+namespace vnt::ui {
+
+// `report` tells the operator what the simulator now does.
+void add_simulator_menu(QMenuBar& bar, const app::simulator_control& simulator,
+                        std::function<void(const QString&)> report);
+
+}  // namespace vnt::ui
