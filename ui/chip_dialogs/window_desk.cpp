@@ -1,10 +1,9 @@
 #include "ui/chip_dialogs/window_desk.h"
 
 #include "core/globals.h"
-#include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/pins_dialog.h"
 #include "ui/chip_dialogs/read_id_dialog.h"
-#include "ui/common/dialogs.h"
+#include "ui/option_dialogs/message_boxes.h"
 
 namespace vnt::ui {
 namespace {
@@ -15,8 +14,7 @@ bool job_in_chinese() { return job_language() == 1; }
 
 bool window_desk::confirm(const msgData_def& question)
 {
-    return asker_.ask_yes_no(parent_, {message_style::plain, text_of(question.title),
-                                       text_of(question.line1) + QLatin1Char('\n') + text_of(question.line2)});
+    return ask_two_line(asker_, parent_, question, job_in_chinese());
 }
 
 id_answer window_desk::ask_id_mismatch(const id_question& question)

@@ -61,22 +61,24 @@ void open_save_file(window_services& services)
         log_all(services, saved.log);
 }
 
-void open_project(window_services& services)
+std::optional<app::device_view> open_project(window_services& services)
 {
     const auto file = ask_for_file(services, services.parent, app::project_file_dialog(false), app::file_kind::project);
     if (!file)
-        return;
-    const auto outcome = services.session.open_project(file->path);
+        return std::nullopt;
+    auto outcome = services.session.open_project(file->path);
     if (!outcome.done()) {
         services.log(*outcome.refusal);
-        return;
+        return std::nullopt;
     }
-    const app::project_view& view = outcome.view;
-    log_all(services, view.device.log);
-    if (!view.loaded)
-        return;  // refused: the job, the chip and the fields stay as they were
+    app::project_view& view = outcome.view;
+    if (!view.loaded) {
+        // Refused: the job, the chip and the fields stay as they were.
+        log_all(services, view.device.log);
+        return std::nullopt;
+    }
     app::show_data_file({view.data_file, view.file_sum_text});
-    services.refresh(window_part::whole_window);
+    return std::move(view.device);
 }
 
 void save_project(window_services& services)

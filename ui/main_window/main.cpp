@@ -16,6 +16,7 @@
 #include "ui/main_window/close_on_sigterm.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/message_log.h"
+#include "ui/option_dialogs/sound_output.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ bool save_pages(QWidget& window, const QString& file)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    vnt::ui::install_sound_output(application);
     // Kept for producing the README's pictures: the window is drawn, saved and closed.
     const QStringList arguments = QApplication::arguments();
     const qsizetype screenshot_at = arguments.indexOf(QStringLiteral("--screenshot"));

@@ -92,13 +92,12 @@ TEST_F(WindowDesk, OpenPinIsShownRedAndRetestAfterTheFixContinues)
     EXPECT_EQ(finished->result, 0u);
 }
 
-TEST_F(WindowDesk, TwoLineQuestionGoesToTheYesNoBox)
+TEST_F(WindowDesk, TwoLineQuestionGoesToTheTwoLineBox)
 {
-    asker.yes_no_answers = {true};
+    asker.modal_results = {QDialog::Accepted};
     EXPECT_TRUE(window.confirm({"Title", "first", "second"}));
-    ASSERT_EQ(asker.messages.size(), 1);
-    EXPECT_EQ(asker.messages[0].title, "Title");
-    EXPECT_EQ(asker.messages[0].text, "first\nsecond");
+    ASSERT_EQ(asker.modal_titles.size(), 1);
+    EXPECT_EQ(asker.modal_titles[0], "Title");
     EXPECT_FALSE(window.confirm({"Title", "first", "second"})) << "closed: Cancel";
 }
 

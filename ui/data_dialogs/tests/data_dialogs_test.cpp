@@ -188,25 +188,24 @@ TEST_F(DataDialogs, ProjectSavedHeadlessOpensWithItsStateAndACorruptOneChangesNo
     select("W25Q64JV");
     wusb.set_sn_step(1);
     answer_file(project);
-    open_project(services);
+    const auto shown = open_project(services);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(shown->applied);
     EXPECT_EQ(asker.files_asked.back().name_filters, QStringList{"Tarvel V5P files (*.V5P)"});
     EXPECT_EQ(field_text(devi.name()), "A25L010 [SOP8]") << "the project's chip is current";
     EXPECT_EQ(wusb.sn_step(), 0x5A5Au);
     EXPECT_EQ(UserBuff[0xFF], 0x11);
     EXPECT_EQ(UserBuff[0x100], 0xFF);
     EXPECT_EQ(app::shown_data_file().data_file, project.string());
-    EXPECT_EQ(refreshed, std::vector{window_part::whole_window});
 
     const std::vector<std::uint8_t> job_before(wusb.bytes().begin(), wusb.bytes().end());
     const auto fields_before = app::shown_data_file();
-    refreshed.clear();
     answer_file(file("corrupt.V5P"));
-    open_project(services);
+    EXPECT_FALSE(open_project(services).has_value());
     EXPECT_TRUE(logged_text("loadFile = fail !"));
     EXPECT_TRUE(std::ranges::equal(wusb.bytes(), job_before));
     EXPECT_EQ(UserBuff[0xFF], 0x11);
     EXPECT_EQ(app::shown_data_file().data_file, fields_before.data_file);
-    EXPECT_TRUE(refreshed.empty());
 }
 
 TEST_F(DataDialogs, ProjectSavedThroughTheDialogGetsItsExtension)

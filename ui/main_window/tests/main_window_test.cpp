@@ -328,6 +328,24 @@ private slots:
         QCOMPARE(log_lines_of(window_->log()).value(1), QStringLiteral("Device Type : W25Q64JV"));
     }
 
+    // The NAND options entry is enabled for NAND chips only; its window has tests of its own.
+    void every_other_dialog_entry_opens_its_window()
+    {
+        connect_programmer();
+        for (const char* key : {"device.config", "device.serial_number", "device.spi_speed",
+                                "device.uid", "device.offline.download", "edit.buffer", "programmer.usb_driver", "operate.option",
+                                "help.update", "help.about"}) {
+            const auto opened = dialogs_.modal_titles.size();
+            action(key)->trigger();
+            QVERIFY2(dialogs_.modal_titles.size() > opened, key);
+        }
+        for (const char* key : {"file.load", "file.save", "file.open_project", "file.save_project"}) {
+            const auto asked = dialogs_.files_asked.size();
+            action(key)->trigger();
+            QVERIFY2(dialogs_.files_asked.size() == asked + 1, key);
+        }
+    }
+
     void the_simulator_menu_changes_the_socket()
     {
         connect_programmer();
