@@ -7,23 +7,10 @@
 #include <QTextEdit>
 
 #include "app/models/captions.h"
+#include "ui/common/log_colours.h"
 #include "ui/common/qt_text.h"
 
 namespace vnt::ui {
-namespace {
-
-QColor colour_of(log_colour colour)
-{
-    switch (colour) {
-    case log_colour::ng: return Qt::red;
-    case log_colour::warning: return QColor(154, 205, 50);
-    case log_colour::info: return Qt::blue;
-    case log_colour::ok: break;
-    }
-    return QColor(0, 128, 0);
-}
-
-}  // namespace
 
 void add_labelled(QGridLayout* grid, int row, const QString& label, QWidget* field)
 {

@@ -3,24 +3,10 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include "ui/common/log_colours.h"
 #include "ui/common/qt_text.h"
 
 namespace vnt::ui {
-
-QColor colour_of(log_colour colour)
-{
-    switch (colour) {
-    case log_colour::ok:
-        return Qt::darkGreen;
-    case log_colour::ng:
-        return Qt::red;
-    case log_colour::warning:
-        return QColor(154, 205, 50);
-    case log_colour::info:
-        return Qt::blue;
-    }
-    return Qt::black;
-}
 
 message_log::message_log(QWidget* parent) : QTextEdit(parent)
 {

@@ -6,10 +6,9 @@
 #include <QTextEdit>
 
 #include "core/log_line.h"
+#include "ui/common/log_colours.h"
 
 namespace vnt::ui {
-
-QColor colour_of(log_colour colour);
 
 class message_log final : public QTextEdit {
     Q_OBJECT

@@ -1,26 +1,12 @@
 #include "ui/update_dialogs/line_list.h"
 
+#include "ui/common/log_colours.h"
 #include "ui/common/qt_text.h"
 
 namespace vnt::ui {
 namespace {
 
 constexpr int colour_role = Qt::UserRole;
-
-QColor shown_colour(log_colour colour)
-{
-    switch (colour) {
-    case log_colour::ok:
-        return Qt::darkGreen;
-    case log_colour::ng:
-        return Qt::red;
-    case log_colour::warning:
-        return {154, 205, 50};
-    case log_colour::info:
-        return Qt::blue;
-    }
-    return Qt::black;
-}
 
 }  // namespace
 
@@ -35,7 +21,7 @@ line_list::line_list(QWidget* parent) : QListWidget(parent)
 void line_list::add(const log_line& line)
 {
     auto* item = new QListWidgetItem(qs(line.text), this);
-    item->setForeground(shown_colour(line.colour));
+    item->setForeground(colour_of(line.colour));
     item->setData(colour_role, static_cast<int>(line.colour));
     scrollToItem(item);
 }
