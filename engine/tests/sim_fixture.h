@@ -142,10 +142,10 @@ protected:
         sim().set("version", "H100");
         trace_path_ = std::filesystem::temp_directory_path() /
                       ("vnt_engine_trace_" + std::to_string(::getpid()) + ".txt");
-        reset_engine_state();
         msglist.start("", 0);
         wusb.clear();
         devi.clear();
+        reset_engine_state();  // after the job block: the worker's language copy follows it
         use_chip(chip_spi_nor, 8u << 20);
         connect();
     }
