@@ -10,6 +10,7 @@
 #include "core/file_replacement.h"
 #include "core/device_text.h"
 #include "core/globals.h"
+#include "core/huge_pages.h"
 #include "core/job_fill.h"
 #include "core/load_messages.h"
 #include "engine/engine_state.h"
@@ -142,6 +143,10 @@ startup_view start_up()
 {
     startup_view start;
     fhead.clear();
+    // Both buffers are written whole or in large parts from here on: on huge
+    // pages a first write faults once per 2 MiB instead of once per 4 KiB.
+    prefer_huge_pages(device_buff);
+    prefer_huge_pages(UserBuff);
     device_buff.fill(0);
     remove_stray_save_files(app_file_path(device_file_relative));
     if (LoadDeviceFile() == 0) {
