@@ -143,11 +143,10 @@ startup_view start_up()
 {
     startup_view start;
     fhead.clear();
-    // Both buffers are written whole or in large parts from here on: on huge
-    // pages a first write faults once per 2 MiB instead of once per 4 KiB.
-    prefer_huge_pages(device_buff);
+    // The chip's part of the image buffer is filled below and on every change
+    // of chip: on huge pages a first write faults once per 2 MiB, not per 4 KiB.
     prefer_huge_pages(UserBuff);
-    device_buff.fill(0);
+    clear_device_buffer();
     remove_stray_save_files(app_file_path(device_file_relative));
     if (LoadDeviceFile() == 0) {
         // The language is kept in the database, so it is not known yet.

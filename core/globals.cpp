@@ -25,10 +25,10 @@ work_def work;
 std::array<wchar_t, 512> AppPath{};
 
 // Zero-initialised statics live in .bss: untouched pages of the 512 MiB image
-// buffer cost no memory. The two large buffers start on a huge-page boundary
-// so that every 2 MiB block of them can be a huge page.
+// buffer cost no memory. The image buffer starts on a huge-page boundary so
+// that every 2 MiB block of it can be a huge page.
 alignas(huge_page_size) std::array<std::uint8_t, user_buff_size> UserBuff{};
-alignas(huge_page_size) std::array<std::uint8_t, device_buff_size> device_buff{};
+std::array<std::uint8_t, device_buff_size> device_buff{};
 std::array<std::uint8_t, config_buff_size> config_buff{};
 std::uint32_t CfgFileLen = 0;
 std::array<std::uint8_t, app_buff_size> app_buff{};
