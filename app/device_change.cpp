@@ -10,6 +10,7 @@
 #include "core/file_replacement.h"
 #include "core/device_text.h"
 #include "core/globals.h"
+#include "core/huge_pages.h"
 #include "core/job_fill.h"
 #include "core/load_messages.h"
 #include "engine/engine_state.h"
@@ -142,7 +143,10 @@ startup_view start_up()
 {
     startup_view start;
     fhead.clear();
-    device_buff.fill(0);
+    // The chip's part of the image buffer is filled below and on every change
+    // of chip: on huge pages a first write faults once per 2 MiB, not per 4 KiB.
+    prefer_huge_pages(UserBuff);
+    clear_device_buffer();
     remove_stray_save_files(app_file_path(device_file_relative));
     if (LoadDeviceFile() == 0) {
         // The language is kept in the database, so it is not known yet.

@@ -4,6 +4,9 @@
 // 20 ms after its hand-over, and connection checks come once a second.
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
+
 #include "engine/engine_clock.h"
 
 namespace vnt::app {
@@ -13,10 +16,13 @@ public:
     std::uint64_t now_ms() override { return real_.now_ms(); }
     void pause_ms(std::uint32_t ms) override { real_.pause_ms(ms); }
     void idle() override;
+    void idle_unless_stopped(const std::stop_token& stop) override;
     bool wait_readable(int fd, std::uint32_t ms) override { return real_.wait_readable(fd, ms); }
 
 private:
     steady_engine_clock real_;
+    std::mutex idle_mutex_;
+    std::condition_variable_any idle_wake_;
 };
 
 }  // namespace vnt::app

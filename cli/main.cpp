@@ -5,13 +5,10 @@
 #include <vector>
 
 #include "cli/cli_main.h"
-#include "core/globals.h"
-#include "core/huge_pages.h"
 #include "engine/engine_clock.h"
 
 int main(int argc, char** argv)
 {
-    vnt::prefer_huge_pages(vnt::UserBuff);
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     vnt::cli::terminal out(stdout, stderr);
     vnt::steady_engine_clock clock;

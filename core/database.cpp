@@ -63,6 +63,9 @@ bool lies_within(std::uint64_t offset, std::uint64_t length, std::size_t size)
 }
 
 std::uint32_t device_file_len = 0;
+// How far into `device_buff` loads may have written; the bytes beyond are
+// still zero. Everything else writes only inside the loaded database.
+std::size_t device_buff_written = 0;
 // The database as this process loaded or last saved it: a save writes back
 // only what changed since.
 std::vector<std::uint8_t> device_file_as_known;
@@ -181,6 +184,8 @@ std::uint32_t LoadDeviceFile()
 {
     device_file_len = 0;
     const std::uint32_t length = LoadFile(app_file_path(device_file_relative), device_buff);
+    // A refused read may have filled the whole buffer.
+    device_buff_written = std::max<std::size_t>(device_buff_written, length == 0 ? device_buff.size() : length);
     const auto file = std::span<const std::uint8_t>(device_buff).first(length);
     if (length == 0 || !device_file_problem(file).empty()) {
         return 0;
@@ -195,6 +200,12 @@ std::uint32_t LoadDeviceFile()
 std::uint32_t device_file_length()
 {
     return device_file_len;
+}
+
+void clear_device_buffer()
+{
+    std::fill_n(device_buff.begin(), device_buff_written, std::uint8_t{0});
+    device_buff_written = 0;
 }
 
 bool copy_selected_records()

@@ -46,6 +46,10 @@ std::uint32_t LoadDeviceFile();
 // Bytes of `device_buff` that hold the loaded database; 0 before a successful load.
 std::uint32_t device_file_length();
 
+// Zeroes `device_buff`, writing only the part loads have used: the rest is
+// still zero and its pages stay untouched.
+void clear_device_buffer();
+
 // Makes the records that `fhead` selects (offsets 52 and 56) current in
 // `manuf` and `devi`. False, with nothing changed, when either lies outside
 // the loaded database (a project file can bring any offsets).

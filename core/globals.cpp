@@ -1,5 +1,7 @@
 #include "core/globals.h"
 
+#include "core/huge_pages.h"
+
 namespace vnt {
 
 wusb_def wusb;
@@ -23,8 +25,9 @@ work_def work;
 std::array<wchar_t, 512> AppPath{};
 
 // Zero-initialised statics live in .bss: untouched pages of the 512 MiB image
-// buffer cost no memory.
-std::array<std::uint8_t, user_buff_size> UserBuff{};
+// buffer cost no memory. The image buffer starts on a huge-page boundary so
+// that every 2 MiB block of it can be a huge page.
+alignas(huge_page_size) std::array<std::uint8_t, user_buff_size> UserBuff{};
 std::array<std::uint8_t, device_buff_size> device_buff{};
 std::array<std::uint8_t, config_buff_size> config_buff{};
 std::uint32_t CfgFileLen = 0;

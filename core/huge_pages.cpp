@@ -6,7 +6,7 @@ namespace vnt {
 
 void prefer_huge_pages(std::span<std::uint8_t> region)
 {
-    constexpr std::uintptr_t huge_page = std::uintptr_t{2} << 20;
+    constexpr std::uintptr_t huge_page = huge_page_size;
     const auto first = reinterpret_cast<std::uintptr_t>(region.data());
     const std::uintptr_t start = (first + huge_page - 1) & ~(huge_page - 1);
     const std::uintptr_t end = (first + region.size()) & ~(huge_page - 1);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <stop_token>
 
 namespace vnt {
 
@@ -19,6 +20,10 @@ public:
     virtual void pause_ms(std::uint32_t ms) = 0;
     // One pass of a polling loop: gives the other threads a moment.
     virtual void idle() = 0;
+    // One pass of the worker's idle loop: idle(), which a clock whose pass
+    // takes long cuts short once `stop` is requested, so that closing does
+    // not wait for it.
+    virtual void idle_unless_stopped(const std::stop_token& /*stop*/) { idle(); }
     // Waits until `fd` is readable or `ms` have passed; true when readable.
     // This one pauses the whole time unless `fd` is readable at once; a
     // clock that can, returns as soon as it becomes readable.

@@ -66,7 +66,7 @@ void usb_send::UsbWorkThreads(std::stop_token stop, first_check when)
             usb_send_read_function();
             FuncEnable = 0;
         }
-        clock_.idle();
+        clock_.idle_unless_stopped(stop);
     }
 }
 

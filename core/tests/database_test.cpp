@@ -73,6 +73,22 @@ TEST(DeviceFile, NeverOverwritesADatabaseThatDidNotLoad)
     EXPECT_EQ(read_file(app.path() / device_file_relative), broken);
 }
 
+TEST(DeviceFile, ClearingLeavesNoByteOfAnyEarlierLoad)
+{
+    const temp_app_dir app;
+    auto large = make_database({{"Big", numbered_devices("D", 1000)}});
+    large.resize(large.size() + 500, 0xEE);
+    std::vector<std::uint8_t> broken(device_buff_size, 0x11);  // fills the buffer, then fails its check
+    for (const auto& file : {large, broken, three_makers_db()}) {
+        app.write(device_file_relative, file);
+        LoadDeviceFile();
+    }
+    ASSERT_NE(device_file_length(), 0u);
+
+    clear_device_buffer();
+    EXPECT_TRUE(std::ranges::all_of(device_buff, [](std::uint8_t b) { return b == 0; }));
+}
+
 TEST(DeviceFile, SelectionFromElsewhereIsTakenOnlyWhenItLiesInTheDatabase)
 {
     const temp_app_dir app;
