@@ -136,13 +136,7 @@ std::uint32_t save_device_file_merged(const std::filesystem::path& path, std::sp
     if (!file.is_open()) {
         return SaveFile(path, ours);
     }
-    const std::vector<std::uint8_t> theirs = read_all(file.fd());
-    const std::vector<std::uint8_t> merged = merge_device_file(base, ours, theirs);
-    // Rewriting a file that already holds every byte would only cost a sync.
-    if (merged == theirs) {
-        return 0;
-    }
-    return SaveFile(path, merged);
+    return SaveFile(path, merge_device_file(base, ours, read_all(file.fd())));
 }
 
 }  // namespace vnt

@@ -21,8 +21,7 @@ std::vector<std::uint8_t> merge_device_file(std::span<const std::uint8_t> base, 
                                             std::span<const std::uint8_t> theirs);
 
 // Locks the file at `path`, reads it, merges `ours` into it against `base`
-// and replaces it (SaveFile) before unlocking; a file that already holds
-// the result is left as it is. A missing file gets `ours`.
+// and replaces it (SaveFile) before unlocking. A missing file gets `ours`.
 // 0 on success, 1 on failure, as SaveFile.
 std::uint32_t save_device_file_merged(const std::filesystem::path& path, std::span<const std::uint8_t> base,
                                       std::span<const std::uint8_t> ours);

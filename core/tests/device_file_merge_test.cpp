@@ -1,4 +1,3 @@
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,24 +40,6 @@ protected:
 
     temp_app_dir app_;
 };
-
-TEST_F(DeviceFileSharing, OnlyASaveThatChangesTheFileReplacesIt)
-{
-    const auto path = app_.path() / device_file_relative;
-    const auto inode = [&] {
-        struct stat info {};
-        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
-    };
-    const ino_t loaded = inode();
-
-    ASSERT_EQ(SaveDeviceFile(), 0u);
-    EXPECT_EQ(inode(), loaded);
-
-    fhead.set_language(1);
-    ASSERT_EQ(SaveDeviceFile(), 0u);
-    EXPECT_NE(inode(), loaded);
-    EXPECT_EQ(saved_header().language(), 1);
-}
 
 TEST_F(DeviceFileSharing, AnotherProcessesChangesSurviveThisOnesSave)
 {
