@@ -30,11 +30,11 @@ TEST(FileDialogRules, DialogsAskWithTheirTitlesAndFilters)
 TEST(FileDialogRules, AProjectNameGetsTheExtensionOnlyWhenItHasNone)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"/work/job", "/work/job.V5P"},
-        {"/work/job.V5P", "/work/job.V5P"},
-        {"/work/job.v5p", "/work/job.v5p"},
-        {"/work/job.old", "/work/job.old"},
-        {"/work.d/job", "/work.d/job.V5P"},
+        {"/bench/job", "/bench/job.V5P"},
+        {"/bench/job.V5P", "/bench/job.V5P"},
+        {"/bench/job.v5p", "/bench/job.v5p"},
+        {"/bench/job.old", "/bench/job.old"},
+        {"/bench.d/job", "/bench.d/job.V5P"},
     };
     for (const auto& [typed, written] : cases)
         EXPECT_EQ(project_save_name(typed), written) << typed;
