@@ -113,6 +113,30 @@ constexpr command_control command_controls[] = {
     {"auto.start", cmd_auto},
 };
 
+// The operable controls of `window` a screen reader would find without a
+// name (a button's caption counts as its name when `captions_count`).
+QStringList unnamed_controls(QWidget& window, bool captions_count)
+{
+    QStringList unnamed;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        const bool operable = button || qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+                              qobject_cast<QTextEdit*>(control);
+        // Qt's own helpers (menu overflow, tab scrolling, a table's corner,
+        // an editable combo box's field) are named by Qt or their owner.
+        const bool qt_internal = control->objectName().startsWith(QStringLiteral("qt_")) ||
+                                 control->parent()->objectName().startsWith(QStringLiteral("qt_")) ||
+                                 control->inherits("QTableCornerButton") ||
+                                 qobject_cast<QComboBox*>(control->parent());
+        const bool named = !control->accessibleName().isEmpty() ||
+                           (captions_count && button && !button->text().isEmpty());
+        if (operable && !qt_internal && !named)
+            unnamed.append(control->objectName().isEmpty() ? QString::fromUtf8(control->metaObject()->className())
+                                                           : control->objectName());
+    }
+    return unnamed;
+}
+
 }  // namespace
 
 class main_window_test : public QObject {
@@ -332,6 +356,11 @@ private slots:
     void every_other_dialog_entry_opens_its_window()
     {
         connect_programmer();
+        QStringList unnamed;
+        dialogs_.on_modal = [&unnamed](QDialog& dialog) {
+            for (const QString& name : unnamed_controls(dialog, true))
+                unnamed.append(dialog.windowTitle() + u'/' + name);
+        };
         for (const char* key : {"device.config", "device.serial_number", "device.spi_speed",
                                 "device.uid", "device.offline.download", "edit.buffer", "programmer.usb_driver", "operate.option",
                                 "help.update", "help.about"}) {
@@ -344,6 +373,7 @@ private slots:
             action(key)->trigger();
             QVERIFY2(dialogs_.files_asked.size() == asked + 1, key);
         }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u' ')));
     }
 
     void the_simulator_menu_changes_the_socket()
@@ -472,15 +502,8 @@ private slots:
     {
         make_window();
         QVERIFY(window_->start_up());
-        for (QWidget* control : window_->findChildren<QWidget*>()) {
-            const bool operable = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
-                                  qobject_cast<QComboBox*>(control) || qobject_cast<QTextEdit*>(control);
-            // Qt's own helpers (menu overflow, tab scrolling) name themselves.
-            const bool qt_internal = control->objectName().startsWith(QStringLiteral("qt_")) ||
-                                     control->parent()->objectName().startsWith(QStringLiteral("qt_"));
-            if (operable && !qt_internal)
-                QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
-        }
+        const QStringList unnamed = unnamed_controls(*window_, false);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u' ')));
     }
 
     void the_status_links_go_through_the_dialog_interface()
