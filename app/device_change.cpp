@@ -7,7 +7,6 @@
 #include "core/byte_text.h"
 #include "core/database.h"
 #include "core/device_record_check.h"
-#include "core/file_replacement.h"
 #include "core/device_text.h"
 #include "core/globals.h"
 #include "core/huge_pages.h"
@@ -147,7 +146,6 @@ startup_view start_up()
     // of chip: on huge pages a first write faults once per 2 MiB, not per 4 KiB.
     prefer_huge_pages(UserBuff);
     clear_device_buffer();
-    remove_stray_save_files(app_file_path(device_file_relative));
     if (LoadDeviceFile() == 0) {
         // The language is kept in the database, so it is not known yet.
         start.device.log = {{log_colour::ng, std::string(device_file_load_error.en)},

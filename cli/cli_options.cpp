@@ -144,6 +144,11 @@ std::optional<std::string> check_command(const options& o)
 
 }  // namespace
 
+bool image_to_standard_output(const options& opts)
+{
+    return opts.command == "read" && opts.arguments.size() == 1 && opts.arguments[0] == "-";
+}
+
 std::string_view step_name(app::auto_item item) { return step_names[static_cast<std::size_t>(item)]; }
 
 std::variant<options, std::string> parse_options(std::span<const std::string_view> args)

@@ -32,6 +32,9 @@ struct options {
     std::vector<std::string> arguments;
 };
 
+// "read -": the image goes to standard output.
+bool image_to_standard_output(const options& opts);
+
 // The name of an Auto item in --steps.
 std::string_view step_name(app::auto_item item);
 

@@ -27,6 +27,8 @@ inline constexpr bi_text image_too_big{"the image does not fit the chip and its 
                                        "镜像超出芯片及安全寄存器的容量，未发送任何命令: "};
 inline constexpr bi_text cannot_save{"cannot save the image in ", "无法保存镜像到 "};
 inline constexpr bi_text saved_in{"saved in ", "已保存到 "};
+inline constexpr bi_text cannot_send_image{"cannot write the image to standard output: ", "无法将镜像写到标准输出: "};
+inline constexpr bi_text image_sent{"the image went to standard output", "镜像已写到标准输出"};
 inline constexpr bi_text cannot_write{"cannot write ", "无法写入 "};
 inline constexpr bi_text cannot_read{"cannot read ", "无法读取 "};
 inline constexpr bi_text secreg_file_size{"the security-register file holds {} bytes; the chip's registers hold {}",
@@ -66,8 +68,6 @@ inline constexpr bi_text several_devices_named{"more than one device named '{}'"
 inline constexpr bi_text candidates{"; candidates:", "；可选:"};
 inline constexpr bi_text cannot_load_file{"cannot load ", "无法加载 "};
 inline constexpr bi_text no_device_contains{"no device name contains '{}'", "没有名称包含 '{}' 的器件"};
-inline constexpr bi_text settings_not_stored{"cannot store the settings in the device database",
-                                             "无法将设置保存到器件数据库"};
 
 // The end of a run.
 inline constexpr bi_text interrupted{"interrupted", "已中断"};

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <system_error>
 
 #include "app/chip_detection.h"
 #include "app/device_catalog.h"
@@ -16,6 +19,8 @@
 #include "core/device_text.h"
 #include "core/globals.h"
 #include "core/hex_text.h"
+#include "core/printable_text.h"
+#include "core/save_failure_text.h"
 #include "core/stop_request.h"
 #include "engine/engine_state.h"
 #include "engine/failure_cause.h"
@@ -98,7 +103,7 @@ bool load_image(context& c)
 {
     const std::string& name = c.opts.arguments[0];
     if (const auto problem = image_source_problem(name); problem != file_problem::none) {
-        c.out.error(txt::say(txt::cannot_load) + name + ": " + txt::say(txt::file_problem_text(problem)));
+        c.out.error(txt::say(txt::cannot_load) + printable(name) + ": " + txt::say(txt::file_problem_text(problem)));
         return false;
     }
     const auto outcome = c.link->changes().load_image(name, filter_all);
@@ -109,12 +114,12 @@ bool load_image(context& c)
     const auto& loaded = outcome.view.file;
     c.out.print(loaded.log);
     if (!loaded.loaded) {
-        c.out.error(txt::say(txt::cannot_load) + name);
+        c.out.error(txt::say(txt::cannot_load) + printable(name));
         return false;
     }
     c.out.print({log_colour::info, txt::say(txt::file_checksum) + loaded.file_sum_text});
     if (!loaded.fits)
-        c.out.error(txt::say(txt::image_too_big) + name);
+        c.out.error(txt::say(txt::image_too_big) + printable(name));
     return loaded.fits && apply_steps(c);
 }
 
@@ -123,7 +128,7 @@ bool can_save_in(context& c, const std::string& name)
 {
     const auto problem = save_target_problem(name);
     if (problem != file_problem::none)
-        c.out.error(txt::say(txt::cannot_save) + name + ": " + txt::say(txt::file_problem_text(problem)));
+        c.out.error(txt::say(txt::cannot_save) + printable(name) + ": " + txt::say(txt::file_problem_text(problem)));
     return problem == file_problem::none;
 }
 
@@ -131,16 +136,33 @@ void report_saved(context& c, const std::filesystem::path& path)
 {
     std::error_code ec;
     const auto final_path = std::filesystem::absolute(path, ec);
-    c.out.print({log_colour::info, txt::say(txt::saved_in) + (ec ? path : final_path).string()});
+    c.out.print({log_colour::info, txt::say(txt::saved_in) + printable((ec ? path : final_path).string())});
+}
+
+// "read -": the image is all that goes to standard output; a failed write,
+// a closed pipe included, fails the save.
+int send_image(context& c)
+{
+    const auto image = saved_image();
+    std::FILE* data = c.out.data_output();
+    errno = 0;
+    if (std::fwrite(image.data(), 1, image.size(), data) != image.size() || std::fflush(data) != 0) {
+        c.out.error(txt::say(txt::cannot_send_image) + std::generic_category().message(errno != 0 ? errno : EIO));
+        return exit_failed;
+    }
+    c.out.print({log_colour::info, txt::say(txt::image_sent)});
+    return exit_ok;
 }
 
 int save_image(context& c)
 {
     const std::string& name = c.opts.arguments[0];
+    if (image_to_standard_output(c.opts))
+        return send_image(c);
     const auto saved = save_image_file(name, has_hex_ending(name));
     c.out.print(saved.log);
-    if (!saved.saved) {
-        c.out.error(txt::say(txt::cannot_save) + name);
+    if (saved.failure) {
+        c.out.error(txt::say(txt::cannot_save) + save_failure_text(*saved.failure, wusb.chinese()));
         return exit_failed;
     }
     report_saved(c, saved.path);
@@ -256,8 +278,8 @@ int read_secreg(context& c)
     const int status = chip_command(c, cmd_read_secreg);
     if (status != exit_ok || c.opts.arguments.empty())
         return status;
-    if (!write_bin_file(c.opts.arguments[0], secreg_image())) {
-        c.out.error(txt::say(txt::cannot_write) + c.opts.arguments[0]);
+    if (const auto failure = write_bin_file(c.opts.arguments[0], secreg_image())) {
+        c.out.error(txt::say(txt::cannot_write) + save_failure_text(*failure, wusb.chinese()));
         return exit_failed;
     }
     report_saved(c, c.opts.arguments[0]);
@@ -273,7 +295,7 @@ bool load_secreg_file(context& c)
     const std::string& name = c.opts.arguments[0];
     const auto image = secreg_image();
     if (const auto problem = image_source_problem(name); problem != file_problem::none) {
-        c.out.error(txt::say(txt::cannot_read) + name + ": " + txt::say(txt::file_problem_text(problem)));
+        c.out.error(txt::say(txt::cannot_read) + printable(name) + ": " + txt::say(txt::file_problem_text(problem)));
         return false;
     }
     std::error_code ec;
@@ -284,7 +306,7 @@ bool load_secreg_file(context& c)
     }
     const auto read = read_bin_file(name, image);
     if (read.length != image.size() || read.clipped) {
-        c.out.error(txt::say(txt::cannot_read) + name);
+        c.out.error(txt::say(txt::cannot_read) + printable(name));
         return false;
     }
     return true;
@@ -378,7 +400,7 @@ handler run_code(std::uint32_t code)
     return [code](context& c) { return chip_command(c, code); };
 }
 
-bool can_save_chip(context& c) { return can_save_in(c, c.opts.arguments[0]); }
+bool can_save_chip(context& c) { return image_to_standard_output(c.opts) || can_save_in(c, c.opts.arguments[0]); }
 
 const std::map<std::string, programmer_command, std::less<>>& programmer_commands()
 {

@@ -12,6 +12,7 @@
 
 #include "core/database.h"
 #include "core/db_records.h"
+#include "core/file_save/file_replacement.h"
 #include "core/globals.h"
 
 namespace vnt {
@@ -129,14 +130,15 @@ std::vector<std::uint8_t> merge_device_file(std::span<const std::uint8_t> base, 
     return result;
 }
 
-std::uint32_t save_device_file_merged(const std::filesystem::path& path, std::span<const std::uint8_t> base,
-                                      std::span<const std::uint8_t> ours)
+std::optional<save_failure> save_device_file_merged(const std::filesystem::path& path,
+                                                    std::span<const std::uint8_t> base,
+                                                    std::span<const std::uint8_t> ours)
 {
     const locked_file file(path);
     if (!file.is_open()) {
-        return SaveFile(path, ours);
+        return replace_file(path, ours);
     }
-    return SaveFile(path, merge_device_file(base, ours, read_all(file.fd())));
+    return replace_file(path, merge_device_file(base, ours, read_all(file.fd())));
 }
 
 }  // namespace vnt

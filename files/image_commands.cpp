@@ -6,6 +6,7 @@
 #include "core/checksum.h"
 #include "core/globals.h"
 #include "core/hex_text.h"
+#include "core/save_failure_text.h"
 #include "files/bin_file.h"
 #include "files/hex_reader.h"
 #include "files/hex_writer.h"
@@ -111,11 +112,6 @@ bool check_size(const image_read& read, bool chinese, log_lines& log)
     return true;
 }
 
-log_line save_failed(bool chinese)
-{
-    return {log_colour::ng, pick(chinese, "Save file = fail !", "保存文件 = 失败 !")};
-}
-
 }  // namespace
 
 image_load_result OpenfileBinHex(const std::filesystem::path& path, int filter)
@@ -151,12 +147,11 @@ image_save_result save_image_file(const std::filesystem::path& path, bool hex)
     const bool chinese = wusb.chinese();
     image_save_result result;
     result.path = path;
-    const auto image = std::span<const std::uint8_t>(UserBuff).first(
-        std::min<std::size_t>(image_save_length(wusb), UserBuff.size()));
+    const auto image = saved_image();
 
-    result.saved = hex ? write_hex_image(result.path, image) : write_bin_file(result.path, image);
-    if (!result.saved) {
-        result.log.push_back(save_failed(chinese));
+    result.failure = hex ? write_hex_image(result.path, image) : write_bin_file(result.path, image);
+    if (result.failure) {
+        result.log.push_back(save_failed_line(*result.failure, chinese));
         return result;
     }
     const std::string size = decToHex(static_cast<std::uint32_t>(image.size()));

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "core/file_save/save_failure.h"
 #include "core/log_line.h"
 
 namespace vnt {
@@ -38,13 +40,16 @@ image_load_result OpenfileBinHex(const std::filesystem::path& path, int filter);
 std::string hex_error_text(const hex_read_result& result, bool chinese);
 
 struct image_save_result {
-    std::filesystem::path path;  // the name actually written
-    bool saved = false;
+    std::filesystem::path path;           // the name actually written
+    std::optional<save_failure> failure;  // why it was not, when it was not
     log_lines log;
+
+    bool saved() const { return !failure; }
 };
 
 // Saves the chip image (and the security area when on) from UserBuff under
-// exactly `path`, replacing the file only once the new one is complete.
+// exactly `path`, replacing the file only once the new one is complete. A
+// failure is logged as "Save file = fail ! <path>: <reason>".
 image_save_result save_image_file(const std::filesystem::path& path, bool hex);
 
 // save_image_file under the name a save dialog completes: filter_hex as

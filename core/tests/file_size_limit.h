@@ -24,7 +24,7 @@ inline const char* name_of(broken_save how)
 }
 
 // Runs `save` in a child limited to files of `limit` bytes; 0 when it
-// reported success, 1 when it reported failure, -1 when it was killed.
+// returned true (saved), 1 when it returned false, -1 when it was killed.
 inline int save_past_limit(broken_save how, std::size_t limit, const std::function<bool()>& save)
 {
     return in_child([&] {
@@ -37,7 +37,8 @@ inline int save_past_limit(broken_save how, std::size_t limit, const std::functi
     });
 }
 
-// What save_past_limit returns when the save broke off as `how` makes it.
+// What save_past_limit returns for a save that broke off as `how` makes it
+// and said so.
 inline int broken_status(broken_save how)
 {
     return how == broken_save::disk_full ? 1 : -1;

@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <functional>
 
 #include "core/globals.h"
 #include "core/stop_request.h"
-#include "core/tests/child_process.h"
+#include "core/tests/file_size_limit.h"
 #include "files/image_rules.h"
 #include "temp_dir.h"
 
@@ -149,7 +147,7 @@ TEST_F(ImageCommands, SavesHexWithTheRightNameAndBinaryWithTheSecurityArea)
     UserBuff[4 * mib + 767] = 0x07;
 
     const auto hex = SavefileBinHex(dir_ / "typed", filter_hex);
-    EXPECT_TRUE(hex.saved);
+    EXPECT_TRUE(hex.saved());
     EXPECT_EQ(hex.path, dir_ / "typed.hex");
     EXPECT_EQ(hex.log, (log_lines{{log_colour::ok, "Savefile size= 0040 0300"}}));
     EXPECT_EQ(testing::read_all(dir_ / "typed.hex").substr(0, 17), ":020000040000FA\r\n");
@@ -168,17 +166,23 @@ TEST_F(ImageCommands, SavesHexWithTheRightNameAndBinaryWithTheSecurityArea)
     EXPECT_EQ(wusb.secreg_sum(), 0u);
 }
 
-TEST_F(ImageCommands, ASaveThatCannotBeWrittenIsReported)
+TEST_F(ImageCommands, ASaveThatCannotBeWrittenSaysWhereAndWhy)
 {
     // An empty image (no chip size yet) must fail like any other.
     for (const std::uint32_t size : {65536u, 0u}) {
         select_chip(chip_spi_nor, size);
         for (const int filter : {filter_bin, filter_hex}) {
             const auto r = SavefileBinHex(dir_ / "no" / "such" / "dir", filter);
-            EXPECT_FALSE(r.saved) << size << " " << filter;
-            EXPECT_EQ(r.log, (log_lines{{log_colour::ng, "Save file = fail !"}})) << size << " " << filter;
+            const std::string name = (dir_ / "no" / "such" / "dir").string() + (filter == filter_hex ? ".hex" : ".bin");
+            EXPECT_FALSE(r.saved()) << size << " " << filter;
+            EXPECT_EQ(r.log, (log_lines{{log_colour::ng, "Save file = fail ! " + name + ": No such file or directory"}}))
+                << size << " " << filter;
         }
     }
+    wusb.set_language(1);
+    const auto chinese = save_image_file("/dev/null", false);
+    EXPECT_EQ(chinese.log, (log_lines{{log_colour::ng, "保存文件 = 失败 ! /dev/null: 这是设备，不是普通文件"}}));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 TEST_F(ImageCommands, ASaveThatBreaksOffKeepsTheOldFile)
@@ -186,31 +190,29 @@ TEST_F(ImageCommands, ASaveThatBreaksOffKeepsTheOldFile)
     select_chip(chip_spi_nor, 4 * mib);
     std::fill_n(UserBuff.begin(), 4 * mib, 0x5A);
     const std::string old_content = "the old image";
-    const struct {
-        const char* cause;
-        std::function<void()> set_up;  // in the child, before the save
-    } causes[] = {
-        {"file-size limit", [] {
-             ::signal(SIGXFSZ, SIG_IGN);  // as the command-line tool does: the write fails instead
-             const rlimit limit{mib, mib};
-             ::setrlimit(RLIMIT_FSIZE, &limit);
-         }},
-        {"stop request", [] { request_stop(SIGINT); }},
-    };
-    for (const auto& c : causes) {
-        for (const bool hex : {false, true}) {
-            const auto path = dir_.file(hex ? "image.hex" : "image.bin", old_content);
-            const int status = testing::in_child([&] {
-                c.set_up();
-                return save_image_file(path, hex).saved ? 0 : 1;
-            });
-            EXPECT_EQ(status, 1) << c.cause << " " << hex;
-            EXPECT_EQ(testing::read_all(path), old_content) << c.cause << " " << hex;
+    for (const bool hex : {false, true}) {
+        const std::string name = hex ? "image.hex" : "image.bin";
+        const auto path = dir_ / name;
+        const auto kept = [&](const std::string& cause) {
+            EXPECT_EQ(testing::read_all(path), old_content) << cause << " " << hex;
             // Nothing but the old file is left in the folder.
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1)
-                << c.cause << " " << hex;
-            std::filesystem::remove(path);
+                << cause << " " << hex;
+        };
+        for (const auto how : testing::broken_saves) {
+            dir_.file(name, old_content);
+            const int status = testing::save_past_limit(how, mib, [&] { return save_image_file(path, hex).saved(); });
+            EXPECT_EQ(status, testing::broken_status(how)) << testing::name_of(how) << " " << hex;
+            kept(testing::name_of(how));
         }
+        const int stopped = testing::in_child([&] {
+            request_stop(SIGINT);
+            const log_lines said{{log_colour::ng, "Save file = fail ! " + path.string() + ": Operation canceled"}};
+            return save_image_file(path, hex).log == said ? 1 : 0;
+        });
+        EXPECT_EQ(stopped, 1) << hex;
+        kept("stop request");
+        std::filesystem::remove(path);
     }
 }
 
@@ -220,7 +222,7 @@ TEST_F(ImageCommands, ASaveReplacesTheFileUnderExactlyTheNameGiven)
     std::fill_n(UserBuff.begin(), 65536, 0x11);
     const auto path = dir_.file("image", "old");
     const auto r = save_image_file(path, false);
-    ASSERT_TRUE(r.saved);
+    ASSERT_TRUE(r.saved());
     EXPECT_EQ(r.path, path);
     EXPECT_EQ(testing::read_all(path), std::string(65536, '\x11'));
 }

@@ -207,12 +207,10 @@ TEST(FileReplacement, ASaveThatBreaksOffLeavesTheOldFileAndNothingElse)
     const std::vector<std::uint8_t> content(1 << 20, 0x5A);
     for (const auto how : testing::broken_saves) {
         write_text(target, "old");
-        std::optional<save_failure> failure;
-        const int status = testing::save_past_limit(how, 65536, [&] {
-            failure = replace_file(target, content);
-            return failure == save_failure{target, EFBIG};
-        });
-        EXPECT_EQ(status, how == testing::broken_save::disk_full ? 0 : -1) << testing::name_of(how);
+        // A failure for any other reason than the limit counts as a success here.
+        const int status = testing::save_past_limit(
+            how, 65536, [&] { return replace_file(target, content) != save_failure{target, EFBIG}; });
+        EXPECT_EQ(status, testing::broken_status(how)) << testing::name_of(how);
         EXPECT_EQ(read_text(target), "old") << testing::name_of(how);
         EXPECT_EQ(folder.names(), (std::vector<std::string>{"image.bin"})) << testing::name_of(how);
     }

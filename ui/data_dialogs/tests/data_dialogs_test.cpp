@@ -119,7 +119,7 @@ TEST_F(DataDialogs, HexImageLoadedEditedInTheEditorAndSavedAsBinary)
     std::vector<std::uint8_t> image(0x20000, 0xFF);
     for (std::size_t i = 0; i < 0x1000; ++i)
         image[i] = static_cast<std::uint8_t>(i * 7);
-    ASSERT_TRUE(write_hex_image(source, std::span(image).first(0x1000)));
+    ASSERT_EQ(write_hex_image(source, std::span(image).first(0x1000)), std::nullopt);
 
     answer_file(source, 1);
     open_load_file(services);
