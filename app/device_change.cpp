@@ -8,6 +8,7 @@
 #include "core/database.h"
 #include "core/device_record_check.h"
 #include "core/device_text.h"
+#include "core/file_save/hidden_save_file.h"
 #include "core/globals.h"
 #include "core/huge_pages.h"
 #include "core/job_fill.h"
@@ -146,6 +147,8 @@ startup_view start_up()
     // of chip: on huge pages a first write faults once per 2 MiB, not per 4 KiB.
     prefer_huge_pages(UserBuff);
     clear_device_buffer();
+    // A save of the database that a crash cut short may have left its new content.
+    remove_stray_save_files(app_file_path(device_file_relative).parent_path());
     if (LoadDeviceFile() == 0) {
         // The language is kept in the database, so it is not known yet.
         start.device.log = {{log_colour::ng, std::string(device_file_load_error.en)},

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/file_save/file_replacement.h"
+#include "core/printable_text.h"
 
 namespace vnt {
 namespace {
@@ -112,7 +113,7 @@ std::optional<settings_file> load_settings(const std::filesystem::path& file, st
         return settings_file{};
     }
     const auto unreadable = [&] {
-        error = "cannot read " + file.string();
+        error = "cannot read " + printable(file.string());
         return std::nullopt;
     };
     if (!std::filesystem::is_regular_file(file, code)) {

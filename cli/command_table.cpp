@@ -11,7 +11,7 @@ constexpr std::array<command_syntax, 18> commands{{
     {"devices", "[TEXT]", 0, 1, "list devices whose name contains TEXT (no programmer)"},
     {"info", "", 0, 0, "show the programmer's firmware and offline storage"},
     {"detect", "", 0, 0, "identify the SPI chip in the socket by its ID"},
-    {"read", "FILE", 1, 1, "read the chip into FILE (Intel HEX if it ends in .hex)"},
+    {"read", "FILE", 1, 1, "read the chip into FILE (.hex: Intel HEX, -: stdout)"},
     {"erase", "", 0, 0, "erase the chip"},
     {"blank", "", 0, 0, "check that the chip is blank"},
     {"program", "FILE", 1, 1, "program FILE (binary, or Intel HEX if it ends in .hex)"},

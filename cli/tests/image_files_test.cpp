@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -59,14 +61,17 @@ TEST_F(ImageFiles, ReadSavesUnderExactlyTheNameGivenAndPrintsIt)
     EXPECT_FALSE(fs::exists(file("chip.bin")));
 }
 
-TEST_F(ImageFiles, ReadIntoAFolderOrAMissingFolderIsRefusedBeforeTheChipIsRead)
+TEST_F(ImageFiles, ReadIntoWhatIsNoFileOrAMissingFolderIsRefusedBeforeTheChipIsRead)
 {
+    ASSERT_EQ(::mkfifo(file("fifo").c_str(), 0600), 0);
     const struct {
         std::string path;
         const char* reason;
     } cases[] = {
         {file("").string(), ": it is a folder, not a file"},
         {file("no/such/chip.bin").string(), ": the folder does not exist"},
+        {"/dev/null", ": it is a device, FIFO or socket, not a regular file"},
+        {file("fifo").string(), ": it is a device, FIFO or socket, not a regular file"},
     };
     for (const auto& c : cases) {
         const auto r = sim_cli({"read", c.path});

@@ -126,4 +126,13 @@ void remove_stray_save_files(int folder)
     }
 }
 
+void remove_stray_save_files(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        remove_stray_save_files(fd);
+        ::close(fd);
+    }
+}
+
 }  // namespace vnt

@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,9 @@ bool link_hidden_save_file(int fd, int folder, std::string& name);
 // The process that wrote a hidden save file, from its name; 0 for other names.
 pid_t hidden_save_file_writer(std::string_view file_name);
 
-// Removes from `folder` the hidden save files whose process has ended.
+// Removes from `folder` (a descriptor, or a path) the hidden save files
+// whose process has ended.
 void remove_stray_save_files(int folder);
+void remove_stray_save_files(const std::filesystem::path& folder);
 
 }  // namespace vnt
