@@ -15,8 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The settings of this build: paths below the helper's install prefix, or
-// absolute ones (those of the installed helper).
+// The key lies below the helper's own install prefix. The work folder and
+// apt-get were fixed when the helper was built: absolute paths for the
+// installed helper, paths below its prefix for the tests' build.
 std::optional<vnt::helper_setup> setup_of_this_helper(std::string& problem)
 {
     std::error_code error;
