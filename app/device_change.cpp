@@ -75,7 +75,7 @@ void fill_job(device_view& view)
 // The image buffer of a new chip: blank, the security-register area as the
 // clear-buffer option says. Verify compares whole transfer blocks, so the
 // bytes after a small chip up to the end of its last block are blank too;
-// otherwise they would hold whatever an earlier chip left there. Blank, the
+// otherwise they would hold whatever an earlier chip left there. A blank
 // buffer holds no file: a Verify compares the whole chip.
 void clear_chip_image()
 {
