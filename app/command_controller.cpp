@@ -10,6 +10,7 @@
 #include "engine/question_relay.h"
 #include "engine/texts.h"
 #include "engine/usb_send.h"
+#include "engine/verify_extent.h"
 #include "files/image_rules.h"
 
 namespace vnt::app {
@@ -105,6 +106,9 @@ controller_news command_controller::news()
 void command_controller::end_of_command(const finished_command& done, controller_news& news)
 {
     news.finished = done;
+    // Even a read that failed half-way has replaced the buffer's content.
+    if (done.code == cmd_read)
+        set_verify_extent(std::nullopt);
     if (done.code == cmd_read && done.result == 0)
         news.buffer_sum_text = userDataCheckSum();
     if (done.code == cmd_auto && !mass_production_) {

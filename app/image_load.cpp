@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/bi_text.h"
+#include "engine/verify_extent.h"
 #include "features/programming_area.h"
 #include "files/image_rules.h"
 
@@ -18,6 +19,8 @@ constexpr bi_text security_left_out{
 image_view load_image_file(const std::filesystem::path& path, int filter)
 {
     image_view view{OpenfileBinHex(path, filter)};
+    // A Verify compares what the file covers; after a failed load the whole chip.
+    set_verify_extent(view.file.loaded ? std::optional(view.file.length) : std::nullopt);
     const std::uint64_t covered = std::uint64_t{wusb.chip_size()} + wusb.secreg_size();
     if (!view.file.loaded || wusb.secreg_on() != 1 || view.file.length >= covered)
         return view;

@@ -51,6 +51,9 @@ inline constexpr bi_text security_registers{"security registers", "安全寄存�
 
 // Results of the chip commands.
 inline constexpr bi_text result{"result: ", "结果: "};
+inline constexpr bi_text not_as_programmed{
+    "programmed, but the verify after it failed (a chip not erased first keeps its old data): ",
+    "已编程，但随后的校验失败（未先擦除的芯片会保留原有数据）: "};
 inline constexpr bi_text registers{"registers: ", "寄存器: "};
 inline constexpr bi_text uid{"UID: ", "UID: "};
 inline constexpr bi_text no_version{"the programmer did not answer the version query", "编程器没有回应版本查询"};

@@ -171,6 +171,20 @@ int save_image(context& c)
 
 int chip_command(context& c, std::uint32_t code) { return finish(c, c.link->run(code, true)); }
 
+// The programmer taking every block proves nothing about what the chip
+// holds (flash only clears bits): programming passes when a verify of every
+// byte the file covers passes after it. The programmer already has the job.
+int program_and_verify(context& c)
+{
+    const int status = chip_command(c, cmd_program);
+    if (status != exit_ok)
+        return status;
+    const int verified = finish(c, c.link->run(cmd_verify, false));
+    if (verified != exit_ok)
+        c.out.error(txt::say(txt::not_as_programmed) + c.opts.arguments[0]);
+    return verified;
+}
+
 // The automatic sequence posts no detail line for a verify failure; the
 // command line shows it, as a single verify does.
 int auto_sequence(context& c)
@@ -410,7 +424,7 @@ const std::map<std::string, programmer_command, std::less<>>& programmer_command
         {"read", {can_save_chip, read_chip}},
         {"erase", {nullptr, run_code(cmd_erase)}},
         {"blank", {nullptr, run_code(cmd_blank)}},
-        {"program", {load_image, run_code(cmd_program)}},
+        {"program", {load_image, program_and_verify}},
         {"verify", {load_image, run_code(cmd_verify)}},
         {"auto", {load_image, auto_sequence}},
         {"read-config", {nullptr, read_config, lacks_config}},

@@ -88,9 +88,12 @@ std::int32_t usb_send::usb_auto_obj_program()
         if (const auto r = usb_Read_ID_Handler())
             return static_cast<std::int32_t>(r);
 
-    if (type != chip_i2c_eeprom)
+    erased_in_sequence_ = false;
+    if (type != chip_i2c_eeprom) {
         if (const auto r = auto_step(step_erase, 15, &usb_send::usb_manual_obj_erase, txt::erase_ok, txt::erase_fail))
             return r;
+        erased_in_sequence_ = wusb.auto_steps()[step_erase] == 1;
+    }
     if (const auto r = auto_step(step_blank, 30, &usb_send::usb_manual_obj_blank, txt::blank_ok, txt::blank_fail))
         return r;
     if (const auto r =

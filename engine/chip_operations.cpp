@@ -12,6 +12,7 @@
 #include "engine/engine_state.h"
 #include "engine/image_bounds.h"
 #include "engine/usb_send.h"
+#include "engine/verify_extent.h"
 #include "link/cusb.h"
 #include "link/link_failure.h"
 #include "link/link_lock.h"
@@ -259,9 +260,17 @@ std::int32_t usb_send::usb_manual_obj_verify()
     return run_framed(verify_frame, &usb_send::verify_body, &usb_send::verify_secreg_tail);
 }
 
+// Every byte the image covers, carried as the reads' total (prog_len stays
+// the job's). After its erase the automatic sequence verifies what its
+// program step wrote: past that the erase left the chip blank.
+std::uint32_t usb_send::verify_span()
+{
+    return in_sequence() && erased_in_sequence_ ? smart_length() : verify_length(wusb);
+}
+
 std::int32_t usb_send::verify_body(const operation_frame& f)
 {
-    const std::uint32_t length = smart_length();
+    const std::uint32_t length = verify_span();
     last_verify_difference = {};
     return each_block(length, f, 70, 20, [&](std::uint32_t b) -> std::int32_t {
         std::uint32_t result = 0;

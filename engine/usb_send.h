@@ -140,6 +140,7 @@ private:
     bool open_chip();
     bool close_chip();
     std::uint32_t smart_length();
+    std::uint32_t verify_span();
     std::uint32_t wait_late_reply(late_reply_partner partner, std::uint32_t timeout_ms);
     std::uint32_t rescue_late_i2c(std::uint32_t result, late_reply_partner partner);
     secreg_outcome write_secreg_exchange();
@@ -162,6 +163,8 @@ private:
     std::jthread worker_;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> settling_{false};
+    // The running automatic sequence has erased the chip (worker only).
+    bool erased_in_sequence_ = false;
     // The connection state the front end was last woken for (monitor only).
     std::uint32_t published_status_ = 0;
     bool published_settling_ = false;
