@@ -14,7 +14,7 @@ constexpr std::array<command_syntax, 18> commands{{
     {"read", "FILE", 1, 1, "read the chip into FILE (Intel HEX if it ends in .hex)"},
     {"erase", "", 0, 0, "erase the chip"},
     {"blank", "", 0, 0, "check that the chip is blank"},
-    {"program", "FILE", 1, 1, "program FILE (binary, or Intel HEX if it ends in .hex)"},
+    {"program", "FILE", 1, 1, "program FILE (binary or Intel HEX, see below)"},
     {"verify", "FILE", 1, 1, "compare the chip with FILE"},
     {"auto", "FILE", 1, 1, "automatic sequence (erase, blank, program, verify...)"},
     {"read-config", "", 0, 0, "read the status/configuration registers"},

@@ -121,10 +121,10 @@ image_load_result OpenfileBinHex(const std::filesystem::path& path, int filter)
     const file_reference file = read_reference(
         path, reader.hex, static_cast<std::uint32_t>(std::min<std::uint64_t>(capacity, UserBuff.size())), chinese);
     if (!file.read || file.longer) {
-        result.fits = !file.read;  // read whole, but too long
-        result.log.push_back({log_colour::ng, file.read ? pick(chinese, "The file exceeds the chip storage space !",
-                                                              "文件超出芯片储存空间!")
-                                                        : file.error});
+        result.fits = !file.read;  // a file read whole is refused only for its length
+        result.log.push_back({log_colour::ng, result.fits ? file.error
+                                                          : pick(chinese, "The file exceeds the chip storage space !",
+                                                                 "文件超出芯片储存空间!")});
         result.log.push_back(fail_line(chinese));
         return result;
     }
