@@ -204,7 +204,8 @@ void hex_parser::take_line(std::span<const char> line)
         return;
     }
     const std::size_t count = record[0];
-    const std::uint64_t address = base_ + static_cast<std::uint32_t>(record[1] << 8 | record[2]);
+    const auto offset = static_cast<std::uint32_t>(record[1] << 8 | record[2]);
+    const std::uint64_t address = linear_base_ + segment_base_ + offset;
     const std::span<const std::uint8_t> data(record.data() + 4, count);
     switch (record[3]) {
     case type_data:
@@ -227,7 +228,11 @@ void hex_parser::take_line(std::span<const char> line)
             return;
         }
         const std::uint64_t value = count == 0 ? 0 : static_cast<std::uint64_t>(data[0] << 8 | data[1]);
-        base_ = record[3] == type_segment ? value << 4 : value << 16;
+        if (record[3] == type_segment) {
+            segment_base_ = value << 4;
+        } else {
+            linear_base_ = value << 16;
+        }
         break;
     }
     default:

@@ -1,9 +1,11 @@
 // Intel HEX image reader. Records are ":" + count + address + type + data +
 // checksum, one per line (CR, LF or CR LF ends a line), up to 255 data bytes
-// a record. Types: 00 data at base + address, 01 end of file, 02 base =
-// value x 16, 04 base = value x 65536 (count 0 sets base 0), any other
-// ignored. A file is read only when every line up to the end record is a
-// whole record with its right checksum; empty lines are passed over.
+// a record. Types: 00 data at linear base + segment base + address, 01 end
+// of file, 02 segment base = value x 16, 04 linear base = value x 65536
+// (count 0 sets that base to 0), any other ignored; the two bases add up as
+// objcopy adds them. A file is read only when every line up to the end
+// record is a whole record with its right checksum; empty lines are passed
+// over.
 #pragma once
 
 #include <cstddef>
@@ -58,7 +60,8 @@ private:
     std::span<std::uint8_t> image_;
     std::string carry_;          // the start of a line split across pieces
     std::size_t line_number_ = 0;
-    std::uint64_t base_ = 0;
+    std::uint64_t linear_base_ = 0;   // from type 04
+    std::uint64_t segment_base_ = 0;  // from type 02
     bool after_cr_ = false;      // the last line ended with CR: an LF right after it belongs to it
     bool have_data_ = false;
     bool done_ = false;

@@ -51,6 +51,8 @@ const hex_case cases[] = {
     {"LowerCaseDigits", ":020000040001f9\n:04001000aabbccddde\n", 65556, hex_error::none, 0, 65552, 0xAA},
     {"ExtendedSegment", ":020000021000EC\r\n:02000000AABB99\r\n:00000001FF\r\n", 65538, hex_error::none, 0, 65536,
      0xAA},
+    {"SegmentAndLinearBasesAddUp", ":020000040001F9\n:020000020100FB\n:01000000AA55\n", 0x11001, hex_error::none, 0,
+     0x11000, 0xAA},
     {"CountZeroResetsBase", ":020000040001F9\n:00000004FC\n:03010000010203F6\n", 259, hex_error::none, 0, 256, 1},
     {"NoEndRecordLastLineUnterminated", ":03010000010203F6", 259, hex_error::none, 0, 256, 1},
     {"DataAfterEndIgnored", ":03010000010203F6\n:00000001FF\n:020000040001F9\n:02000000AABB99\n", 259,
