@@ -14,7 +14,7 @@ constexpr std::array<command_syntax, 18> commands{{
     {"read", "FILE", 1, 1, "read the chip into FILE (.hex: Intel HEX, -: stdout)"},
     {"erase", "", 0, 0, "erase the chip"},
     {"blank", "", 0, 0, "check that the chip is blank"},
-    {"program", "FILE", 1, 1, "program FILE (HEX if it ends in .hex), then verify it"},
+    {"program", "FILE", 1, 1, "program FILE (binary or Intel HEX), then verify it"},
     {"verify", "FILE", 1, 1, "compare every byte FILE covers with the chip"},
     {"auto", "FILE", 1, 1, "automatic sequence (erase, blank, program, verify...)"},
     {"read-config", "", 0, 0, "read the status/configuration registers"},

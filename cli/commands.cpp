@@ -114,13 +114,11 @@ bool load_image(context& c)
     const auto& loaded = outcome.view.file;
     c.out.print(loaded.log);
     if (!loaded.loaded) {
-        c.out.error(txt::say(txt::cannot_load) + printable(name));
+        c.out.error(txt::say(loaded.fits ? txt::cannot_load : txt::image_too_big) + printable(name));
         return false;
     }
     c.out.print({log_colour::info, txt::say(txt::file_checksum) + loaded.file_sum_text});
-    if (!loaded.fits)
-        c.out.error(txt::say(txt::image_too_big) + printable(name));
-    return loaded.fits && apply_steps(c);
+    return apply_steps(c);
 }
 
 // Refuses a target the image cannot be saved in before the chip is read.

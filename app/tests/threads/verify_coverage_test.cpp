@@ -64,7 +64,8 @@ TEST_F(WindowVerify, ComparesWhatTheBufferHolds)
          data_at + 1},
         {"a project", [&] { ASSERT_TRUE(changes.open_project(file("blank.V5P")).view.loaded); }, data_at + 1},
         {"a blank buffer after a device change", [&] { ASSERT_TRUE(changes.keep_device().done()); }, data_at + 1},
-        {"a failed load", [&] { changes.load_image(file("missing.bin"), filter_bin); }, data_at + 1},
+        {"a failed load, which leaves the 4 KiB file loaded",
+         [&] { changes.load_image(file("missing.bin"), filter_bin); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.holds);
