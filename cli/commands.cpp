@@ -179,7 +179,7 @@ int program_and_verify(context& c)
         return status;
     const int verified = finish(c, c.link->run(cmd_verify, false));
     if (verified != exit_ok)
-        c.out.error(txt::say(txt::not_as_programmed) + c.opts.arguments[0]);
+        c.out.error(txt::say(txt::not_as_programmed) + printable(c.opts.arguments[0]));
     return verified;
 }
 
