@@ -301,22 +301,8 @@ private slots:
 
     // An EEPROM has no ID: its commands start with the pin test, which finds
     // an empty socket and asks the operator about open pins.
-    void an_eeprom_socket_is_pin_tested_before_a_command_data()
-    {
-        QTest::addColumn<QString>("faults");
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<bool>("asked");
-        QTest::newRow("chip") << QString() << QStringLiteral("Read chip OK!") << false;
-        QTest::newRow("address pins open") << QStringLiteral("open-pin pin=1; open-pin pin=2; open-pin pin=3")
-                                           << QStringLiteral("Read chip OK!") << false;
-        QTest::newRow("empty socket") << QStringLiteral("no-chip") << QStringLiteral("no chip in the socket") << false;
-        QTest::newRow("pin 5 open") << QStringLiteral("open-pin pin=5") << QStringLiteral("Read pins = Fail！") << true;
-    }
     void an_eeprom_socket_is_pin_tested_before_a_command()
     {
-        QFETCH(QString, faults);
-        QFETCH(QString, line);
-        QFETCH(bool, asked);
         QVERIFY(simulator_->configure("chip", "AT24C256"));
         connect_programmer();
         const auto found = app::lookup_device("AT24C256").matches;
@@ -325,14 +311,27 @@ private slots:
         QVERIFY(chosen.done());
         window_->show_device(chosen.view);
         QTRY_VERIFY_WITH_TIMEOUT(ready() && idle(), 15000);
-        QVERIFY(simulator_->configure("faults", faults.toStdString()));
-        window_->log().clear();
-        const std::uint32_t taken = usb_send_func_taken;
-        press("operate.read");
-        QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken == taken + 1 && idle(), 10000);
-        const QStringList lines = log_lines_of(window_->log());
-        QVERIFY2(lines.contains(line), qPrintable(lines.join(u'\n')));
-        QCOMPARE(dialogs_.modal_titles.contains(QStringLiteral("Read Pins")), asked);
+        const struct {
+            const char* faults;
+            QString line;
+            bool asked;
+        } cases[] = {
+            {"", QStringLiteral("Read chip OK!"), false},
+            {"open-pin pin=1; open-pin pin=2; open-pin pin=3", QStringLiteral("Read chip OK!"), false},
+            {"no-chip", QStringLiteral("no chip in the socket"), false},
+            {"open-pin pin=5", QStringLiteral("Read pins = Fail！"), true},
+        };
+        for (const auto& c : cases) {
+            QVERIFY(simulator_->configure("faults", c.faults));
+            window_->log().clear();
+            dialogs_.modal_titles.clear();
+            const std::uint32_t taken = usb_send_func_taken;
+            press("operate.read");
+            QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken == taken + 1 && idle(), 10000);
+            const QStringList lines = log_lines_of(window_->log());
+            QVERIFY2(lines.contains(c.line), qPrintable(QString::fromLatin1(c.faults) + u'\n' + lines.join(u'\n')));
+            QVERIFY2(dialogs_.modal_titles.contains(QStringLiteral("Read Pins")) == c.asked, c.faults);
+        }
     }
 
     void mass_production_counts_and_logs_each_chip_once()
