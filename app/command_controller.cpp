@@ -76,8 +76,10 @@ std::optional<log_line> command_controller::show_programmer_info()
 {
     return run_exchange(
         [this]() -> exchange_result {
-            return [this, lines = programmer_info_lines()] {
-                exchange_lines_.insert(exchange_lines_.end(), lines.begin(), lines.end());
+            return [this, info = read_programmer_info()] {
+                exchange_lines_.insert(exchange_lines_.end(), info.lines.begin(), info.lines.end());
+                if (!info.failure.empty())
+                    exchange_lines_.push_back({log_colour::ng, info.failure});
             };
         },
         false);

@@ -24,6 +24,7 @@ struct options {
     std::string libusb;
     id_answer on_id_mismatch = id_answer::end;
     pins_answer on_pins = pins_answer::cancel;
+    std::optional<bool> pin_check;  // the pin test before chip commands for this run; nothing: the stored option
     bool update = false;
     std::optional<app::item_choice> steps;  // the Auto items for this run; nothing: the chip's defaults
     bool help = false;

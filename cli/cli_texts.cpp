@@ -1,13 +1,6 @@
 #include "cli/cli_texts.h"
 
-#include "core/hex_text.h"
-
 namespace vnt::cli::txt {
-
-std::string id_pair_text(std::uint32_t read, std::uint32_t database)
-{
-    return say(read_id) + decToHex(read) + say(library_id) + decToHex(database);
-}
 
 bi_text file_problem_text(file_problem problem)
 {

@@ -35,9 +35,7 @@ inline constexpr bi_text secreg_file_size{"the security-register file holds {} b
                                           "安全寄存器文件为 {} 字节，芯片的安全寄存器为 {} 字节"};
 
 // Chip checks.
-inline constexpr bi_text read_id{"Read chip ID: ", "读芯片ID: "};
-inline constexpr bi_text library_id{", Librarb chip ID: ", ", 芯片库ID: "};
-inline constexpr bi_text no_chip{"no chip in the socket", "插座中没有芯片"};
+using vnt::txt::no_chip;
 inline constexpr bi_text no_id{"no chip ID could be read: the socket is empty or a pin has no contact",
                                "无法读取芯片ID: 插座中没有芯片或引脚未接触"};
 inline constexpr bi_text pin_map{"pin map: ", "引脚图: "};
@@ -56,7 +54,6 @@ inline constexpr bi_text not_as_programmed{
     "已编程，但随后的校验失败（未先擦除的芯片会保留原有数据）: "};
 inline constexpr bi_text registers{"registers: ", "寄存器: "};
 inline constexpr bi_text uid{"UID: ", "UID: "};
-inline constexpr bi_text no_version{"the programmer did not answer the version query", "编程器没有回应版本查询"};
 inline constexpr bi_text file_checksum{"File checksum: ", "文件校验和: "};
 
 // Operator answers given on the command line.
@@ -74,9 +71,6 @@ inline constexpr bi_text no_device_contains{"no device name contains '{}'", "没
 
 // The end of a run.
 inline constexpr bi_text interrupted{"interrupted", "已中断"};
-
-// "Read chip ID: <read>, Librarb chip ID: <database>" with both as decToHex text.
-std::string id_pair_text(std::uint32_t read, std::uint32_t database);
 
 // Why a named file cannot be used.
 bi_text file_problem_text(file_problem problem);

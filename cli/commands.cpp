@@ -12,6 +12,7 @@
 #include "app/chip_detection.h"
 #include "app/device_catalog.h"
 #include "app/image_load.h"
+#include "app/models/pin_view.h"
 #include "cli/cli_texts.h"
 #include "cli/exit_status.h"
 #include "cli/session.h"
@@ -21,6 +22,7 @@
 #include "core/hex_text.h"
 #include "core/printable_text.h"
 #include "core/save_failure_text.h"
+#include "core/socket_pins.h"
 #include "core/stop_request.h"
 #include "engine/engine_state.h"
 #include "engine/failure_cause.h"
@@ -36,8 +38,6 @@
 namespace vnt::cli {
 
 namespace {
-
-constexpr std::uint8_t all_pins = 0xFF;
 
 struct context {
     const options& opts;
@@ -218,30 +218,26 @@ int write_config(context& c)
     return set ? chip_command(c, cmd_write_config) : exit_failed;
 }
 
-// The socket pin numbers of the bits clear in `map`, as the pin dialog's view
-// of the chip's package numbers them.
-std::string pins_without_contact(std::uint8_t map)
+using job_switch = void (wusb_def::*)(std::uint8_t);
+
+// Runs `run` with one of the job block's switches set to `value`, then puts
+// back what it was.
+int with_switch(context& c, std::uint8_t (wusb_def::*get)() const, job_switch set, std::uint8_t value,
+                const std::function<int()>& run)
 {
-    constexpr std::array<int, 8> sop16_pins{7, 8, 9, 10, 15, 16, 1, 2};
-    const bool sop16 = devi.chip_type() == chip_spi_nor && devi.pin_count() == 16;
-    std::string pins;
-    for (std::size_t bit = 0; bit < 8; ++bit)
-        if ((map >> bit & 1) == 0)
-            pins += (pins.empty() ? "" : ", ") + std::to_string(sop16 ? sop16_pins[bit] : static_cast<int>(bit) + 1);
-    return pins;
+    const std::uint8_t before = (wusb.*get)();
+    if (!change_job(c, [&] { (wusb.*set)(value); }))
+        return exit_failed;
+    const int status = run();
+    change_job(c, [&] { (wusb.*set)(before); });
+    return status;
 }
 
 // Runs `code` with one of the job block's switches on for the run: the engine
 // sends the pin test, the ID command or the UID command only when it is.
-int with_check_on(context& c, std::uint32_t code, std::uint8_t (wusb_def::*get)() const,
-                  void (wusb_def::*set)(std::uint8_t))
+int with_check_on(context& c, std::uint32_t code, std::uint8_t (wusb_def::*get)() const, job_switch set)
 {
-    const std::uint8_t before = (wusb.*get)();
-    if (!change_job(c, [&] { (wusb.*set)(1); }))
-        return exit_failed;
-    const int status = chip_command(c, code);
-    change_job(c, [&] { (wusb.*set)(before); });
-    return status;
+    return with_switch(c, get, set, 1, [&] { return chip_command(c, code); });
 }
 
 // Passes only when every pin makes contact.
@@ -251,17 +247,18 @@ int read_pins(context& c)
     if (status != exit_ok)
         return status;
     const std::uint8_t map = last_pin_map;
-    c.out.print({map == all_pins ? log_colour::ok : log_colour::ng, txt::say(txt::pin_map) + decTo2Hex(map)});
-    if (map == all_pins)
+    c.out.print({map == all_pins_contact ? log_colour::ok : log_colour::ng, txt::say(txt::pin_map) + decTo2Hex(map)});
+    if (map == all_pins_contact)
         return exit_ok;
-    // Only the ground pin answers from an empty socket.
-    const std::uint8_t empty_socket = devi.chip_type() == chip_microwire_eeprom ? 0x10 : 0x08;
-    c.out.print({log_colour::ng, map == empty_socket ? txt::say(txt::no_chip)
-                                                     : txt::say(txt::pins_open) + pins_without_contact(map)});
+    c.out.print({log_colour::ng, map == empty_socket_map(devi.chip_type())
+                                     ? txt::say(txt::no_chip)
+                                     : txt::say(txt::pins_open) +
+                                           pins_without_contact(devi.chip_type(), devi.pin_count(), map)});
     return exit_failed;
 }
 
-// Passes only when the chip answers with the database's ID.
+// Passes only when the chip answers with the database's ID; the end of the
+// command has shown both IDs.
 int read_id(context& c)
 {
     const int status = with_check_on(c, cmd_read_id, &wusb_def::check_id, &wusb_def::set_check_id);
@@ -269,7 +266,6 @@ int read_id(context& c)
         return status;
     const std::uint32_t read = last_read_chip_id;
     const bool matches = chip_id_matches(devi.chip_type(), devi.chip_id(), read);
-    c.out.print({matches ? log_colour::ok : log_colour::ng, txt::id_pair_text(read, devi.chip_id())});
     if (read == no_chip_id)
         c.out.print({log_colour::ng, txt::say(txt::no_id)});
     return matches ? exit_ok : exit_failed;
@@ -356,11 +352,11 @@ int offline_check(context& c) { return finish(c, c.link->run(cmd_offline_check, 
 
 int info(context& c)
 {
-    const auto lines = programmer_info_lines();
-    c.out.print(lines);
-    if (lines.empty())
-        c.out.error(txt::say(txt::no_version));
-    return lines.size() > 1 ? exit_ok : exit_failed;
+    const auto info = read_programmer_info();
+    c.out.print(info.lines);
+    if (!info.failure.empty())
+        c.out.error(info.failure);
+    return info.answered ? exit_ok : exit_failed;
 }
 
 std::string padded(std::string text, std::size_t width)
@@ -469,7 +465,10 @@ int run_command(const options& opts, terminal& out, session& link)
         out.error(txt::say(txt::no_programmer) + link.why_not_connected());
         return exit_failed;
     }
-    return steps.run(c);
+    if (!opts.pin_check)
+        return steps.run(c);
+    return with_switch(c, &wusb_def::check_pins, &wusb_def::set_check_pins, *opts.pin_check ? 1 : 0,
+                       [&] { return steps.run(c); });
 }
 
 }  // namespace vnt::cli

@@ -131,6 +131,8 @@ std::int32_t usb_send::begin_single(const operation_frame& f)
     func_msg_start(f.start, 0);
     if (const auto r = usb_check_connent())
         return static_cast<std::int32_t>(r);
+    if (const auto r = eeprom_presence_check())
+        return r;
     if (const auto r = usb_Read_ID_Handler())
         return static_cast<std::int32_t>(r);
     const std::int32_t failure = !image_fits_buffer(wusb) ? 4 : !open_chip() ? 3 : 0;

@@ -152,7 +152,11 @@ private:
     std::int32_t verify_secreg_tail();
     std::int32_t read_secreg_tail();
     std::int32_t open_for_secreg(const bi_text& start, const bi_text& fail);
-    std::int32_t auto_pin_check();
+    // The pin test until the pins make contact or the operator gives up;
+    // 0 go on, 1 stop. For an EEPROM, which has no ID, an empty socket ends it.
+    std::int32_t pin_contact_check();
+    // pin_contact_check() before an EEPROM command, when the job checks pins.
+    std::int32_t eeprom_presence_check();
     std::int32_t auto_step(std::size_t step, std::uint32_t progress, std::int32_t (usb_send::*operation)(),
                            const bi_text& ok, const bi_text& fail);
     std::int32_t auto_write_config();
