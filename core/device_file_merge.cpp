@@ -52,6 +52,18 @@ private:
     std::optional<device_index> index_;
 };
 
+// The file up to the end of its device table, as every save writes it, when
+// that part is a usable database on its own; else the whole file.
+std::vector<std::uint8_t> database_part(std::span<const std::uint8_t> file)
+{
+    fhead_def head;
+    head.assign(file.first(fhead_def::record_size));
+    const std::uint64_t length = head.device_table() + std::uint64_t{device_def::record_size} * head.device_count();
+    const auto part = file.first(static_cast<std::size_t>(std::min<std::uint64_t>(length, file.size())));
+    const auto kept = device_file_fault(part) == nullptr ? part : file;
+    return {kept.begin(), kept.end()};
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> merge_device_file(std::span<const std::uint8_t> base, std::span<const std::uint8_t> ours,
@@ -61,11 +73,7 @@ std::vector<std::uint8_t> merge_device_file(std::span<const std::uint8_t> base, 
         device_file_fault(theirs) != nullptr) {
         return {ours.begin(), ours.end()};
     }
-    // As every save writes: nothing after the device table (which lies in the file: it passed the check).
-    fhead_def head;
-    head.assign(theirs.first(fhead_def::record_size));
-    const std::size_t length = head.device_table() + std::size_t{device_def::record_size} * head.device_count();
-    std::vector<std::uint8_t> result(theirs.begin(), theirs.begin() + static_cast<std::ptrdiff_t>(length));
+    std::vector<std::uint8_t> result = database_part(theirs);
     for (const auto& [start, end] : header_settings) {
         if (!same(base, ours, start, end)) {
             std::copy(ours.begin() + static_cast<std::ptrdiff_t>(start),

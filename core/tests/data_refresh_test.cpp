@@ -19,11 +19,6 @@ namespace {
 using namespace vnt::testing;
 namespace fs = std::filesystem;
 
-bool never_writable(const fs::path&)
-{
-    return false;
-}
-
 std::vector<std::uint8_t> bytes_of(std::string_view text)
 {
     return {text.begin(), text.end()};
