@@ -115,23 +115,27 @@ app_dir_choice choose_app_dir(const app_dir_sources& sources)
     std::error_code ec;
     for (const fs::path& given : {sources.option_dir, sources.env_dir}) {
         if (!given.empty()) {
-            return {fs::absolute(given, ec).lexically_normal(), {}};
+            return {fs::absolute(given, ec).lexically_normal(), {}, {}};
         }
     }
     const fs::path installed = (sources.exe_dir / ".." / "share" / "vnt561").lexically_normal();
     // The database folder is where settings are written back at exit.
     if (sources.writable(installed / "device")) {
-        return {installed, {}};
+        return {installed, {}, {}};
     }
     if (sources.user_data_home.empty()) {
-        return {installed, "No per-user data folder is known (HOME is not set): settings will not be kept."};
+        return {installed, "No per-user data folder is known (HOME is not set): settings will not be kept.", {}};
     }
     const fs::path user_copy = sources.user_data_home / "vnt561";
-    if (fs::is_directory(user_copy, ec) || copy_installation(installed, user_copy)) {
-        return {user_copy, {}};
+    if (fs::is_directory(user_copy, ec)) {
+        return {user_copy, {}, refresh_data_copy(installed, user_copy)};
     }
-    return {installed, "The data folder could not be copied to " + printable(user_copy.string()) +
-                           ": settings will not be kept."};
+    if (copy_installation(installed, user_copy)) {
+        return {user_copy, {}, {}};
+    }
+    return {installed,
+            "The data folder could not be copied to " + printable(user_copy.string()) + ": settings will not be kept.",
+            {}};
 }
 
 bool set_app_dir(const fs::path& dir)
@@ -151,6 +155,9 @@ log_lines init_app_dir(const fs::path& option_dir)
 {
     const app_dir_choice choice = choose_app_dir(process_app_dir_sources(option_dir));
     log_lines lines;
+    if (choice.refresh) {
+        lines.push_back(refresh_log_line(*choice.refresh));
+    }
     if (!choice.warning.empty()) {
         lines.push_back({log_colour::warning, choice.warning});
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/data_refresh.h"
 #include "core/log_line.h"
 
 namespace vnt {
@@ -35,6 +36,7 @@ struct app_dir_sources {
 struct app_dir_choice {
     std::filesystem::path dir;
     std::string warning;  // why settings will not persist, when they will not
+    std::optional<data_refresh> refresh;  // what bringing the user's copy up to date did
 };
 
 // The sources of this process: the command-line folder, the environment,
@@ -43,8 +45,10 @@ app_dir_sources process_app_dir_sources(const std::filesystem::path& option_dir)
 
 // A folder given on the command line or in the environment is used as it
 // is. Otherwise the data installed beside the program (<exe dir>/../share/
-// vnt561) is used; when that is read-only it is copied once to
-// <user data home>/vnt561 and the copy is used, so settings persist.
+// vnt561) is used; when that is read-only it is copied to <user data
+// home>/vnt561 at the first start and the copy is used, so settings persist.
+// A copy made from another installation than the present one is refreshed
+// from it (refresh_data_copy).
 app_dir_choice choose_app_dir(const app_dir_sources& sources);
 
 // Records `dir` in `work` and `AppPath`. False, with both left empty, when
@@ -52,8 +56,9 @@ app_dir_choice choose_app_dir(const app_dir_sources& sources);
 bool set_app_dir(const std::filesystem::path& dir);
 
 // Chooses the directory for this process and records it. Returns the lines
-// to show: a warning when settings will not persist, an error when no
-// directory could be recorded (every data file then fails to load).
+// to show: what a refresh of the user's copy did, a warning when settings
+// will not persist, an error when no directory could be recorded (every data
+// file then fails to load).
 log_lines init_app_dir(const std::filesystem::path& option_dir = {});
 
 // The recorded directory; empty when none is.

@@ -1,33 +1,29 @@
 #include "core/device_file_merge.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
+#include <optional>
 #include <utility>
 
 #include "core/database.h"
 #include "core/db_records.h"
+#include "core/device_file_lock.h"
+#include "core/device_file_places.h"
 #include "core/file_save/file_replacement.h"
-#include "core/globals.h"
 
 namespace vnt {
 namespace {
 
 // The header fields a run can change independently, as [start, end). The
-// table layout (20..43) must match for a merge at all.
-constexpr std::array<std::pair<std::size_t, std::size_t>, 15> header_fields{{
-    {0, 20}, {20, 44},
-    {44, 60},  // the selection: positions and offsets of manufacturer and device
+// table layout (20..43) describes the file it lies in and the selection
+// (44..59) is carried by name: neither is among them.
+constexpr std::array<std::pair<std::size_t, std::size_t>, 13> header_settings{{
+    {0, 20},
     {60, 62}, {62, 65}, {65, 66}, {66, 67}, {67, 68}, {68, 69}, {69, 78},
     {78, 79}, {79, 80}, {80, 81}, {81, 82}, {82, 256},
 }};
-constexpr std::size_t layout_start = 20;
-constexpr std::size_t layout_end = 44;
+constexpr std::size_t selection_start = 44;
+constexpr std::size_t selection_end = 60;
 
 bool same(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, std::size_t start, std::size_t end)
 {
@@ -35,73 +31,38 @@ bool same(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b, std:
                       b.begin() + static_cast<std::ptrdiff_t>(start));
 }
 
-void take_if_changed(std::vector<std::uint8_t>& result, std::span<const std::uint8_t> base,
-                     std::span<const std::uint8_t> ours, std::size_t start, std::size_t end)
-{
-    if (!same(base, ours, start, end)) {
-        std::copy(ours.begin() + static_cast<std::ptrdiff_t>(start), ours.begin() + static_cast<std::ptrdiff_t>(end),
-                  result.begin() + static_cast<std::ptrdiff_t>(start));
-    }
-}
-
-class locked_file {
+// The records of `theirs` by name, indexed at the first look-up: most saves
+// change neither the chip nor an ID.
+class lazy_index {
 public:
-    // Opens and locks the file that `path` names when the lock is granted
-    // (a save by another process may have replaced it while this one waited).
-    explicit locked_file(const std::filesystem::path& path)
+    explicit lazy_index(std::span<const std::uint8_t> file) : file_(file) {}
+    std::optional<device_place> find(std::span<const std::uint8_t> source, const device_place& place)
     {
-        for (;;) {
-            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd_ < 0) {
-                return;
-            }
-            int locked = 0;
-            do {
-                locked = ::flock(fd_, LOCK_EX);
-            } while (locked != 0 && errno == EINTR);
-            struct stat held {}, named {};
-            if (locked != 0 || ::fstat(fd_, &held) != 0) {
-                close();
-                return;
-            }
-            if (::stat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
-                return;
-            }
-            close();
+        const auto key = key_at(source, place);
+        if (!key) {
+            return std::nullopt;
         }
+        if (!index_) {
+            index_.emplace(file_);
+        }
+        return index_->find(*key, place);
     }
-    ~locked_file() { close(); }
-    locked_file(const locked_file&) = delete;
-    locked_file& operator=(const locked_file&) = delete;
-
-    bool is_open() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
 
 private:
-    void close()
-    {
-        if (fd_ >= 0) {
-            ::close(std::exchange(fd_, -1));  // releases the lock
-        }
-    }
-
-    int fd_ = -1;
+    std::span<const std::uint8_t> file_;
+    std::optional<device_index> index_;
 };
 
-std::vector<std::uint8_t> read_all(int fd)
+// The file up to the end of its device table, as every save writes it, when
+// that part is a usable database on its own; else the whole file.
+std::vector<std::uint8_t> database_part(std::span<const std::uint8_t> file)
 {
-    std::vector<std::uint8_t> bytes;
-    std::array<std::uint8_t, 65536> piece{};
-    for (;;) {
-        const ssize_t n = ::read(fd, piece.data(), piece.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0 || bytes.size() + static_cast<std::size_t>(n) > device_buff.size()) {
-            return n == 0 ? bytes : std::vector<std::uint8_t>{};
-        }
-        bytes.insert(bytes.end(), piece.begin(), piece.begin() + n);
-    }
+    fhead_def head;
+    head.assign(file.first(fhead_def::record_size));
+    const std::uint64_t length = head.device_table() + std::uint64_t{device_def::record_size} * head.device_count();
+    const auto part = file.first(static_cast<std::size_t>(std::min<std::uint64_t>(length, file.size())));
+    const auto kept = device_file_fault(part) == nullptr ? part : file;
+    return {kept.begin(), kept.end()};
 }
 
 }  // namespace
@@ -109,23 +70,38 @@ std::vector<std::uint8_t> read_all(int fd)
 std::vector<std::uint8_t> merge_device_file(std::span<const std::uint8_t> base, std::span<const std::uint8_t> ours,
                                             std::span<const std::uint8_t> theirs)
 {
-    const std::size_t length = ours.size();
-    if (length < fhead_def::record_size || base.size() != length || theirs.size() != length ||
-        !same(base, theirs, layout_start, layout_end)) {
+    if (ours.size() < fhead_def::record_size || base.size() < fhead_def::record_size ||
+        device_file_fault(theirs) != nullptr) {
         return {ours.begin(), ours.end()};
     }
-    std::vector<std::uint8_t> result(theirs.begin(), theirs.end());
-    for (const auto& [start, end] : header_fields) {
-        take_if_changed(result, base, ours, start, end);
+    std::vector<std::uint8_t> result = database_part(theirs);
+    for (const auto& [start, end] : header_settings) {
+        if (!same(base, ours, start, end)) {
+            std::copy(ours.begin() + static_cast<std::ptrdiff_t>(start),
+                      ours.begin() + static_cast<std::ptrdiff_t>(end),
+                      result.begin() + static_cast<std::ptrdiff_t>(start));
+        }
     }
-    fhead_def head;
-    head.assign(ours.first(fhead_def::record_size));
-    const std::size_t device_table = std::clamp<std::size_t>(head.device_table(), fhead_def::record_size, length);
-    for (std::size_t at = fhead_def::record_size; at < length;) {
-        const std::size_t unit = at < device_table ? manuf_def::record_size : device_def::record_size;
-        const std::size_t end = std::min(at + unit, at < device_table ? device_table : length);
-        take_if_changed(result, base, ours, at, end);
-        at = end;
+    lazy_index in_theirs(theirs);
+    if (!same(base, ours, selection_start, selection_end)) {
+        if (const auto chosen = in_theirs.find(ours, selected_place(ours))) {
+            set_selected_place(result, *chosen);
+        }
+    }
+    for (const device_place& place : device_places(ours)) {
+        const std::uint32_t id = chip_id_at(ours, place.device_offset);
+        const std::uint32_t id_before = chip_id_at(base, place.device_offset);
+        if (id == id_before) {
+            continue;
+        }
+        const auto record = in_theirs.find(ours, place);
+        if (!record) {
+            continue;
+        }
+        const std::uint32_t id_now = chip_id_at(theirs, record->device_offset);
+        if (id_now == 0 || id_now == id_before) {
+            set_chip_id_at(result, record->device_offset, id);
+        }
     }
     return result;
 }
@@ -134,11 +110,11 @@ std::optional<save_failure> save_device_file_merged(const std::filesystem::path&
                                                     std::span<const std::uint8_t> base,
                                                     std::span<const std::uint8_t> ours)
 {
-    const locked_file file(path);
-    if (!file.is_open()) {
+    const device_file_lock lock(path);
+    if (!lock.is_open()) {
         return replace_file(path, ours);
     }
-    return replace_file(path, merge_device_file(base, ours, read_all(file.fd())));
+    return replace_file(path, merge_device_file(base, ours, lock.contents()));
 }
 
 }  // namespace vnt

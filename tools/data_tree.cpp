@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 
+#include "core/data_stamp.h"
 #include "tools/chip_table.h"
 #include "tools/device_database.h"
 #include "tools/feedback_sounds.h"
@@ -87,6 +88,16 @@ std::vector<std::string> write_firmware_files(const fs::path& core_dir)
 std::vector<std::string> write_sound_files(const fs::path& sound_dir)
 {
     return write_all(sound_dir, build_feedback_sounds());
+}
+
+std::vector<std::string> write_data_stamp(const fs::path& data_dir, const std::string& version)
+{
+    const auto stamp = stamp_of_tree(data_dir, version);
+    if (!stamp)
+        return {"cannot read every file under " + data_dir.string()};
+    if (auto error = write_file_atomically(data_dir / data_stamp_relative, stamp->text()); !error.empty())
+        return {error};
+    return {};
 }
 
 }  // namespace vnt

@@ -20,4 +20,9 @@ std::vector<std::string> write_firmware_files(const std::filesystem::path& core_
 // The four feedback sounds into sound_dir.
 std::vector<std::string> write_sound_files(const std::filesystem::path& sound_dir);
 
+// The stamp (data.stamp) of every other file under data_dir, naming the
+// package version: the program refreshes users' copies of the tree when it
+// changes.
+std::vector<std::string> write_data_stamp(const std::filesystem::path& data_dir, const std::string& version);
+
 }  // namespace vnt

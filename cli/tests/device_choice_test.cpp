@@ -24,7 +24,8 @@ protected:
         ASSERT_TRUE(app::start_up().device.applied);
     }
 
-    // Renames a device in the loaded database and stores it.
+    // Renames a device in the loaded database and writes the file (a save
+    // of the program writes back only settings and chip IDs).
     static void rename_device(std::string_view from, std::string_view to)
     {
         const auto found = app::lookup_device(from).matches;
@@ -32,7 +33,9 @@ protected:
         auto name = std::span(device_buff).subspan(found[0].device_offset, device_def::name_width);
         std::ranges::fill(name, std::uint8_t{0});
         std::ranges::copy(to, name.begin());
-        ASSERT_EQ(SaveDeviceFile(), 0u);
+        ASSERT_EQ(SaveFile(app_file_path(device_file_relative),
+                           std::span<const std::uint8_t>(device_buff).first(device_file_length())),
+                  0u);
     }
 };
 

@@ -11,11 +11,6 @@ namespace {
 using namespace vnt::testing;
 namespace fs = std::filesystem;
 
-bool never_writable(const fs::path&)
-{
-    return false;
-}
-
 // An installation tree <root>/bin + <root>/share/vnt561 and an XDG data home.
 class AppDirChoice : public ::testing::Test {
 protected:

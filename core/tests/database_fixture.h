@@ -113,6 +113,12 @@ inline std::vector<std::uint8_t> read_file(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// For app_dir_sources::writable: an installation the user cannot write.
+inline bool never_writable(const std::filesystem::path&)
+{
+    return false;
+}
+
 // A fresh folder, removed again at the end of the test.
 class temp_dir {
 public:

@@ -7,6 +7,7 @@
 
 #include "core/database.h"
 #include "core/device_file_merge.h"
+#include "core/device_file_places.h"
 #include "core/globals.h"
 #include "child_process.h"
 #include "database_fixture.h"
@@ -105,19 +106,36 @@ TEST_F(DeviceFileSharing, ProcessesSavingAtTheSameTimeKeepEachOthersChanges)
     EXPECT_EQ(saved_header().check_id(), saves);
 }
 
-TEST(DeviceFileMerge, AFileWithAnotherLayoutIsReplacedByOurs)
+// A file rebuilt since this process loaded it (an upgrade of the data tree)
+// has its records elsewhere: the changes go to the records of the same names.
+TEST(DeviceFileMerge, ChangesGoByNameIntoAFileWithAnotherLayout)
 {
     const auto base = make_database({{"Maker", numbered_devices("D", 2)}});
     auto ours = base;
-    ours[68] = 1;
-    auto longer = make_database({{"Maker", numbered_devices("D", 3)}});
-    EXPECT_EQ(merge_device_file(base, ours, longer), ours);
+    edit_header(ours, [](fhead_def& h) {
+        h.set_language(1);
+        h.set_sel_device_index(1);
+        h.set_sel_device_offset(device_offset(1));
+    });
+    set_chip_id_at(ours, device_offset(1), 0xEF4016);
 
-    auto theirs = base;
-    theirs[67] = 1;
-    auto merged = merge_device_file(base, ours, theirs);
-    EXPECT_EQ(merged[67], 1);
+    const auto rebuilt = make_database({{"Other", numbered_devices("X", 1)},
+                                        {"Maker", {make_device("D2"), make_device("D1"), make_device("D0")}}});
+    const auto merged = merge_device_file(base, ours, rebuilt);
+    ASSERT_EQ(merged.size(), rebuilt.size());
     EXPECT_EQ(merged[68], 1);
+    EXPECT_EQ(selected_place(merged), (device_place{1, 1, manuf_offset(1), device_offset(2)}));
+    EXPECT_EQ(chip_id_at(merged, device_offset(2)), 0xEF4016u);
+    EXPECT_EQ(chip_id_at(merged, device_offset(1)), 0u) << "D2 lies where D1 was";
+
+    // A record that holds an ID of its own by now keeps it.
+    auto known = rebuilt;
+    set_chip_id_at(known, device_offset(2), 0xEF4017);
+    EXPECT_EQ(chip_id_at(merge_device_file(base, ours, known), device_offset(2)), 0xEF4017u);
+
+    // Nothing to merge into: ours is written.
+    const std::vector<std::uint8_t> broken(300, 0x11);
+    EXPECT_EQ(merge_device_file(base, ours, broken), ours);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The device database file: loading, the selection it records, the
-// selection dialog's lookups and the texts shown for each record, and the
-// job block filled from a selected record. The input is the whole file.
+// selection dialog's lookups and the texts shown for each record, the job
+// block filled from a selected record, and carrying settings between it and
+// the installed database (an upgrade, a save of another run). The input is
+// the whole file.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -8,11 +10,16 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/database_lookup.h"
+#include "core/device_file_merge.h"
+#include "core/device_file_places.h"
+#include "core/device_file_upgrade.h"
 #include "core/device_text.h"
+#include "core/file_bytes.h"
 #include "core/globals.h"
 #include "core/job_fill.h"
 #include "features/nand_tables.h"
@@ -82,6 +89,34 @@ void fill_job_from_selection()
     require(vnt::clear_image_buffer(vnt::wusb, image) <= image.size(), "clearing stays within the image");
 }
 
+const std::vector<std::uint8_t>& installed_database()
+{
+    static const auto file = vnt::read_file_bytes(std::filesystem::path(VNT_FUZZ_DATA_DIR) / vnt::device_file_relative);
+    require(file && vnt::device_file_fault(*file) == nullptr, "the data tree's database is usable");
+    return *file;
+}
+
+// The input as the user's copy in an upgrade, and as the file on disk when a
+// run that loaded the installed database saves another language, chip and ID.
+void carry_over(std::span<const std::uint8_t> file)
+{
+    const auto& installed = installed_database();
+    const auto upgrade = vnt::upgrade_device_file(installed, file);
+    require(upgrade.file.size() == installed.size() && vnt::device_file_fault(upgrade.file) == nullptr,
+            "an upgrade yields a usable database of the installed layout");
+
+    std::vector<std::uint8_t> ours = installed;
+    ours[68] ^= 1;
+    const vnt::device_place second = vnt::device_places(installed).at(1);
+    vnt::set_selected_place(ours, second);
+    vnt::set_chip_id_at(ours, second.device_offset, 0x123456);
+    const auto merged = vnt::merge_device_file(installed, ours, file);
+    require(vnt::device_file_fault(file) == nullptr
+                ? vnt::device_file_fault(merged) == nullptr && merged.size() <= file.size()
+                : merged == ours,
+            "a save merges into a usable file and replaces any other");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -99,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t loaded = vnt::LoadDeviceFile();
     require((loaded != 0) == acceptable && (loaded == 0 || loaded == size),
             "exactly the files that pass the check load, whole");
+    carry_over(file);
     if (loaded == 0) {
         return 0;
     }

@@ -2,6 +2,7 @@
 //   vnt_datagen database CHIPS_CSV REGISTER_LAYOUTS DATA_DIR   device/ and Config/
 //   vnt_datagen firmware CORE_DIR                              Main.core and the family images
 //   vnt_datagen sounds SOUND_DIR                               the feedback sounds
+//   vnt_datagen stamp DATA_DIR VERSION                         data.stamp of the finished tree
 #include <iostream>
 #include <string>
 #include <vector>
@@ -28,8 +29,11 @@ int main(int argc, char** argv)
         return report(vnt::write_firmware_files(args[1]));
     if (args.size() == 2 && args[0] == "sounds")
         return report(vnt::write_sound_files(args[1]));
+    if (args.size() == 3 && args[0] == "stamp")
+        return report(vnt::write_data_stamp(args[1], args[2]));
     std::cerr << "usage: vnt_datagen database CHIPS_CSV REGISTER_LAYOUTS DATA_DIR\n"
                  "       vnt_datagen firmware CORE_DIR\n"
-                 "       vnt_datagen sounds SOUND_DIR\n";
+                 "       vnt_datagen sounds SOUND_DIR\n"
+                 "       vnt_datagen stamp DATA_DIR VERSION\n";
     return 2;
 }
