@@ -2,9 +2,12 @@
 
 #include <utility>
 
+#include "app/image_origin.h"
+#include "core/globals.h"
 #include "core/stopwatch.h"
 #include "engine/command_issue.h"
 #include "engine/engine_state.h"
+#include "engine/image_bounds.h"
 #include "engine/message_list.h"
 #include "engine/programmer_info.h"
 #include "engine/question_relay.h"
@@ -33,6 +36,13 @@ std::optional<log_line> command_controller::issue(std::uint32_t code, bool prepa
         return refusal_line(txt::refuse_pending);
     if (auto refused = changes_.claim_for_command())
         return refused;
+    if (auto refused = empty_buffer_refusal(code)) {
+        changes_.release_claim();
+        return refused;
+    }
+    stores_at_issue_ = image_stores();
+    if (code == cmd_auto)
+        auto_image_ = image_of_run(buffer_origin(), wusb, UserBuff);
     // The clock starts here, on this thread, which also reads it.
     Get_time_start();
     issue_out_ = true;
@@ -111,12 +121,26 @@ void command_controller::end_of_command(const finished_command& done, controller
     // Even a read that failed half-way has replaced the buffer's content.
     if (done.code == cmd_read)
         set_verify_extent(std::nullopt);
-    if (done.code == cmd_read && done.result == 0)
-        news.buffer_sum_text = userDataCheckSum();
+    follow_buffer(done, news);
     if (done.code == cmd_auto && !mass_production_) {
         ++(done.result == 0 ? ok_number_ : fail_number_);
         news.counters_changed = true;
     }
+}
+
+// A read that stored chip data changed the buffer: a whole read of the chip
+// becomes its origin; a read that failed part way, or one of the security
+// registers alone, changed it as an edit would (data read from the chip
+// stays so).
+void command_controller::follow_buffer(const finished_command& done, controller_news& news)
+{
+    if (image_stores() == stores_at_issue_)
+        return;
+    if (done.code == cmd_read && done.result == 0)
+        note_chip_read();
+    else if (buffer_origin().source != image_source::chip)
+        note_buffer_edited();
+    news.buffer_sum_text = userDataCheckSum();
 }
 
 void command_controller::reset_counters()

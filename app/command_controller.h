@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/exchange_runner.h"
+#include "app/production_log.h"
 #include "app/session.h"
 #include "core/log_line.h"
 #include "engine/front_pump.h"
@@ -33,7 +34,7 @@ struct controller_news {
     // or the preparation's messages say why.
     std::optional<std::uint32_t> handed_over;
     bool issue_refused = false;
-    // The buffer checksum after a successful read (code 17).
+    // The buffer checksum after a read that stored chip data in the buffer.
     std::optional<std::string> buffer_sum_text;
     bool counters_changed = false;
     std::optional<finished_command> finished;
@@ -50,9 +51,11 @@ public:
 
     // A menu entry or button with a command code. A refusal that needs no
     // exchange comes back at once (also while the last command's messages
-    // and end-of-command actions are still to be shown); otherwise the programmer's status query,
-    // the preparation (when `prepare`) and the hand-over run on the helper,
-    // and their refusal or messages come with the news.
+    // and end-of-command actions are still to be shown, and for a job that
+    // writes or compares an image while the buffer holds nothing); otherwise
+    // the programmer's status query, the preparation (when `prepare`) and the
+    // hand-over run on the helper, and their refusal or messages come with
+    // the news.
     std::optional<log_line> issue(std::uint32_t code, bool prepare = true);
     // Any other short exchange of the front end: chip detection, the offline
     // Down Load checks, the pin query of mass production. One that reads or
@@ -71,6 +74,9 @@ public:
     std::uint32_t progress_tick() { return pump_.progress_tick(); }
     // True while printed messages still wait for their end-of-command actions.
     bool batch_open() const { return pump_.batch_open(); }
+
+    // The image of the last automatic run issued, as the production log records it.
+    const run_image& last_auto_image() const { return auto_image_; }
 
     std::uint32_t ok_number() const { return ok_number_; }
     std::uint32_t fail_number() const { return fail_number_; }
@@ -98,6 +104,7 @@ private:
     };
 
     void end_of_command(const finished_command& done, controller_news& news);
+    void follow_buffer(const finished_command& done, controller_news& news);
 
     session& changes_;
     usb_send& engine_;
@@ -109,6 +116,8 @@ private:
     std::optional<std::uint32_t> handed_over_;
     bool issue_refused_ = false;
     bool issue_out_ = false;
+    std::uint64_t stores_at_issue_ = 0;  // image_stores() when the last command was issued
+    run_image auto_image_;
     std::uint32_t ok_number_ = 0;
     std::uint32_t fail_number_ = 0;
     bool mass_production_ = false;

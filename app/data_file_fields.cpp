@@ -1,26 +1,28 @@
 #include "app/data_file_fields.h"
 
-#include <utility>
+#include "core/bi_text.h"
 
 namespace vnt::app {
 namespace {
 
-data_file_fields& fields_shown()
-{
-    static data_file_fields fields;
-    return fields;
-}
+constexpr bi_text edited_file{" (edited)", " (已修改)"};
+constexpr bi_text from_chip{"(read from chip)", "(从芯片读取)"};
+constexpr bi_text from_chip_edited{"(read from chip, edited)", "(从芯片读取，已修改)"};
+constexpr bi_text edits_only{"(edited by hand)", "(手动编辑)"};
 
 }  // namespace
 
-const data_file_fields& shown_data_file()
+data_file_fields data_file_shown(const image_origin& origin, bool chinese)
 {
-    return fields_shown();
-}
-
-void show_data_file(data_file_fields fields)
-{
-    fields_shown() = std::move(fields);
+    switch (origin.source) {
+    case image_source::file:
+        return {origin.file + std::string(origin.edited ? edited_file.text(chinese) : ""), origin.file_sum_text};
+    case image_source::chip:
+        return {std::string((origin.edited ? from_chip_edited : from_chip).text(chinese)), {}};
+    case image_source::blank:
+        break;
+    }
+    return {origin.edited ? std::string(edits_only.text(chinese)) : std::string(), {}};
 }
 
 }  // namespace vnt::app

@@ -1,18 +1,22 @@
-// The data panel's "Data File:" and "File Checksum:" fields: which file the
-// image buffer was last filled from and its checksum. The file dialogs set
-// them; the main window shows them when told its data fields changed.
+// The data panel's "Data File:" and "File Checksum:" fields: where the
+// image buffer's data came from (the file, the file marked as edited, a read
+// of the chip, edits alone) and the loaded file's checksum. Both are empty
+// while the buffer holds nothing.
 #pragma once
 
 #include <string>
 
+#include "app/image_origin.h"
+
 namespace vnt::app {
 
 struct data_file_fields {
-    std::string data_file;      // the full path; empty when no file fills the buffer
-    std::string file_sum_text;  // checksum text, empty with it
+    std::string data_file;
+    std::string file_sum_text;  // with a file only
+
+    friend bool operator==(const data_file_fields&, const data_file_fields&) = default;
 };
 
-const data_file_fields& shown_data_file();
-void show_data_file(data_file_fields fields);
+data_file_fields data_file_shown(const image_origin& origin, bool chinese);
 
 }  // namespace vnt::app

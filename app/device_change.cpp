@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/image_origin.h"
 #include "app/setting_page.h"
 #include "core/app_dir.h"
 #include "core/byte_text.h"
@@ -80,6 +81,7 @@ void fill_job(device_view& view)
 void clear_chip_image()
 {
     set_verify_extent(std::nullopt);
+    note_buffer_blanked();
     const std::size_t cleared = clear_image_buffer();
     const std::uint64_t chip = wusb.chip_size();
     const std::uint64_t kept = wusb.secreg_on() == 1 ? chip + wusb.secreg_size() : chip;
@@ -203,7 +205,6 @@ device_view keep_device()
 {
     device_view view;
     view.panel = chip_panel_texts();
-    clear_chip_image();
     refresh(view);
     return view;
 }
@@ -213,15 +214,15 @@ project_view open_project_file(const std::filesystem::path& path)
     project_view project;
     project_open_result opened = open_project(path);
     project.loaded = opened.loaded;
-    if (opened.loaded)
+    if (opened.loaded) {
         set_verify_extent(std::nullopt);  // a project's image is the whole chip
+        note_file_loaded(opened.data_file, opened.file_sum_text);
+    }
     device_view& view = project.device;
     if (!opened.loaded || !opened.companions_loaded) {
         view.log = std::move(opened.log);
         return project;
     }
-    project.data_file = opened.data_file;
-    project.file_sum_text = opened.file_sum_text;
     // Opening the project already refreshed the programming area, the
     // checksums and the register descriptions.
     view.log = device_summary();

@@ -49,24 +49,23 @@ struct startup_view {
 // worker is started by the caller once `device.applied` is true.
 startup_view start_up();
 
-// The operator confirmed `entry` in the selection dialog (or named it).
-// After it, as after keep_device, the window empties its data-file and
-// file-checksum fields: the image buffer no longer holds that file.
+// The operator confirmed `entry` in the selection dialog (or named it):
+// the image buffer is blanked and holds nothing (image_origin.h).
 device_view choose_device(const device_entry& entry);
 
-// The selection dialog was cancelled or closed: the chip stays, but the job
-// is sent again, the image buffer is cleared and the displays refreshed.
+// The selection dialog was cancelled or closed: the chip stays and the job
+// is sent again; the image buffer keeps what it holds, so an unsaved chip
+// read or unsaved edits survive a look at the device list.
 device_view keep_device();
 
 struct project_view {
     bool loaded = false;  // false: nothing changed, `device.log` says why
-    std::string data_file;
-    std::string file_sum_text;
     device_view device;
 };
 
-// Opens a project file: its chip, job block and image become current; the
-// image is kept and the Auto-page items come from the loaded job block.
+// Opens a project file: its chip, job block and image become current, with
+// the project as the image's origin; the Auto-page items come from the
+// loaded job block.
 project_view open_project_file(const std::filesystem::path& path);
 
 }  // namespace vnt::app

@@ -1,12 +1,15 @@
 #include "app/production_log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <unistd.h>
 
+#include "core/checksum.h"
 #include "core/printable_text.h"
+#include "files/image_rules.h"
 
 namespace vnt::app {
 namespace {
@@ -23,6 +26,26 @@ struct file_closer {
 };
 
 }  // namespace
+
+run_image image_of_run(const image_origin& origin, const wusb_def& job, std::span<const std::uint8_t> buffer)
+{
+    run_image image;
+    if (origin.source == image_source::file)
+        image.file = origin.file + (origin.edited ? " (edited)" : "");
+    const auto sum_of = [&](std::uint64_t from, std::uint64_t length) {
+        const std::size_t start = static_cast<std::size_t>(std::min<std::uint64_t>(from, buffer.size()));
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size() - start));
+        return byte_sum(buffer.subspan(start, n));
+    };
+    std::optional<std::uint32_t> flash;
+    std::optional<std::uint32_t> security;
+    if (job.auto_steps()[step_program] == 1)
+        flash = sum_of(0, job.chip_size());
+    if (job.secreg_on() == 1)
+        security = sum_of(job.chip_size(), job.secreg_size());
+    image.checksum = image_sum_text(flash, security);
+    return image;
+}
 
 std::string csv_field(std::string_view text)
 {
@@ -44,8 +67,8 @@ std::string production_line(const production_record& record)
         record.device,
         std::to_string(record.result),
         record.result == 0 ? "pass" : "fail",
-        record.image_file,
-        record.image_checksum,
+        record.image.file,
+        record.image.checksum,
         record.serial_enabled ? "yes" : "no",
         record.serial_start,
         std::to_string(record.serial_step),

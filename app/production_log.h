@@ -14,20 +14,36 @@
 #include <string>
 #include <string_view>
 
+#include "app/image_origin.h"
+#include "core/wusb.h"
+
 namespace vnt::app {
+
+// What a line says about the image of an automatic run.
+struct run_image {
+    std::string file;      // the image-file column
+    std::string checksum;  // the image-checksum column
+};
 
 struct production_record {
     std::tm local_time{};  // when the run ended
     std::string device;
     std::uint32_t result = 0;  // usb_send_func_ret: 0 passed
-    std::string image_file;    // empty: no file loaded
-    std::string image_checksum;
+    run_image image;
     // The serial-number settings in force; the programmer advances the number.
     bool serial_enabled = false;
     std::string serial_start;  // hex bytes of the start value
     std::uint32_t serial_step = 0;
     std::string firmware_version;  // empty: not known
 };
+
+// The image of a run under `job` from `buffer` (the whole image buffer):
+// the file by its full path, "<path> (edited)" when it was changed since it
+// loaded, nothing when no file fills the buffer (blanked, read from the
+// chip, edited alone); the checksum of what the run programs: the flash
+// when its Program item is on, the security registers when they are part
+// of the job, nothing when it programs neither.
+run_image image_of_run(const image_origin& origin, const wusb_def& job, std::span<const std::uint8_t> buffer);
 
 // The columns, as the first line of every new file names them.
 inline constexpr std::string_view production_log_header =

@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "app/image_origin.h"
 #include "app/language_switch.h"
 #include "core/globals.h"
 #include "engine/command_issue.h"
@@ -59,7 +60,12 @@ session_outcome<project_view> session::open_project(const std::filesystem::path&
 
 session_outcome<image_view> session::load_image(const std::filesystem::path& path, int filter)
 {
-    return guarded<image_view>([&] { return load_image_file(path, filter); });
+    return guarded<image_view>([&] {
+        image_view view = load_image_file(path, filter);
+        if (view.file.loaded)
+            note_file_loaded(view.file.data_file, view.file.file_sum_text);
+        return view;
+    });
 }
 
 session_outcome<bool> session::apply(const std::function<void()>& change)
@@ -67,6 +73,16 @@ session_outcome<bool> session::apply(const std::function<void()>& change)
     return guarded<bool>([&] {
         change();
         return true;
+    });
+}
+
+session_outcome<bool> session::edit_image(const std::function<bool()>& change)
+{
+    return guarded<bool>([&] {
+        const bool changed = change();
+        if (changed)
+            note_buffer_edited();
+        return changed;
     });
 }
 

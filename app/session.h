@@ -49,11 +49,17 @@ public:
     session_outcome<device_view> choose_device(const device_entry& entry);
     session_outcome<device_view> keep_device();
     session_outcome<project_view> open_project(const std::filesystem::path& path);
+    // A file that loads becomes the buffer's origin (image_origin.h).
     session_outcome<image_view> load_image(const std::filesystem::path& path, int filter);
-    // Any other change to the job block, the image buffer or the header
-    // (an options dialog's OK, the buffer editor, the Setting page): runs
-    // `change` when the session may, and says whether it ran.
+    // Any other change to the job block or the header (an options dialog's
+    // OK, the Setting page): runs `change` when the session may, and says
+    // whether it ran.
     session_outcome<bool> apply(const std::function<void()>& change);
+    // A change by hand to the image buffer (the buffer editor, its fill, the
+    // serial number's start value, the UID value): runs `change` when the
+    // session may; when it says it changed the buffer, the buffer counts as
+    // edited. The view says whether it did.
+    session_outcome<bool> edit_image(const std::function<bool()>& change);
 
     // The language switch (0 English, 1 Chinese): header byte 68 and the
     // copy messages are picked by change at once, `wusb` byte 178 as soon as

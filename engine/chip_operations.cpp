@@ -350,8 +350,7 @@ usb_send::secreg_outcome usb_send::read_secreg_exchange()
     link_guard guard = lock_link();
     if (cusb.ObjReadOtpSecReg() != 0)
         return {6, -1};
-    const auto image = secreg_image();
-    std::copy_n(inBuff32k.begin(), image.size(), image.begin());
+    store_secreg_image(inBuff32k);
     return {0, -1};
 }
 

@@ -1,6 +1,7 @@
 #include "engine/image_bounds.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "core/globals.h"
@@ -8,6 +9,8 @@
 namespace vnt {
 
 namespace {
+
+std::atomic<std::uint64_t> stores{0};
 
 std::span<std::uint8_t> image_part(std::uint64_t offset, std::uint64_t length)
 {
@@ -36,7 +39,19 @@ void store_image_block(std::uint32_t offset, std::span<const std::uint8_t> in)
 {
     const auto part = image_part(offset, in.size());
     std::memcpy(part.data(), in.data(), part.size());
+    ++stores;
 }
+
+void store_secreg_image(std::span<const std::uint8_t> in)
+{
+    const auto image = secreg_image();
+    if (image.empty())
+        return;
+    std::copy_n(in.begin(), std::min(image.size(), in.size()), image.begin());
+    ++stores;
+}
+
+std::uint64_t image_stores() { return stores; }
 
 std::optional<std::uint32_t> first_image_difference(std::uint32_t offset, std::span<const std::uint8_t> in)
 {

@@ -23,6 +23,12 @@ bool image_fits_buffer(const wusb_def& job);
 void copy_image_block(std::uint32_t offset, std::span<std::uint8_t> out);
 // Stores `in` as the image block at `offset`, as far as the buffer reaches.
 void store_image_block(std::uint32_t offset, std::span<const std::uint8_t> in);
+// Stores the security registers just read (the first bytes of `in`) as the
+// security-register image.
+void store_secreg_image(std::span<const std::uint8_t> in);
+// How many times the two above have stored chip data in the image buffer:
+// a front end compares two counts to learn whether a read changed it.
+std::uint64_t image_stores();
 // The image offset of the first byte of `in` that differs from the image
 // block at `offset`; nothing when the block matches.
 std::optional<std::uint32_t> first_image_difference(std::uint32_t offset, std::span<const std::uint8_t> in);

@@ -106,11 +106,19 @@ std::string userDataCheckSum()
     wusb.set_flash_sum(flash);
     if (wusb.secreg_on() != 1) {
         wusb.set_secreg_sum(0);
-        return checksum_text(flash);
+        return image_sum_text(flash, std::nullopt);
     }
     const std::uint32_t security = byte_sum(user_range(chip_size, devi.secreg_size()));
     wusb.set_secreg_sum(security);
-    return "<Flash: " + checksum_text(flash) + "> <Security Registres: " + checksum_text(security) + ">";
+    return image_sum_text(flash, security);
+}
+
+std::string image_sum_text(std::optional<std::uint32_t> flash, std::optional<std::uint32_t> security)
+{
+    if (!security)
+        return flash ? checksum_text(*flash) : std::string();
+    const std::string security_part = "<Security Registres: " + checksum_text(*security) + ">";
+    return flash ? "<Flash: " + checksum_text(*flash) + "> " + security_part : security_part;
 }
 
 }  // namespace vnt

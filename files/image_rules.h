@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,5 +44,9 @@ extern std::uint32_t DevicebuffSize;
 // Recomputes wusb.flash_sum and wusb.secreg_sum over UserBuff for the
 // current device; returns the buffer checksum field's text.
 std::string userDataCheckSum();
+
+// A checksum text of the flash image, the security-register image or both,
+// as the buffer checksum field shows them; empty with neither.
+std::string image_sum_text(std::optional<std::uint32_t> flash, std::optional<std::uint32_t> security);
 
 }  // namespace vnt

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/image_origin.h"
 #include "app_fixture.h"
 #include "core/byte_text.h"
 #include "core/database.h"
@@ -107,18 +108,26 @@ TEST_F(DeviceChange, MissingConfigurationFileStopsWithThePreviousJob)
     EXPECT_TRUE(choose_device(device("W25Q64JV")).applied);
 }
 
-TEST_F(DeviceChange, CancelledSelectionKeepsTheChipButClearsTheImage)
+TEST_F(DeviceChange, CancelledSelectionKeepsTheChipAndTheImage)
 {
     std::fill_n(UserBuff.begin(), 1000, std::uint8_t{0});
+    note_chip_read();
+    const image_origin read = buffer_origin();
     wusb.auto_steps()[step_blank] = 1;  // the operator's choice stays
     Usb_devChangeDownLoadFalg = 0;
     const auto view = keep_device();
     EXPECT_TRUE(view.applied);
     EXPECT_FALSE(view.availability);
     EXPECT_EQ(wusb.auto_steps()[step_blank], 1);
-    EXPECT_TRUE(all_ff(0, 1000));
+    EXPECT_EQ(std::count(UserBuff.begin(), UserBuff.begin() + 1000, std::uint8_t{0}), 1000) << "an unsaved read survives";
+    EXPECT_EQ(buffer_origin(), read);
     EXPECT_EQ(Usb_devChangeDownLoadFalg, 1u);
     EXPECT_EQ(job_device_name(), "W25Q64JV [SOP8]");
+
+    // Confirming a chip blanks the buffer: it holds nothing any more.
+    ASSERT_TRUE(choose_device(device("W25Q64JV")).applied);
+    EXPECT_TRUE(all_ff(0, 1000));
+    EXPECT_FALSE(buffer_origin().holds_data());
 }
 
 TEST_F(DeviceChange, ProjectBringsItsChipImageAndItems)
@@ -139,11 +148,14 @@ TEST_F(DeviceChange, ProjectBringsItsChipImageAndItems)
     EXPECT_EQ(wusb.auto_steps()[step_blank], 1);
     EXPECT_EQ(project.device.panel.type_name, "MX25L12835F");
     EXPECT_EQ(project.device.log.front().text, "Manufacturer: Macronix");
-    EXPECT_EQ(project.data_file, file("job.V5P").string());
+    EXPECT_EQ(buffer_origin().source, image_source::file) << "the image came from the project";
+    EXPECT_EQ(buffer_origin().file, file("job.V5P").string());
+    EXPECT_FALSE(buffer_origin().file_sum_text.empty());
 
     const auto broken = open_project_file(file("missing.V5P"));
     EXPECT_FALSE(broken.loaded);
     EXPECT_EQ(broken.device.log.back().text, "loadFile = fail !");
+    EXPECT_EQ(buffer_origin().file, file("job.V5P").string()) << "nothing changed";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // that only grows, and a write that fails saying why.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,7 +36,7 @@ std::string contents(const fs::path& file)
 
 production_record a_run(std::uint32_t result, int day = 16)
 {
-    return {local(2026, 12, day, 9, 5, 7), "W25Q64JV [SOP8]", result, "/data/boot, v2.bin", "0x1FE0", true,
+    return {local(2026, 12, day, 9, 5, 7), "W25Q64JV [SOP8]", result, {"/data/boot, v2.bin", "0x1FE0"}, true,
             "00 00 01", 1, "1.23"};
 }
 
@@ -63,9 +64,45 @@ TEST(ProductionLog, ALineHoldsEveryFieldOfTheRun)
               "2026-12-16 09:05:07,W25Q64JV [SOP8],0,pass,\"/data/boot, v2.bin\",0x1FE0,yes,00 00 01,1,1.23");
     production_record failed = a_run(4);
     failed.serial_enabled = false;
-    failed.image_file.clear();
+    failed.image.file.clear();
     EXPECT_EQ(production_line(failed), "2026-12-16 09:05:07,W25Q64JV [SOP8],4,fail,,0x1FE0,no,00 00 01,1,1.23");
     EXPECT_EQ(serial_start_text(std::array<std::uint8_t, 3>{0x00, 0x1A, 0xFF}), "00 1A FF");
+}
+
+TEST(ProductionLog, TheImageColumnsNameTheFileAndWhatTheRunProgrammed)
+{
+    wusb_def job;
+    job.set_chip_size(4);
+    job.set_secreg_size(2);
+    const std::array<std::uint8_t, 8> buffer{1, 2, 3, 4, 0x10, 0x20, 0xEE, 0xEE};
+    const image_origin file{image_source::file, "/data/boot.bin", "0000 000AH", false};
+    image_origin edited_file = file;
+    edited_file.edited = true;
+    const image_origin chip{image_source::chip, {}, {}, false};
+    const image_origin edits{image_source::blank, {}, {}, true};
+    struct {
+        const char* what;
+        image_origin origin;
+        bool program;
+        bool secreg;
+        run_image logged;
+    } const cases[] = {
+        {"a loaded file", file, true, false, {"/data/boot.bin", "0000 000AH"}},
+        {"a file edited since", edited_file, true, false, {"/data/boot.bin (edited)", "0000 000AH"}},
+        {"a chip read", chip, true, false, {"", "0000 000AH"}},
+        {"edits alone", edits, true, false, {"", "0000 000AH"}},
+        {"the blank buffer", {}, true, false, {"", "0000 000AH"}},
+        {"with the security registers", file, true, true, {"/data/boot.bin", "<Flash: 0000 000AH> <Security Registres: 0000 0030H>"}},
+        {"the registers alone", file, false, true, {"/data/boot.bin", "<Security Registres: 0000 0030H>"}},
+        {"nothing programmed", file, false, false, {"/data/boot.bin", ""}},
+    };
+    for (const auto& c : cases) {
+        job.auto_steps()[step_program] = c.program ? 1 : 0;
+        job.set_secreg_on(c.secreg ? 1 : 0);
+        const run_image logged = image_of_run(c.origin, job, buffer);
+        EXPECT_EQ(logged.file, c.logged.file) << c.what;
+        EXPECT_EQ(logged.checksum, c.logged.checksum) << c.what;
+    }
 }
 
 class ProductionLogFile : public ::testing::Test {

@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <fstream>
 #include <thread>
 
+#include "app/image_origin.h"
 #include "app/tests/engine_fixture.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/stopwatch.h"
 #include "engine/message_list.h"
+#include "files/image_commands.h"
+#include "files/image_rules.h"
 
 namespace vnt::app::test {
 namespace {
@@ -89,6 +94,7 @@ TEST_F(Controller, ANewCommandWaitsUntilTheLastOneIsShown)
     msglist.start("Erase OK!", 0);
     usb_send_func_bank = cmd_erase;
     ++usb_send_func_taken;
+    ASSERT_TRUE(changes.edit_image([] { return true; }).done());
     EXPECT_EQ(controller.issue(cmd_program), (log_line{log_colour::ng, "usb busy Sending!"}));
 
     collect(controller.news());
@@ -123,6 +129,7 @@ TEST_F(Controller, EndOfCommandActionsFollowTheCode)
 TEST_F(Controller, AutomaticRunsAreCountedUnlessMassProductionCounts)
 {
     start_engine();
+    ASSERT_TRUE(changes.edit_image([] { return true; }).done());
     EXPECT_TRUE(run(cmd_auto).counters_changed);
     EXPECT_EQ(controller.ok_number() + controller.fail_number(), 1u);
     const bool passed = finished->result == 0;
@@ -131,6 +138,112 @@ TEST_F(Controller, AutomaticRunsAreCountedUnlessMassProductionCounts)
     controller.set_mass_production(true);
     EXPECT_FALSE(run(cmd_auto).counters_changed);
     EXPECT_EQ(controller.ok_number() + controller.fail_number(), 1u);
+}
+
+class ControllerImage : public engine_fixture {
+protected:
+    void SetUp() override
+    {
+        engine_fixture::SetUp();
+        std::ofstream(file("image.bin"), std::ios::binary) << std::string(0x1000, '\x5A');
+        start_engine();
+    }
+
+    void set_steps(std::array<std::uint8_t, 4> erase_blank_program_verify)
+    {
+        ASSERT_TRUE(changes.apply([&] {
+            std::ranges::copy(erase_blank_program_verify, wusb.auto_steps().begin());
+        }).done());
+    }
+    void load_image() { ASSERT_TRUE(changes.load_image(file("image.bin"), filter_bin).view.file.loaded); }
+};
+
+TEST_F(ControllerImage, JobsThatWriteOrCompareTheImageAreRefusedWhileTheBufferHoldsNothing)
+{
+    const log_line no_data{log_colour::ng, "The buffer holds no data: load a file or read a chip first !"};
+    struct {
+        const char* what;
+        std::uint32_t code;
+        std::array<std::uint8_t, 4> steps;
+        bool refused;
+    } const cases[] = {
+        {"Program", cmd_program, {1, 0, 1, 1}, true},
+        {"Auto with Program", cmd_auto, {1, 0, 1, 0}, true},
+        {"Auto with Verify", cmd_auto, {0, 0, 0, 1}, true},
+        {"Auto erasing", cmd_auto, {1, 1, 0, 0}, false},
+        {"Erase", cmd_erase, {1, 0, 1, 1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_steps(c.steps);
+        const std::uint32_t taken = usb_send_func_taken;
+        run(c.code);
+        if (c.refused) {
+            EXPECT_EQ(log, log_lines{no_data});
+            EXPECT_FALSE(controller.busy()) << "nothing is sent";
+            EXPECT_EQ(usb_send_func_taken.load(), taken);
+        } else {
+            ASSERT_TRUE(finished);
+            EXPECT_EQ(finished->result, 0u);
+        }
+    }
+
+    // An edit by hand is content; an edit that changed nothing is not.
+    ASSERT_TRUE(changes.edit_image([] { return false; }).done());
+    EXPECT_EQ(controller.issue(cmd_program), no_data);
+    ASSERT_TRUE(changes.edit_image([] {
+        UserBuff[0] = 0x12;
+        return true;
+    }).done());
+    run(cmd_program);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->result, 0u);
+}
+
+TEST_F(ControllerImage, AReadMakesTheChipTheOriginAndAFailedOneMarksTheBufferEdited)
+{
+    struct {
+        const char* what;
+        const char* faults;
+        image_source source;
+        bool edited;
+    } const cases[] = {
+        {"a whole read", "", image_source::chip, false},
+        {"a read failing after its first block", "lost-reply on=read nth=2", image_source::file, true},
+        {"a read failing before any block", "lost-reply on=read", image_source::file, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        load_image();
+        sim().set("faults", c.faults);
+        const auto news = run(cmd_read);
+        sim().set("faults", "");
+        ASSERT_TRUE(finished);
+        EXPECT_EQ(finished->result == 0, c.source == image_source::chip);
+        EXPECT_EQ(buffer_origin().source, c.source);
+        EXPECT_EQ(buffer_origin().edited, c.edited);
+        EXPECT_EQ(news.buffer_sum_text.has_value(), c.source == image_source::chip || c.edited);
+    }
+}
+
+TEST_F(ControllerImage, TheProductionImageOfARunNamesOnlyAFileAndMarksItEdited)
+{
+    set_steps({1, 0, 1, 1});
+    run(cmd_read);
+    run(cmd_auto);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(controller.last_auto_image().file, "") << "after a chip read";
+    EXPECT_EQ(controller.last_auto_image().checksum, userDataCheckSum());
+
+    load_image();
+    run(cmd_auto);
+    EXPECT_EQ(controller.last_auto_image().file, file("image.bin").string());
+    ASSERT_TRUE(changes.edit_image([] {
+        UserBuff[1] = 0;
+        return true;
+    }).done());
+    run(cmd_auto);
+    EXPECT_EQ(controller.last_auto_image().file, file("image.bin").string() + " (edited)");
 }
 
 // Answers the ID question on whatever thread asks it, noting which.
