@@ -1,6 +1,5 @@
 #include "app/production_log.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,17 +31,12 @@ run_image image_of_run(const image_origin& origin, const wusb_def& job, std::spa
     run_image image;
     if (origin.source == image_source::file)
         image.file = origin.file + (origin.edited ? " (edited)" : "");
-    const auto sum_of = [&](std::uint64_t from, std::uint64_t length) {
-        const std::size_t start = static_cast<std::size_t>(std::min<std::uint64_t>(from, buffer.size()));
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length, buffer.size() - start));
-        return byte_sum(buffer.subspan(start, n));
-    };
     std::optional<std::uint32_t> flash;
     std::optional<std::uint32_t> security;
     if (job.auto_steps()[step_program] == 1)
-        flash = sum_of(0, job.chip_size());
+        flash = byte_sum(buffer_range(buffer, 0, job.chip_size()));
     if (job.secreg_on() == 1)
-        security = sum_of(job.chip_size(), job.secreg_size());
+        security = byte_sum(buffer_range(buffer, job.chip_size(), job.secreg_size()));
     image.checksum = image_sum_text(flash, security);
     return image;
 }

@@ -16,7 +16,7 @@ constexpr std::array<command_syntax, 18> commands{{
     {"blank", "", 0, 0, "check that the chip is blank"},
     {"program", "FILE", 1, 1, "program FILE (binary or Intel HEX), then verify it"},
     {"verify", "FILE", 1, 1, "compare every byte FILE covers with the chip"},
-    {"auto", "FILE", 1, 1, "automatic sequence (erase, blank, program, verify...)"},
+    {"auto", "[FILE]", 0, 1, "automatic sequence (erase, blank, program, verify...)"},
     {"read-config", "", 0, 0, "read the status/configuration registers"},
     {"write-config", "[VALUES]", 0, 3, "write up to 3 hex bytes (1C 02 60), else the defaults"},
     {"read-id", "", 0, 0, "read the chip ID and compare it with the database"},

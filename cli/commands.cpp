@@ -12,6 +12,7 @@
 #include "app/chip_detection.h"
 #include "app/device_catalog.h"
 #include "app/image_load.h"
+#include "app/image_origin.h"
 #include "app/models/pin_view.h"
 #include "cli/cli_texts.h"
 #include "cli/exit_status.h"
@@ -119,6 +120,19 @@ bool load_image(context& c)
     }
     c.out.print({log_colour::info, txt::say(txt::file_checksum) + loaded.file_sum_text});
     return apply_steps(c);
+}
+
+// The automatic sequence's image, when one is named; without, only steps
+// that neither program nor verify may run on the blank buffer.
+bool load_named_image(context& c)
+{
+    if (!c.opts.arguments.empty())
+        return load_image(c);
+    if (const auto refused = app::empty_buffer_refusal(cmd_auto)) {
+        c.out.print(*refused);
+        return false;
+    }
+    return true;
 }
 
 // Refuses a target the image cannot be saved in before the chip is read.
@@ -420,7 +434,7 @@ const std::map<std::string, programmer_command, std::less<>>& programmer_command
         {"blank", {nullptr, run_code(cmd_blank)}},
         {"program", {load_image, program_and_verify}},
         {"verify", {load_image, run_code(cmd_verify)}},
-        {"auto", {load_image, auto_sequence}},
+        {"auto", {load_named_image, auto_sequence}},
         {"read-config", {nullptr, read_config, lacks_config}},
         {"write-config", {nullptr, write_config, lacks_config}},
         {"read-id", {nullptr, read_id, lacks_chip_id}},

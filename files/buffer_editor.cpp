@@ -230,22 +230,23 @@ void buffer_editor::fill(std::string_view value_text)
     std::fill_n(image_.begin(), std::min<std::size_t>(job_.chip_size(), image_.size()), value);
 }
 
-std::string buffer_editor::copy(std::string_view start, std::string_view end, std::string_view target)
+buffer_editor::copy_result buffer_editor::copy(std::string_view start, std::string_view end, std::string_view target)
 {
     const std::uint64_t from = hexToInt(aA_str(start));
     const std::uint64_t to = hexToInt(aA_str(end));
     const std::uint64_t dest = hexToInt(aA_str(target));
+    const auto refused = [this](const bi_text& why) { return copy_result{false, why.in(job_)}; };
     if (from == to)
-        return copy_same.in(job_);
+        return refused(copy_same);
     if (from > to)
-        return copy_reversed.in(job_);
+        return refused(copy_reversed);
     if (from < dest && dest < to)
-        return copy_target.in(job_);
+        return refused(copy_target);
     if (to > image_.size() || dest + (to - from) > image_.size())
-        return copy_outside.in(job_);
+        return refused(copy_outside);
     const auto first = image_.begin() + static_cast<std::ptrdiff_t>(from);
     std::copy(first, first + static_cast<std::ptrdiff_t>(to - from), image_.begin() + static_cast<std::ptrdiff_t>(dest));
-    return copy_done.in(job_);
+    return {true, copy_done.in(job_)};
 }
 
 }  // namespace vnt

@@ -82,8 +82,12 @@ public:
 
     // Fill: 0xFF when the value text is exactly "FF", 0x00 otherwise.
     void fill(std::string_view value_text);
-    // Copy of S .. E-1 to T (hexadecimal texts); returns the status line.
-    std::string copy(std::string_view start, std::string_view end, std::string_view target);
+    struct copy_result {
+        bool copied = false;
+        std::string status;  // the status line
+    };
+    // Copy of S .. E-1 to T (hexadecimal texts).
+    copy_result copy(std::string_view start, std::string_view end, std::string_view target);
 
 private:
     std::size_t view_lines() const;

@@ -28,14 +28,15 @@ std::size_t used_length(std::span<const std::uint8_t> bytes)
     return static_cast<std::size_t>(bytes.rend() - last);
 }
 
-std::span<const std::uint8_t> user_range(std::uint64_t from, std::uint64_t length)
-{
-    const std::uint64_t start = std::min<std::uint64_t>(from, UserBuff.size());
-    const std::uint64_t n = std::min<std::uint64_t>(length, UserBuff.size() - start);
-    return std::span<const std::uint8_t>(UserBuff).subspan(start, n);
-}
-
 }  // namespace
+
+std::span<const std::uint8_t> buffer_range(std::span<const std::uint8_t> buffer, std::uint64_t from,
+                                           std::uint64_t length)
+{
+    const std::uint64_t start = std::min<std::uint64_t>(from, buffer.size());
+    const std::uint64_t n = std::min<std::uint64_t>(length, buffer.size() - start);
+    return buffer.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(n));
+}
 
 bool has_hex_ending(std::string_view name)
 {
@@ -102,13 +103,13 @@ std::uint32_t programming_length(std::uint32_t loaded, std::uint32_t device_size
 std::string userDataCheckSum()
 {
     const std::uint32_t chip_size = devi.chip_size();
-    const std::uint32_t flash = byte_sum(user_range(0, chip_size));
+    const std::uint32_t flash = byte_sum(buffer_range(UserBuff, 0, chip_size));
     wusb.set_flash_sum(flash);
     if (wusb.secreg_on() != 1) {
         wusb.set_secreg_sum(0);
         return image_sum_text(flash, std::nullopt);
     }
-    const std::uint32_t security = byte_sum(user_range(chip_size, devi.secreg_size()));
+    const std::uint32_t security = byte_sum(buffer_range(UserBuff, chip_size, devi.secreg_size()));
     wusb.set_secreg_sum(security);
     return image_sum_text(flash, security);
 }

@@ -38,6 +38,10 @@ std::span<const std::uint8_t> saved_image();
 std::uint32_t programming_length(std::uint32_t loaded, std::uint32_t device_size, const wusb_def& job,
                                  std::span<const std::uint8_t> image);
 
+// The `length` bytes of `buffer` from `from`, cut at its end.
+std::span<const std::uint8_t> buffer_range(std::span<const std::uint8_t> buffer, std::uint64_t from,
+                                           std::uint64_t length);
+
 // Chip size as captured at the last load (device record field 76).
 extern std::uint32_t DevicebuffSize;
 

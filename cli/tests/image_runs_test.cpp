@@ -68,6 +68,27 @@ TEST_F(ImageRuns, StepsTheChipDoesNotOfferAreRefusedBeforeAnythingIsSent)
     EXPECT_EQ(r.out, "");  // refused before the programmer is asked anything
 }
 
+TEST_F(ImageRuns, AutoWithoutAnImageRunsOnlyStepsThatNeitherProgramNorVerify)
+{
+    sim().set("chip", "A25L010");
+    const struct {
+        const char* steps;  // nullptr: the chip's default steps
+        bool refused;
+    } cases[] = {{nullptr, true}, {"erase,program", true}, {"blank,verify", true}, {"erase,blank", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps ? c.steps : "default steps");
+        fs::remove(file("trace.txt"));
+        sim().set("trace", file("trace.txt").string());
+        const auto r = c.steps ? sim_cli({"--device", "A25L010", "--steps", c.steps, "auto"})
+                               : sim_cli({"--device", "A25L010", "auto"});
+        sim().set("trace", "");
+        EXPECT_EQ(r.status, c.refused ? 1 : 0) << r.out << r.err;
+        EXPECT_EQ(contains(r.out, "The buffer holds no data: load a file or read a chip first !\n"), c.refused) << r.out;
+        const bool sent = fs::exists(file("trace.txt")) && fs::file_size(file("trace.txt")) > 0;
+        EXPECT_NE(sent, c.refused) << "a refusal sends nothing";
+    }
+}
+
 TEST_F(ImageRuns, VerifyAfterProgramInSeparateStartUpsOfASmallEeprom)
 {
     const auto eeprom = random_bytes(256, 5);

@@ -184,14 +184,18 @@ TEST_F(BufferEditor, CopyRefusalsAndCopies)
     ASSERT_EQ(buffer, 0x1C00u);
     const std::vector<std::uint8_t> before = image;
     for (const auto& c : cases) {
-        EXPECT_EQ(e.copy(c.start, c.end, c.target), c.status) << c.start << " " << c.target;
+        const auto refused = e.copy(c.start, c.end, c.target);
+        EXPECT_EQ(refused.status, c.status) << c.start << " " << c.target;
+        EXPECT_FALSE(refused.copied) << c.start << " " << c.target;
         EXPECT_EQ(image, before);
     }
-    EXPECT_EQ(e.copy("100", "200", "200"), "copy = OK!");
+    const auto copied = e.copy("100", "200", "200");
+    EXPECT_EQ(copied.status, "copy = OK!");
+    EXPECT_TRUE(copied.copied);
     EXPECT_EQ(image[0x200], before[0x100]);
     EXPECT_EQ(image[0x2FF], before[0x1FF]);
-    EXPECT_EQ(e.copy("100", "200", "100"), "copy = OK!");
-    EXPECT_EQ(e.copy("180", "280", "0100"), "copy = OK!");  // overlapping, target below
+    EXPECT_EQ(e.copy("100", "200", "100").status, "copy = OK!");
+    EXPECT_EQ(e.copy("180", "280", "0100").status, "copy = OK!");  // overlapping, target below
     EXPECT_EQ(image[0x100], before[0x180]);
     EXPECT_EQ(image[0x17F], before[0x1FF]);
 }

@@ -25,6 +25,7 @@ enum class window_part {
     buffer_sum,    // the buffer checksum
     setting_page,  // the five boxes of the Setting page
     availability,  // which operations and items are offered
+    job_items,     // the Auto items and areas as the job block holds them
     whole_window,  // everything (a project was opened)
 };
 

@@ -260,19 +260,17 @@ void buffer_editor_dialog::type_key(const QString& text)
     buffer_editor& editor = model_.editor();
     const std::string typed = text.toStdString();
     edit([&] {
-        if (editor.last_pane() == buffer_editor::pane::data)
-            editor.type_data(typed.front());
-        else
-            editor.type_char(typed);
+        return editor.last_pane() == buffer_editor::pane::data ? editor.type_data(typed.front())
+                                                               : editor.type_char(typed);
     });
     // A rejected key redraws the view from the buffer too.
     show_address(model_.caret_text());
     panes_->update();
 }
 
-bool buffer_editor_dialog::edit(const std::function<void()>& change)
+bool buffer_editor_dialog::edit(const std::function<bool()>& change)
 {
-    const auto outcome = services_.session.apply(change);
+    const auto outcome = services_.session.edit_image(change);
     if (outcome.done())
         return true;
     services_.log(*outcome.refusal);
@@ -296,7 +294,10 @@ void buffer_editor_dialog::fill()
     if (services_.asker.run_modal(dialog) != QDialog::Accepted)
         return;
     const std::string value = dialog.value_text();
-    edit([&] { model_.editor().fill(value); });
+    edit([&] {
+        model_.editor().fill(value);
+        return true;
+    });
     panes_->update();
 }
 
@@ -306,7 +307,11 @@ void buffer_editor_dialog::copy()
         chinese_,
         [this](const std::string& start, const std::string& end, const std::string& target) {
             std::string status;
-            if (!edit([&] { status = model_.editor().copy(start, end, target); }))
+            if (!edit([&] {
+                    const auto copied = model_.editor().copy(start, end, target);
+                    status = copied.status;
+                    return copied.copied;
+                }))
                 return status_->text().toStdString();
             return status;
         },
@@ -349,7 +354,7 @@ void open_buffer_editor(window_services& services)
 {
     buffer_editor_dialog dialog(services, services.parent);
     services.asker.run_modal(dialog);
-    services.refresh(window_part::buffer_sum);
+    services.refresh(window_part::data_fields);
 }
 
 }  // namespace vnt::ui

@@ -48,9 +48,10 @@ private:
     void turn_wheel(int notches);
     void type_key(const QString& text);
     void find(bool forward);
-    // Runs a change of the buffer through the session; false, with the
-    // refusal in the log and the status line, when it may not run now.
-    bool edit(const std::function<void()>& change);
+    // Runs a change of the buffer through the session (`change` says whether
+    // it changed a byte); false, with the refusal in the log and the status
+    // line, when it may not run now.
+    bool edit(const std::function<bool()>& change);
     void show_view();  // the view, its range and the scroll bar from the model
     void show_address(const std::string& text);
     void show_status(const std::string& text);

@@ -1,6 +1,5 @@
 #include "ui/data_dialogs/file_dialogs.h"
 
-#include "app/data_file_fields.h"
 #include "app/file_dialog_rules.h"
 #include "app/session.h"
 #include "files/image_commands.h"
@@ -43,11 +42,11 @@ void open_load_file(window_services& services)
     log_all(services, view.file.log);
     if (!view.file.loaded)
         return;  // refused: the buffer and the fields still show what was there
-    app::show_data_file({view.file.data_file, view.file.file_sum_text});
     services.refresh(window_part::data_fields);
     services.refresh(window_part::buffer_sum);
+    // The Auto item and the area box show that the registers are left out.
     if (view.security_switched_off)
-        services.refresh(window_part::availability);
+        services.refresh(window_part::job_items);
 }
 
 void open_save_file(window_services& services)
@@ -78,7 +77,6 @@ std::optional<app::device_view> open_project(window_services& services)
         log_all(services, view.device.log);
         return std::nullopt;
     }
-    app::show_data_file({view.data_file, view.file_sum_text});
     return std::move(view.device);
 }
 

@@ -11,14 +11,27 @@
 
 namespace vnt::ui {
 
+// Whether the session ran a change; its refusal goes to the log.
+template <typename View>
+bool done_or_logged(window_services& services, const app::session_outcome<View>& outcome)
+{
+    if (outcome.refusal)
+        services.log(*outcome.refusal);
+    return outcome.done();
+}
+
 // Runs `change` through the session; false, with the refusal logged, when
 // a command holds the job block.
 inline bool apply_change(window_services& services, const std::function<void()>& change)
 {
-    const auto outcome = services.session.apply(change);
-    if (outcome.refusal)
-        services.log(*outcome.refusal);
-    return outcome.done();
+    return done_or_logged(services, services.session.apply(change));
+}
+
+// The same for a change by hand to the image buffer; `edit` says whether it
+// changed the buffer.
+inline bool apply_image_edit(window_services& services, const std::function<bool()>& edit)
+{
+    return done_or_logged(services, services.session.edit_image(edit));
 }
 
 // Opens a window the way the main window does: refused with the session's

@@ -142,7 +142,12 @@ QWidget* serial_number_dialog::build_start_value()
         box->setObjectName(QStringLiteral("byte%1").arg(i));
         connect(box, &QLineEdit::textEdited, this, [this, i](const QString& typed) {
             const std::string text = typed.toStdString();
-            change([this, i, text] { editor_.edit_byte(i, text); });
+            // The start value is mirrored into the image: a change by hand.
+            apply_image_edit(services_, [this, i, text] {
+                editor_.edit_byte(i, text);
+                return true;
+            });
+            show_state();
         });
         bytes_[i] = box;
         grid->addWidget(box, static_cast<int>(i) / bytes_per_row + 1, static_cast<int>(i) % bytes_per_row + 1);

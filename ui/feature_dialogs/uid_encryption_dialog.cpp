@@ -268,7 +268,12 @@ void uid_encryption_dialog::help()
 void uid_encryption_dialog::ok()
 {
     uid_ok_result result;
-    if (!change([&] { result = model_.ok(); }))
+    const bool done = apply_image_edit(services_, [&] {
+        result = model_.ok();
+        return result.written;
+    });
+    show_state();
+    if (!done)
         return;
     const message_style style = result.written ? message_style::information : message_style::warning;
     services_.asker.show_message(this, {style, qs(result.box.title), qs(result.box.line1)});

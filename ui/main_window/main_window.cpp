@@ -18,6 +18,7 @@
 #include <array>
 
 #include "app/auto_items.h"
+#include "app/data_file_fields.h"
 #include "app/models/message_boxes.h"
 #include "app/models/setting_page.h"
 #include "app/settings_store.h"
@@ -198,6 +199,11 @@ void main_window::choose_items()
             button(controls_of_item[static_cast<std::size_t>(*refused)].check_box)->setChecked(false);
     }
     // The boxes show what the job block holds, also after a refusal.
+    show_job_items();
+}
+
+void main_window::show_job_items()
+{
     const auto& steps = wusb.auto_steps();
     for (std::size_t i = 0; i + 1 < app::auto_item_count; ++i)
         button(controls_of_item[i].check_box)->setChecked(steps[i] == 1);
@@ -238,6 +244,7 @@ void main_window::switch_language(bool chinese)
     entry("language.english")->setChecked(true);
     entry("language.chinese")->setChecked(false);
     apply_captions();
+    show_data_file();
     log_->show_lines({said});
 }
 
@@ -268,8 +275,7 @@ void main_window::show_device(const app::device_view& view)
     adapter_field_->setText(qs(view.panel.package));
     size_field_->setText(qs(view.panel.size));
     volt_field_->setText(qs(view.panel.work_volt));
-    data_file_field_->clear();
-    file_sum_field_->clear();
+    show_data_file();
     log_->show_lines(view.log);
     if (!view.applied)
         return;
@@ -288,6 +294,13 @@ void main_window::show_device(const app::device_view& view)
     place_program_buttons(view.i2c_layout);
     buffer_sum_field_->setText(qs(view.buffer_sum_text));
     refresh_setting_lists();
+}
+
+void main_window::show_data_file()
+{
+    const app::data_file_fields shown = app::data_file_shown(app::buffer_origin(), chinese_captions());
+    data_file_field_->setText(qs(shown.data_file));
+    file_sum_field_->setText(qs(shown.file_sum_text));
 }
 
 void main_window::apply_availability(const app::operation_availability& availability)

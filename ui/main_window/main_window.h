@@ -110,11 +110,14 @@ private:
     // Runs `change` to the job block through the session; a refusal is logged.
     bool change_job(const std::function<void()>& change);
     void choose_items();
+    // The Auto items and the area boxes as the job block holds them.
+    void show_job_items();
     void connect_dialogs();
     void start_timers();
 
     // Commands and what the engine reports.
-    void issue(std::uint32_t code, bool prepare = true);
+    // False when it was refused at once (the refusal is logged).
+    bool issue(std::uint32_t code, bool prepare = true);
     void after_click(const std::optional<log_line>& refusal);
     void post_news();
     void news_pass();
@@ -139,6 +142,8 @@ private:
     void apply_availability(const app::operation_availability& availability);
     void apply_programming_area(const programming_area_view& area);
     void place_program_buttons(bool i2c_layout);
+    // The Data File and File Checksum fields, from the buffer's origin.
+    void show_data_file();
     void refresh_setting_lists();
     void show_connection(bool connected);
 

@@ -96,10 +96,12 @@ void main_window::start_timers()
     connect(mass_timer_, &QTimer::timeout, this, &main_window::mass_tick);
 }
 
-void main_window::issue(std::uint32_t code, bool prepare)
+bool main_window::issue(std::uint32_t code, bool prepare)
 {
-    after_click(controller_.issue(code, prepare));
+    const auto refused = controller_.issue(code, prepare);
+    after_click(refused);
     progress_timer_->setInterval(progress_period_ms);
+    return !refused;
 }
 
 void main_window::after_click(const std::optional<log_line>& refusal)
@@ -140,8 +142,10 @@ void main_window::show_news(const app::controller_news& news)
 {
     for (const auto& line : news.lines)
         log_->append_line(line);
-    if (news.buffer_sum_text)
+    if (news.buffer_sum_text) {
         buffer_sum_field_->setText(qs(*news.buffer_sum_text));
+        show_data_file();
+    }
     if (news.finished)
         end_of_command(*news.finished);
 }

@@ -3,18 +3,17 @@
 // prompts, the run's messages and the counters it reports.
 #include <QEvent>
 #include <algorithm>
-#include <cstring>
 #include <ctime>
 #include <QLineEdit>
 #include <QTimer>
 
+#include "app/image_origin.h"
 #include "app/programmer_queries.h"
 #include "app/production_log.h"
 #include "app/settings_file.h"
 #include "core/app_dir.h"
 #include "core/byte_text.h"
 #include "core/globals.h"
-#include "files/image_rules.h"
 #include "engine/engine_state.h"
 #include "engine/message_list.h"
 #include "ui/common/qt_text.h"
@@ -25,6 +24,13 @@ namespace vnt::ui {
 
 void main_window::toggle_mass_production()
 {
+    // Nothing starts on an empty buffer when the runs would program or verify it.
+    if (!mass_.on()) {
+        if (const auto refused = app::empty_buffer_refusal(cmd_auto)) {
+            log_->append_line(*refused);
+            return;
+        }
+    }
     apply_mass(mass_.toggle(wusb.chinese()));
     if (mass_.on())
         mass_timer_->start();
@@ -60,8 +66,9 @@ void main_window::apply_mass(const mass_actions& actions)
         show_counters();
         log_production_run(usb_send_func_ret);
     }
-    if (actions.start_run)
-        issue(cmd_auto, false);
+    // A run that cannot start would be counted with the last run's result.
+    if (actions.start_run && !issue(cmd_auto, false))
+        toggle_mass_production();
 }
 
 bool main_window::eventFilter(QObject* watched, QEvent* event)
@@ -86,8 +93,7 @@ void main_window::log_production_run(std::uint32_t result)
     localtime_r(&now, &record.local_time);
     record.device = field_text(devi.name());
     record.result = result;
-    record.image_file.assign(ObjfilePath.data(), ::strnlen(ObjfilePath.data(), ObjfilePath.size()));
-    record.image_checksum = userDataCheckSum();
+    record.image = controller_.last_auto_image();
     record.serial_enabled = wusb.sn_enable() == 1;
     record.serial_start = app::serial_start_text(wusb.sn_data().first(std::min<std::size_t>(wusb.sn_size(), 16)));
     record.serial_step = wusb.sn_step();

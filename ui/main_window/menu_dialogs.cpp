@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/data_file_fields.h"
 #include "core/globals.h"
 #include "files/image_rules.h"
 #include "ui/common/qt_text.h"
@@ -53,13 +52,10 @@ void open_offline_download_with_editors(window_services& services)
 
 void main_window::connect_dialogs()
 {
-    // A device change a dialog made is shown as the selection's own; the
-    // image buffer no longer holds a file.
+    // A device change a dialog made is shown as the selection's own.
     const auto show_change = [this](const std::optional<app::device_view>& view) {
-        if (!view)
-            return;
-        app::show_data_file({});
-        show_device(*view);
+        if (view)
+            show_device(*view);
     };
     using opener = std::function<void(window_services&)>;
     const std::vector<std::pair<std::string_view, opener>> openers{
@@ -92,8 +88,12 @@ void main_window::connect_dialogs()
         {"help.update", [this](window_services& services) { open_update_dialog(services, [this] { close(); }); }},
         {"help.about", open_about},
     };
+    // Any window may have changed what the buffer holds.
     for (const auto& [key, open] : openers)
-        connect(entry(key), &QAction::triggered, this, [this, open] { open(services_); });
+        connect(entry(key), &QAction::triggered, this, [this, open] {
+            open(services_);
+            show_data_file();
+        });
 }
 
 void main_window::refresh(window_part part)
@@ -106,8 +106,7 @@ void main_window::refresh(window_part part)
     };
     switch (part) {
     case window_part::data_fields:
-        data_file_field_->setText(qs(app::shown_data_file().data_file));
-        file_sum_field_->setText(qs(app::shown_data_file().file_sum_text));
+        show_data_file();
         [[fallthrough]];
     case window_part::buffer_sum:
         buffer_sum_field_->setText(qs(userDataCheckSum()));
@@ -117,6 +116,9 @@ void main_window::refresh(window_part part)
         break;
     case window_part::availability:
         reapply_items(app::item_source::device_defaults);
+        break;
+    case window_part::job_items:
+        show_job_items();
         break;
     case window_part::whole_window:
         reapply_items(app::item_source::loaded_job);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/command_controller.h"
+#include "app/image_origin.h"
 #include "app/models/option_dialogs.h"
 #include "core/globals.h"
 #include "core/sound.h"
@@ -202,6 +203,11 @@ void offline_download_window::show_status(const QString& text)
 // their outcome comes back with the controller's news.
 void offline_download_window::download()
 {
+    if (const auto refused = app::empty_buffer_refusal(cmd_offline_download)) {
+        services_.log(*refused);
+        show_status(qs(refused->text));
+        return;
+    }
     QPointer<offline_download_window> window(this);
     const auto refused = services_.controller.run_exchange(
         [window]() -> app::exchange_result {

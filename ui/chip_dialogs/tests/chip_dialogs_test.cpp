@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
@@ -13,10 +14,12 @@
 #include <algorithm>
 #include <set>
 
+#include "app/image_origin.h"
 #include "app/tests/app_fixture.h"
 #include "core/byte_text.h"
 #include "core/globals.h"
 #include "core/wusb.h"
+#include "files/image_rules.h"
 #include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/info_dialog.h"
 #include "ui/chip_dialogs/maker_badge.h"
@@ -131,7 +134,7 @@ TEST_F(SelectDevice, SearchListsTheMakersThenFillsTheFirstAndConfirmingSelectsTh
     EXPECT_EQ(stored.sel_device_offset(), device("BH25Q64AS").device_offset);
 }
 
-TEST_F(SelectDevice, CancelAndCloseKeepTheCurrentChip)
+TEST_F(SelectDevice, CancelEscapeAndCloseKeepTheCurrentChipAndAChipRead)
 {
     const struct {
         const char* how;
@@ -139,8 +142,18 @@ TEST_F(SelectDevice, CancelAndCloseKeepTheCurrentChip)
         selection_result result;
     } cases[] = {
         {"Cancel", [this] { control<QPushButton>("cancel")->click(); }, selection_result::cancelled},
+        {"Escape",
+         [this] {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(dialog.get(), &escape);
+         },
+         selection_result::closed},
         {"close box", [this] { dialog->close(); }, selection_result::closed},
     };
+    // An unsaved read of the chip.
+    std::fill_n(UserBuff.begin(), 0x100, std::uint8_t{0x42});
+    app::note_chip_read();
+    const std::string read_sum = userDataCheckSum();
     for (const auto& c : cases) {
         open();
         paste_search("AT24C02");
@@ -151,6 +164,9 @@ TEST_F(SelectDevice, CancelAndCloseKeepTheCurrentChip)
         const app::device_view view = app::apply_selection(dialog->result_of_selection());
         EXPECT_EQ(view.panel.type_name, "W25Q64JV") << c.how;
         EXPECT_EQ(field_text(devi.name()), "W25Q64JV [SOP8]") << c.how;
+        EXPECT_EQ(UserBuff[0xFF], 0x42) << c.how;
+        EXPECT_EQ(view.buffer_sum_text, read_sum) << c.how;
+        EXPECT_EQ(app::buffer_origin().source, app::image_source::chip) << c.how;
     }
 }
 

@@ -38,6 +38,8 @@ std::vector<std::uint8_t> file_bytes(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+app::data_file_fields shown_data_file() { return app::data_file_shown(app::buffer_origin(), false); }
+
 class DataDialogs : public app::test::engine_fixture {
 protected:
     void SetUp() override
@@ -128,8 +130,8 @@ TEST_F(DataDialogs, HexImageLoadedEditedInTheEditorAndSavedAsBinary)
     EXPECT_EQ(asker.files_asked[0].name_filters,
               (QStringList{"Bin files (*.bin)", "Intel Hex files (*.hex)", "All files (*)"}));
     EXPECT_TRUE(logged_text("loadFile Size = 0x0000 1000"));
-    EXPECT_EQ(app::shown_data_file().data_file, source.string());
-    EXPECT_FALSE(app::shown_data_file().file_sum_text.empty());
+    EXPECT_EQ(shown_data_file().data_file, source.string());
+    EXPECT_FALSE(shown_data_file().file_sum_text.empty());
     EXPECT_EQ(refreshed, (std::vector{window_part::data_fields, window_part::buffer_sum}));
 
     {
@@ -142,6 +144,7 @@ TEST_F(DataDialogs, HexImageLoadedEditedInTheEditorAndSavedAsBinary)
         EXPECT_EQ(editor.text_of("address"), " 0000 0013");
         EXPECT_EQ(UserBuff[0x13], image[0x13]) << "a key that is no digit changes nothing";
     }
+    EXPECT_EQ(shown_data_file().data_file, source.string() + " (edited)");
 
     answer_file(file("copy"), 0);
     open_save_file(services);
@@ -155,8 +158,8 @@ TEST_F(DataDialogs, ALoadThatFailsOrDoesNotFitKeepsTheBufferTheFieldsAndTheJob)
     std::ofstream(file("old.bin"), std::ios::binary) << std::string(0x100, '\x11');
     answer_file(file("old.bin"));
     open_load_file(services);
-    ASSERT_EQ(app::shown_data_file().data_file, file("old.bin").string());
-    const auto fields = app::shown_data_file();
+    ASSERT_EQ(shown_data_file().data_file, file("old.bin").string());
+    const auto fields = shown_data_file();
     const std::vector<std::uint8_t> image(UserBuff.begin(), UserBuff.begin() + wusb.chip_size() + 0x1000);
     const std::vector<std::uint8_t> job(wusb.bytes().begin(), wusb.bytes().end());
 
@@ -179,8 +182,8 @@ TEST_F(DataDialogs, ALoadThatFailsOrDoesNotFitKeepsTheBufferTheFieldsAndTheJob)
         open_load_file(services);
         EXPECT_EQ(window_log, (log_lines{{log_colour::ng, c.reason}, {log_colour::ng, "loadFile = fail !"}})) << c.name;
         EXPECT_TRUE(refreshed.empty()) << c.name;
-        EXPECT_EQ(app::shown_data_file().data_file, fields.data_file) << c.name;
-        EXPECT_EQ(app::shown_data_file().file_sum_text, fields.file_sum_text) << c.name;
+        EXPECT_EQ(shown_data_file().data_file, fields.data_file) << c.name;
+        EXPECT_EQ(shown_data_file().file_sum_text, fields.file_sum_text) << c.name;
         EXPECT_TRUE(std::equal(image.begin(), image.end(), UserBuff.begin())) << c.name;
         EXPECT_TRUE(std::ranges::equal(wusb.bytes(), job)) << c.name;
     }
@@ -209,7 +212,7 @@ TEST_F(DataDialogs, AHexFileChosenUnderTheBinaryFilterIsReadAsHex)
     EXPECT_TRUE(logged_text("The file starts with an Intel HEX record: read as HEX"));
     EXPECT_TRUE(logged_text("loadFile Size = 0x0000 0800"));
     EXPECT_TRUE(std::equal(image.begin(), image.end(), UserBuff.begin()));
-    EXPECT_EQ(app::shown_data_file().data_file, file("old-tool.bin").string());
+    EXPECT_EQ(shown_data_file().data_file, file("old-tool.bin").string());
 }
 
 TEST_F(DataDialogs, ProjectSavedHeadlessOpensWithItsStateAndACorruptOneChangesNothing)
@@ -235,16 +238,16 @@ TEST_F(DataDialogs, ProjectSavedHeadlessOpensWithItsStateAndACorruptOneChangesNo
     EXPECT_EQ(wusb.sn_step(), 0x5A5Au);
     EXPECT_EQ(UserBuff[0xFF], 0x11);
     EXPECT_EQ(UserBuff[0x100], 0xFF);
-    EXPECT_EQ(app::shown_data_file().data_file, project.string());
+    EXPECT_EQ(shown_data_file().data_file, project.string());
 
     const std::vector<std::uint8_t> job_before(wusb.bytes().begin(), wusb.bytes().end());
-    const auto fields_before = app::shown_data_file();
+    const auto fields_before = shown_data_file();
     answer_file(file("corrupt.V5P"));
     EXPECT_FALSE(open_project(services).has_value());
     EXPECT_TRUE(logged_text("loadFile = fail !"));
     EXPECT_TRUE(std::ranges::equal(wusb.bytes(), job_before));
     EXPECT_EQ(UserBuff[0xFF], 0x11);
-    EXPECT_EQ(app::shown_data_file().data_file, fields_before.data_file);
+    EXPECT_EQ(shown_data_file().data_file, fields_before.data_file);
 }
 
 TEST_F(DataDialogs, ProjectSavedThroughTheDialogGetsItsExtension)
@@ -408,11 +411,11 @@ TEST_F(DataDialogs, KeysGoToThePaneClickedLastAsTheModeAllows)
     EXPECT_EQ(UserBuff[0x25], 'y') << "read-only";
 }
 
-TEST_F(DataDialogs, ClosingTheEditorRecomputesTheBufferChecksum)
+TEST_F(DataDialogs, ClosingTheEditorShowsTheDataFileAndRecomputesTheBufferChecksum)
 {
     open_buffer_editor(services);
     EXPECT_EQ(asker.modal_titles.back(), "Data Buffer");
-    EXPECT_EQ(refreshed, std::vector{window_part::buffer_sum});
+    EXPECT_EQ(refreshed, std::vector{window_part::data_fields}) << "the data fields include the buffer checksum";
 }
 
 }  // namespace

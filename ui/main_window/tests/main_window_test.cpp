@@ -2,10 +2,13 @@
 // with a scripted dialog interface.
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +18,7 @@
 #include <QTextDocumentFragment>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "app/device_catalog.h"
@@ -225,6 +229,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(std::uint32_t, code);
         connect_programmer();
+        give_the_buffer_data();
         const std::uint32_t taken = usb_send_func_taken;
         press(key.toLatin1().constData());
         QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken > taken && idle(), 10000);
@@ -338,6 +343,7 @@ private slots:
     {
         QVERIFY(simulator_->configure("chip", "none"));
         connect_programmer();
+        const fs::path image = load_image_file();
         button("auto.mass")->click();
         QVERIFY(window_->mass().on());
         const auto insert_prompt = [&] {
@@ -365,20 +371,15 @@ private slots:
         QVERIFY(!window_->mass().on());
 
         // One line per chip, in order: pass, fail, pass.
-        std::vector<fs::path> files;
-        for (const auto& file : fs::directory_iterator(dir_ / "production-log"))
-            files.push_back(file.path());
-        QCOMPARE(files.size(), std::size_t{1});
-        std::ifstream in(files.front());
-        QStringList lines;
-        for (std::string line; std::getline(in, line);)
-            lines << QString::fromStdString(line).trimmed();
+        const QStringList lines = production_lines();
         QCOMPARE(lines.size(), 4);
         QVERIFY(lines[0].startsWith(QStringLiteral("time,device,result")));
         QCOMPARE(lines[1].section(QLatin1Char(','), 3, 3), QStringLiteral("pass"));
         QCOMPARE(lines[2].section(QLatin1Char(','), 3, 3), QStringLiteral("fail"));
         QCOMPARE(lines[3].section(QLatin1Char(','), 3, 3), QStringLiteral("pass"));
         QVERIFY(lines[1].section(QLatin1Char(','), 1, 1).startsWith(QStringLiteral("W25Q64JV")));
+        QCOMPARE(lines[1].section(QLatin1Char(','), 4, 4), qs(image.string()));
+        QCOMPARE(lines[1].section(QLatin1Char(','), 5, 5), field("data.buffer_sum")->text());
         QCOMPARE(lines[1].section(QLatin1Char(','), 9, 9), qs(*window_->firmware_version()));
 
         // Double clicks reset each counter.
@@ -386,6 +387,122 @@ private slots:
         QCOMPARE(counters(), std::pair(QStringLiteral("00002"), QStringLiteral("00000")));
         QTest::mouseDClick(counter("auto.success"), Qt::LeftButton);
         QCOMPARE(counter("auto.success")->text(), QStringLiteral("00000"));
+    }
+
+    void jobs_on_an_empty_buffer_are_refused_but_erasing_runs_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QList<int>>("steps");  // erase, blank, program, verify
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("Program, whatever the items") << QStringLiteral("manual.program") << QList<int>{1, 0, 0, 0} << true;
+        QTest::newRow("Auto with Program") << QStringLiteral("auto.start") << QList<int>{1, 0, 1, 0} << true;
+        QTest::newRow("Auto with Verify") << QStringLiteral("operate.auto") << QList<int>{0, 0, 0, 1} << true;
+        QTest::newRow("Mass production") << QStringLiteral("auto.mass") << QList<int>{1, 0, 0, 1} << true;
+        QTest::newRow("Auto erasing") << QStringLiteral("auto.start") << QList<int>{1, 1, 0, 0} << false;
+    }
+    void jobs_on_an_empty_buffer_are_refused_but_erasing_runs()
+    {
+        QFETCH(QString, key);
+        QFETCH(QList<int>, steps);
+        QFETCH(bool, refused);
+        connect_programmer();
+        QVERIFY(window_->services().session.apply([&] {
+            for (qsizetype i = 0; i < steps.size(); ++i)
+                wusb.auto_steps()[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(steps[i]);
+        }).done());
+        window_->log().clear();
+        const std::uint32_t taken = usb_send_func_taken;
+        press(key.toLatin1().constData());
+        if (refused) {
+            const QList<std::pair<QString, QColor>> refusal{
+                {QStringLiteral("The buffer holds no data: load a file or read a chip first !"), colour_of(log_colour::ng)}};
+            QCOMPARE(coloured_lines(window_->log()), refusal);
+            QVERIFY(!window_->mass().on());
+            QVERIFY(!window_->controller().busy());
+            QCOMPARE(usb_send_func_taken.load(), taken);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken > taken && idle(), 20000);
+        QCOMPARE(usb_send_func_ret.load(), 0u);
+        QCOMPARE(counter("auto.success")->text(), QStringLiteral("00001"));
+    }
+
+    // The Data File field through a load, an edit, a language switch and a
+    // chip read; a look at the device list keeps the read, OK blanks it.
+    void the_data_file_field_follows_the_buffer()
+    {
+        connect_programmer();
+        const QString image = qs(load_image_file().string());
+        QCOMPARE(field("data.file")->text(), image);
+        // The file does not reach the security registers: they stay out of the job.
+        QVERIFY(!button("auto.item.security")->isChecked());
+        QVERIFY(!window_->findChild<QCheckBox*>(QStringLiteral("setting.area.security"))->isChecked());
+        QCOMPARE(wusb.secreg_on(), std::uint8_t{0});
+        const QString file_sum = field("data.file_sum")->text();
+        QVERIFY(!file_sum.isEmpty());
+
+        give_the_buffer_data();
+        QCOMPARE(field("data.file")->text(), image + QStringLiteral(" (edited)"));
+        window_->switch_language(true);
+        QCOMPARE(field("data.file")->text(), image + QStringLiteral(" (已修改)"));
+        QCOMPARE(field("data.file_sum")->text(), file_sum);
+        window_->switch_language(false);
+
+        // The chip reads back one bit different from a blank one.
+        QVERIFY(simulator_->configure("faults", "flip addr=0x10 mask=0x01"));
+        const std::uint32_t taken = usb_send_func_taken;
+        press("operate.read");
+        QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken > taken && idle(), 20000);
+        QCOMPARE(UserBuff[0x10], std::uint8_t{0xFE});
+        QCOMPARE(field("data.file")->text(), QStringLiteral("(read from chip)"));
+        QCOMPARE(field("data.file_sum")->text(), QString());
+        const QString read_sum = field("data.buffer_sum")->text();
+
+        const auto escape = [](QDialog& dialog) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&dialog, &key);
+        };
+        const std::pair<const char*, std::function<void(QDialog&)>> looks[] = {
+            {"Cancel", [](QDialog& dialog) { dialog.findChild<QAbstractButton*>(QStringLiteral("cancel"))->click(); }},
+            {"close box", [](QDialog& dialog) { dialog.close(); }},
+            {"Escape", escape},
+        };
+        for (const auto& [how, end] : looks) {
+            dialogs_.modal_actions.push_back(end);
+            action("device.select")->trigger();
+            QVERIFY2(dialogs_.modal_actions.empty(), how);
+            QCOMPARE(field("data.file")->text(), QStringLiteral("(read from chip)"));
+            QCOMPARE(field("data.buffer_sum")->text(), read_sum);
+            QCOMPARE(UserBuff[0x10], std::uint8_t{0xFE});
+            QCOMPARE(log_lines_of(window_->log()).value(1), QStringLiteral("Device Type : W25Q64JV"));
+        }
+        dialogs_.modal_actions.push_back(
+            [](QDialog& dialog) { dialog.findChild<QAbstractButton*>(QStringLiteral("ok"))->click(); });
+        action("device.select")->trigger();
+        QCOMPARE(field("data.file")->text(), QString());
+        QVERIFY(field("data.buffer_sum")->text() != read_sum);
+    }
+
+    void the_production_log_names_the_file_of_each_run()
+    {
+        connect_programmer();
+        const auto run_auto = [&] {
+            const std::uint32_t taken = usb_send_func_taken;
+            press("auto.start");
+            QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken > taken && idle(), 20000);
+        };
+        press("operate.read");
+        QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken == 1 && idle(), 20000);
+        run_auto();
+        const fs::path image = load_image_file();
+        give_the_buffer_data();
+        run_auto();
+
+        const QStringList lines = production_lines();
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1].section(QLatin1Char(','), 4, 4), QString());  // read from the chip
+        QCOMPARE(lines[2].section(QLatin1Char(','), 4, 4), qs(image.string()) + QStringLiteral(" (edited)"));
+        QCOMPARE(lines[2].section(QLatin1Char(','), 5, 5), field("data.buffer_sum")->text());
     }
 
     void the_device_menu_opens_its_windows_through_the_dialog_interface()
@@ -438,6 +555,7 @@ private slots:
     {
         { std::ofstream(dir_ / "production-log") << "a file where the folder should be"; }
         connect_programmer();
+        give_the_buffer_data();
         button("auto.mass")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window_->mass().on(), 20000);
         QTest::qWait(600);  // the run's messages shown again below the prompt
@@ -607,6 +725,38 @@ private slots:
     }
 
 private:
+    // The one file of the production log, line by line.
+    QStringList production_lines() const
+    {
+        std::vector<fs::path> files;
+        for (const auto& file : fs::directory_iterator(dir_ / "production-log"))
+            files.push_back(file.path());
+        if (files.size() != 1)
+            return {};
+        std::ifstream in(files.front());
+        QStringList lines;
+        for (std::string line; std::getline(in, line);)
+            lines << QString::fromStdString(line).trimmed();
+        return lines;
+    }
+    // An image file loaded through the Load file entry.
+    fs::path load_image_file()
+    {
+        const fs::path image = dir_ / "image.bin";
+        std::ofstream(image, std::ios::binary) << std::string(0x1000, '\x5A');
+        dialogs_.file_answers.push_back(file_answer{qs(image.string()), 0});
+        action("file.load")->trigger();
+        return image;
+    }
+    // An edit by hand, shown as the buffer editor's closing shows it.
+    void give_the_buffer_data()
+    {
+        QVERIFY(window_->services().session.edit_image([] {
+            UserBuff[0] = 0x12;
+            return true;
+        }).done());
+        window_->refresh(window_part::data_fields);
+    }
     void connect_programmer()
     {
         make_window();

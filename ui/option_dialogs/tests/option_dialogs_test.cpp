@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/image_origin.h"
 #include "app/models/setting_page.h"
 #include "app/tests/engine_fixture.h"
 #include "core/checksum.h"
@@ -276,10 +277,11 @@ protected:
     {
         OptionWindows::SetUp();
         trace_ = app_dir().parent_path() / "trace.txt";
-        ASSERT_TRUE(changes.apply([] {
-                        std::ranges::fill(wusb.auto_steps(), std::uint8_t{1});
+        ASSERT_TRUE(changes.apply([] { std::ranges::fill(wusb.auto_steps(), std::uint8_t{1}); }).done());
+        ASSERT_TRUE(changes.edit_image([] {
                         std::fill_n(UserBuff.begin(), 0x1000, std::uint8_t{0x5A});
                         wusb.set_flash_sum(byte_sum(std::span(UserBuff).first(wusb.chip_size())));
+                        return true;
                     }).done());
         asker.on_modal = {};
         start_engine();
@@ -361,6 +363,7 @@ TEST_F(OfflineDownloadWindow, DownLoadRefusalsSendNothing)
         {"Device can't download!", [] { offLineDownLoad_isOn_Falg = 0; }, nullptr},
         {"Out of range!", [] { sim().set("storage", "64K"); }, nullptr},
         {"usb busy", [this] { ASSERT_FALSE(changes.claim_for_command()); }, "fail.wav"},
+        {"The buffer holds no data: load a file or read a chip first !", [] { app::note_buffer_blanked(); }, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
@@ -386,6 +389,20 @@ TEST_F(OfflineDownloadWindow, DownLoadRefusalsSendNothing)
         EXPECT_EQ(played_names, sounds);
         offLineDownLoad_isOn_Falg = 1;
     }
+    EXPECT_EQ(log.back(), (log_line{log_colour::ng, "The buffer holds no data: load a file or read a chip first !"}));
+
+    // Without its program and verify steps the stand-alone job needs no image.
+    sim().set("storage", "256M");
+    asker.on_modal = [&](QDialog& window) {
+        ASSERT_TRUE(changes.apply([] {
+            wusb.offline_steps()[step_program] = 0;
+            wusb.offline_steps()[step_verify] = 0;
+        }).done());
+        control<QPushButton>(window, "download")->click();
+        auto* line = control<QLabel>(window, "status");
+        EXPECT_TRUE(pump_until([&] { return line->text().contains(QStringLiteral("DownLoad file")); }));
+    };
+    open_offline_download(services, {});
 }
 
 TEST_F(OfflineDownloadWindow, ConfigAndSerialNumberButtonsOpenTheirWindows)
