@@ -27,7 +27,10 @@ protected:
         write_blank(file("chip.bin"), chip_size);
         start_engine();
         // The chip is blank but for one byte, which no image here holds.
-        ASSERT_TRUE(changes.apply([] { UserBuff[data_at] = 0; }).done());
+        ASSERT_TRUE(changes.edit_image([] {
+            UserBuff[data_at] = 0;
+            return true;
+        }).done());
         run(cmd_program);
         ASSERT_EQ(finished->result, 0u);
     }
@@ -59,11 +62,17 @@ TEST_F(WindowVerify, ComparesWhatTheBufferHolds)
          [&] {
              run(cmd_read);
              ASSERT_EQ(finished->result, 0u);
-             ASSERT_TRUE(changes.apply([] { UserBuff[data_at] = 0xFF; }).done());
+             ASSERT_TRUE(changes.edit_image([] {
+                 UserBuff[data_at] = 0xFF;
+                 return true;
+             }).done());
          },
          data_at + 1},
         {"a project", [&] { ASSERT_TRUE(changes.open_project(file("blank.V5P")).view.loaded); }, data_at + 1},
-        {"a blank buffer after a device change", [&] { ASSERT_TRUE(changes.keep_device().done()); }, data_at + 1},
+        {"a blank buffer after a device change",
+         [&] { ASSERT_TRUE(changes.choose_device(device(small_chip)).done()); }, data_at + 1},
+        {"a look at the device list, which leaves the 4 KiB file loaded",
+         [&] { ASSERT_TRUE(changes.keep_device().done()); }, 0},
         {"a failed load, which leaves the 4 KiB file loaded",
          [&] { changes.load_image(file("missing.bin"), filter_bin); }, 0},
     };
