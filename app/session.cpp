@@ -9,6 +9,7 @@
 #include "engine/job_lock.h"
 #include "engine/texts.h"
 #include "engine/usb_send.h"
+#include "engine/verify_extent.h"
 
 namespace vnt::app {
 
@@ -80,8 +81,10 @@ session_outcome<bool> session::edit_image(const std::function<bool()>& change)
 {
     return guarded<bool>([&] {
         const bool changed = change();
-        if (changed)
+        if (changed) {
             note_buffer_edited();
+            set_verify_extent(std::nullopt);  // an edit is no longer the file as loaded
+        }
         return changed;
     });
 }

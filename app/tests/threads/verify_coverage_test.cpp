@@ -68,6 +68,14 @@ TEST_F(WindowVerify, ComparesWhatTheBufferHolds)
              }).done());
          },
          data_at + 1},
+        {"the 4 KiB file, then edited by hand",
+         [&] {
+             ASSERT_TRUE(changes.edit_image([] {
+                 UserBuff[0] = 0xFF;  // what the chip holds there
+                 return true;
+             }).done());
+         },
+         data_at + 1},
         {"a project", [&] { ASSERT_TRUE(changes.open_project(file("blank.V5P")).view.loaded); }, data_at + 1},
         {"a blank buffer after a device change",
          [&] { ASSERT_TRUE(changes.choose_device(device(small_chip)).done()); }, data_at + 1},
