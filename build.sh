@@ -22,7 +22,7 @@ packages=(
     fonts-wqy-microhei bash-completion
 )
 # Only the package command needs these.
-package_tools=(dpkg-dev fakeroot file help2man lintian desktop-file-utils appstream)
+package_tools=(dpkg-dev fakeroot file help2man lintian desktop-file-utils appstream libxml2-utils polkitd)
 
 ensure_packages() {
     local missing=() p

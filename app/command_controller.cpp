@@ -10,6 +10,7 @@
 #include "engine/question_relay.h"
 #include "engine/texts.h"
 #include "engine/usb_send.h"
+#include "engine/verify_extent.h"
 #include "files/image_rules.h"
 
 namespace vnt::app {
@@ -75,8 +76,10 @@ std::optional<log_line> command_controller::show_programmer_info()
 {
     return run_exchange(
         [this]() -> exchange_result {
-            return [this, lines = programmer_info_lines()] {
-                exchange_lines_.insert(exchange_lines_.end(), lines.begin(), lines.end());
+            return [this, info = read_programmer_info()] {
+                exchange_lines_.insert(exchange_lines_.end(), info.lines.begin(), info.lines.end());
+                if (!info.failure.empty())
+                    exchange_lines_.push_back({log_colour::ng, info.failure});
             };
         },
         false);
@@ -105,6 +108,9 @@ controller_news command_controller::news()
 void command_controller::end_of_command(const finished_command& done, controller_news& news)
 {
     news.finished = done;
+    // Even a read that failed half-way has replaced the buffer's content.
+    if (done.code == cmd_read)
+        set_verify_extent(std::nullopt);
     if (done.code == cmd_read && done.result == 0)
         news.buffer_sum_text = userDataCheckSum();
     if (done.code == cmd_auto && !mass_production_) {

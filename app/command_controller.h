@@ -60,8 +60,8 @@ public:
     // changes refused until its result is delivered. A refusal comes back at
     // once ("usb busy Sending!" while another exchange runs).
     std::optional<log_line> run_exchange(exchange_job job, bool uses_job);
-    // The double-click on the log: the programmer's versions and memory, or
-    // the status refusal, come with the news.
+    // The double-click on the log: the programmer's versions and memory, the
+    // status refusal, or why the reply holds no version, come with the news.
     std::optional<log_line> show_programmer_info();
     // True while an exchange runs on the helper: the window shows it is busy.
     bool busy() const { return exchanges_.busy(); }

@@ -8,7 +8,7 @@
 namespace vnt::app {
 
 struct data_file_fields {
-    std::string data_file;      // the full path; empty when no file (or a failed one) fills the buffer
+    std::string data_file;      // the full path; empty when no file fills the buffer
     std::string file_sum_text;  // checksum text, empty with it
 };
 

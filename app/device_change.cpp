@@ -7,13 +7,14 @@
 #include "core/byte_text.h"
 #include "core/database.h"
 #include "core/device_record_check.h"
-#include "core/file_replacement.h"
 #include "core/device_text.h"
+#include "core/file_save/hidden_save_file.h"
 #include "core/globals.h"
 #include "core/huge_pages.h"
 #include "core/job_fill.h"
 #include "core/load_messages.h"
 #include "engine/engine_state.h"
+#include "engine/verify_extent.h"
 #include "features/config_names.h"
 #include "features/config_section.h"
 #include "features/nand_tables.h"
@@ -74,9 +75,11 @@ void fill_job(device_view& view)
 // The image buffer of a new chip: blank, the security-register area as the
 // clear-buffer option says. Verify compares whole transfer blocks, so the
 // bytes after a small chip up to the end of its last block are blank too;
-// otherwise they would hold whatever an earlier chip left there.
+// otherwise they would hold whatever an earlier chip left there. A blank
+// buffer holds no file: a Verify compares the whole chip.
 void clear_chip_image()
 {
+    set_verify_extent(std::nullopt);
     const std::size_t cleared = clear_image_buffer();
     const std::uint64_t chip = wusb.chip_size();
     const std::uint64_t kept = wusb.secreg_on() == 1 ? chip + wusb.secreg_size() : chip;
@@ -147,7 +150,8 @@ startup_view start_up()
     // of chip: on huge pages a first write faults once per 2 MiB, not per 4 KiB.
     prefer_huge_pages(UserBuff);
     clear_device_buffer();
-    remove_stray_save_files(app_file_path(device_file_relative));
+    // A save of the database that a crash cut short may have left its new content.
+    remove_stray_save_files(app_file_path(device_file_relative).parent_path());
     if (LoadDeviceFile() == 0) {
         // The language is kept in the database, so it is not known yet.
         start.device.log = {{log_colour::ng, std::string(device_file_load_error.en)},
@@ -209,6 +213,8 @@ project_view open_project_file(const std::filesystem::path& path)
     project_view project;
     project_open_result opened = open_project(path);
     project.loaded = opened.loaded;
+    if (opened.loaded)
+        set_verify_extent(std::nullopt);  // a project's image is the whole chip
     device_view& view = project.device;
     if (!opened.loaded || !opened.companions_loaded) {
         view.log = std::move(opened.log);

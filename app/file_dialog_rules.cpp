@@ -1,6 +1,10 @@
 #include "app/file_dialog_rules.h"
 
 #include "core/app_dir.h"
+#include "core/globals.h"
+#include "core/printable_text.h"
+#include "core/save_failure_text.h"
+#include "engine/texts.h"
 #include "files/image_commands.h"
 #include "files/project_file.h"
 
@@ -10,6 +14,9 @@ namespace {
 constexpr std::string_view open_title = "open ";
 constexpr std::string_view save_title = "Save";
 constexpr std::string_view project_extension = ".V5P";
+
+constexpr bi_text folder_not_kept{"The folder name cannot be kept in ", "文件夹名无法保存到 "};
+constexpr bi_text settings_not_written{"cannot write the settings file ", "无法写入设置文件 "};
 
 const char* folder_key(file_kind kind)
 {
@@ -88,8 +95,10 @@ std::string keep_last_folder(file_kind kind, const std::filesystem::path& chosen
     if (!settings)
         return error;
     if (!remember_folder(*settings, kind, chosen))
-        return "The folder name cannot be kept in " + settings_path().string();
-    return save_settings(*settings, settings_path());
+        return std::string(pick(folder_not_kept)) + printable(settings_path().string());
+    if (const auto failure = save_settings(*settings, settings_path()))
+        return std::string(pick(settings_not_written)) + save_failure_text(*failure, wusb.chinese());
+    return {};
 }
 
 }  // namespace vnt::app

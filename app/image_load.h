@@ -14,10 +14,11 @@ struct image_view {
     bool security_switched_off = false;
 };
 
-// Loads the file into the image buffer. A file that does not reach the end
-// of the security-register area brings no data for the registers: the area
-// is switched off, so that programming cannot overwrite them with a blank
-// buffer; the operator may switch it on again.
+// Loads the file into the image buffer; a file that is refused changes
+// nothing. A file that does not reach the end of the security-register area
+// brings no data for the registers: the area is switched off, so that
+// programming cannot overwrite them with a blank buffer; the operator may
+// switch it on again.
 image_view load_image_file(const std::filesystem::path& path, int filter);
 
 }  // namespace vnt::app

@@ -6,6 +6,8 @@
 #include <memory>
 #include <unistd.h>
 
+#include "core/printable_text.h"
+
 namespace vnt::app {
 namespace {
 
@@ -68,11 +70,11 @@ std::optional<std::string> production_log::append(const production_record& recor
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (error)
-        return "cannot create " + folder_.string() + ": " + error.message();
+        return "cannot create " + printable(folder_.string()) + ": " + error.message();
     const std::filesystem::path path = file_for(record.local_time);
     const std::unique_ptr<std::FILE, file_closer> file(std::fopen(path.c_str(), "ab"));
     if (!file)
-        return "cannot open " + path.string() + ": " + std::strerror(errno);
+        return "cannot open " + printable(path.string()) + ": " + std::strerror(errno);
     std::string text;
     if (std::fseek(file.get(), 0, SEEK_END) == 0 && std::ftell(file.get()) == 0)
         text = std::string(production_log_header) + "\r\n";
@@ -80,7 +82,7 @@ std::optional<std::string> production_log::append(const production_record& recor
     // On the disk before the next chip is started.
     if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() || std::fflush(file.get()) != 0 ||
         ::fsync(::fileno(file.get())) != 0)
-        return "cannot write " + path.string() + ": " + std::strerror(errno);
+        return "cannot write " + printable(path.string()) + ": " + std::strerror(errno);
     return std::nullopt;
 }
 

@@ -8,7 +8,8 @@
 #include <sstream>
 #include <utility>
 
-#include "core/database.h"
+#include "core/file_save/file_replacement.h"
+#include "core/printable_text.h"
 
 namespace vnt {
 namespace {
@@ -112,7 +113,7 @@ std::optional<settings_file> load_settings(const std::filesystem::path& file, st
         return settings_file{};
     }
     const auto unreadable = [&] {
-        error = "cannot read " + file.string();
+        error = "cannot read " + printable(file.string());
         return std::nullopt;
     };
     if (!std::filesystem::is_regular_file(file, code)) {
@@ -126,15 +127,11 @@ std::optional<settings_file> load_settings(const std::filesystem::path& file, st
     return settings_file::parse(content);
 }
 
-std::string save_settings(const settings_file& settings, const std::filesystem::path& file)
+std::optional<save_failure> save_settings(const settings_file& settings, const std::filesystem::path& file)
 {
-    const std::string text = settings.text();
-    const auto bytes = std::as_bytes(std::span(text));
-    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    if (SaveFile(file, data) != 0) {
-        return "cannot write " + file.string();
-    }
-    return {};
+    file_replacement replacement(file);
+    replacement.write(settings.text());
+    return replacement.commit();
 }
 
 }  // namespace vnt

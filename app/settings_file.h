@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_save/save_failure.h"
+
 namespace vnt {
 
 inline constexpr char settings_file_relative[] = "vnt561.conf";
@@ -58,8 +60,8 @@ private:
 // exists but cannot be read, with the reason in `error`.
 std::optional<settings_file> load_settings(const std::filesystem::path& file, std::string& error);
 
-// Writes the file through a temporary file and a rename, so a failed write
-// leaves the previous file whole. Returns the reason of a failure, empty on success.
-std::string save_settings(const settings_file& settings, const std::filesystem::path& file);
+// Replaces the file (file_replacement), so a failed write leaves the
+// previous file whole. Nothing when saved, otherwise why not.
+std::optional<save_failure> save_settings(const settings_file& settings, const std::filesystem::path& file);
 
 }  // namespace vnt

@@ -1,29 +1,29 @@
-// Checks on a downloaded software-update package before anything installs
-// it: a Debian package, carrying a detached Ed25519 signature made with our
-// signing key, and the installer hand-off as an argument list.
+// The installation of a software-update package the window downloaded and
+// checked: one pkexec call of our privileged update helper, which checks its
+// own copy again and installs only that. The package checks themselves are
+// the helper's (update_helper/package_check.h).
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "update_helper/package_check.h"
+
 namespace vnt {
 
-inline constexpr char signature_suffix[] = ".sig";
-// Where the public half of the signing key lies in the installed data tree.
-inline constexpr char update_key_relative[] = "update/vnt561-update-key.pem";
+// The helper program's name in the package's libexec folder.
+inline constexpr char update_helper_name[] = "vnt561-update-helper";
 
-// Why the package must not be installed; empty when its signature (the 64
-// raw bytes of an Ed25519 signature over the whole file) verifies with the
-// PEM public key and the file is a Debian package.
-std::string package_problem(const std::filesystem::path& package, const std::filesystem::path& signature,
-                            const std::filesystem::path& public_key);
+// The one privileged call, as an argument list (never a shell string): the
+// helper resolved to its real file, the package and its signature by
+// absolute paths, since pkexec runs the helper in root's home folder.
+std::vector<std::string> update_helper_arguments(const std::filesystem::path& resolved_helper,
+                                                 const std::filesystem::path& package,
+                                                 const std::filesystem::path& signature);
 
-// The one privileged call installing `package_file`, run in the folder it
-// lies in (apt-get takes a local package only as a path, hence "./").
-std::vector<std::string> package_install_arguments(const std::filesystem::path& package_file);
-
-// The command an administrator can run by hand, quoted for a shell.
-std::string manual_install_command(const std::filesystem::path& package);
+// The same call for an administrator to run by hand, quoted for a shell.
+std::string manual_install_command(const std::filesystem::path& resolved_helper, const std::filesystem::path& package,
+                                   const std::filesystem::path& signature);
 
 }  // namespace vnt

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "app/device_change.h"
+#include "app/settings_store.h"
 #include "cli/cli_options.h"
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
@@ -16,6 +17,7 @@
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/globals.h"
+#include "core/printable_text.h"
 #include "core/stop_request.h"
 #include "link/transport.h"
 #include "link/usb_binding.h"
@@ -37,7 +39,7 @@ void report_stop(const app::device_view& view, terminal& out)
 {
     out.error_lines(view.log);
     if (!view.failed_file.empty())
-        out.error(txt::say(txt::cannot_load_file) + view.failed_file.string());
+        out.error(txt::say(txt::cannot_load_file) + printable(view.failed_file.string()));
 }
 
 bool select_named_device(app::session& changes, const std::string& name, terminal& out)
@@ -62,7 +64,7 @@ bool select_named_device(app::session& changes, const std::string& name, termina
 // reader found; in both languages while the database's language is unknown.
 void report_data_failure(terminal& out)
 {
-    const std::string folder = app_dir().string();
+    const std::string folder = printable(app_dir().string());
     const bi_text* fault = device_file_load_fault();
     if (fault == nullptr) {
         out.error(txt::say(txt::cannot_load_data) + folder);
@@ -123,6 +125,8 @@ int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock&
         return exit_usage;
     }
     const auto& opts = std::get<options>(parsed);
+    if (image_to_standard_output(opts))
+        out.keep_output_for_data();
     if (opts.help) {
         out.write(help_text());
         return exit_ok;
@@ -142,8 +146,8 @@ int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock&
     if (!status)
         return exit_failed;
     // As closing the window does: the selection and the settings persist.
-    if (SaveDeviceFile() != 0)
-        out.error(txt::say(txt::settings_not_stored));
+    if (const auto failure = app::store_settings())
+        out.error(*failure);
     return *status;
 }
 

@@ -26,13 +26,15 @@ constexpr std::array<std::pair<std::string_view, id_answer>, 3> id_answers{
 constexpr std::array<std::pair<std::string_view, pins_answer>, 3> pins_answers{
     {{"retest", pins_answer::retest}, {"cancel", pins_answer::cancel}, {"ignore", pins_answer::ignore}}};
 constexpr std::array<std::pair<std::string_view, bool>, 2> yes_no{{{"yes", true}, {"no", false}}};
+constexpr std::array<std::pair<std::string_view, bool>, 2> on_off{{{"on", true}, {"off", false}}};
 constexpr std::array<std::pair<std::string_view, std::uint8_t>, 2> languages{{{"en", 0}, {"zh", 1}}};
 
 constexpr std::array<std::string_view, app::auto_item_count> step_names{"erase",  "blank",  "program",
                                                                         "verify", "config", "secreg"};
 
-constexpr std::array<std::string_view, 8> value_options{
-    "--app-dir", "--device", "--libusb", "--lang", "--on-id-mismatch", "--on-pins", "--update", "--steps"};
+constexpr std::array<std::string_view, 9> value_options{"--app-dir", "--device",    "--libusb", "--lang",
+                                                        "--on-id-mismatch", "--on-pins", "--pin-check",
+                                                        "--update",  "--steps"};
 
 bool takes_value(std::string_view name) { return std::ranges::find(value_options, name) != value_options.end(); }
 
@@ -63,6 +65,18 @@ std::optional<std::string> set_choice(T& target, std::string_view name, std::str
     }
     target = *c;
     return std::nullopt;
+}
+
+// The same for an option whose absence means "as stored".
+template <typename T, std::size_t N>
+std::optional<std::string> set_choice(std::optional<T>& target, std::string_view name, std::string_view value,
+                                      const std::array<std::pair<std::string_view, T>, N>& table)
+{
+    T chosen{};
+    auto error = set_choice(chosen, name, value, table);
+    if (!error)
+        target = chosen;
+    return error;
 }
 
 // "erase,program,..." as the chosen Auto items.
@@ -100,13 +114,8 @@ std::optional<std::string> apply_value(options& o, std::string_view name, std::s
             o.libusb = std::string(value);
         return std::nullopt;
     }
-    if (name == "--lang") {
-        std::uint8_t language = 0;
-        auto error = set_choice(language, name, value, languages);
-        if (!error)
-            o.language = language;
-        return error;
-    }
+    if (name == "--lang")
+        return set_choice(o.language, name, value, languages);
     if (name == "--steps") {
         auto steps = parse_steps(value);
         if (auto* why = std::get_if<std::string>(&steps))
@@ -118,6 +127,8 @@ std::optional<std::string> apply_value(options& o, std::string_view name, std::s
         return set_choice(o.on_id_mismatch, name, value, id_answers);
     if (name == "--on-pins")
         return set_choice(o.on_pins, name, value, pins_answers);
+    if (name == "--pin-check")
+        return set_choice(o.pin_check, name, value, on_off);
     return set_choice(o.update, name, value, yes_no);
 }
 
@@ -143,6 +154,11 @@ std::optional<std::string> check_command(const options& o)
 }
 
 }  // namespace
+
+bool image_to_standard_output(const options& opts)
+{
+    return opts.command == "read" && opts.arguments.size() == 1 && opts.arguments[0] == "-";
+}
 
 std::string_view step_name(app::auto_item item) { return step_names[static_cast<std::size_t>(item)]; }
 

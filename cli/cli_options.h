@@ -24,6 +24,7 @@ struct options {
     std::string libusb;
     id_answer on_id_mismatch = id_answer::end;
     pins_answer on_pins = pins_answer::cancel;
+    std::optional<bool> pin_check;  // the pin test before chip commands for this run; nothing: the stored option
     bool update = false;
     std::optional<app::item_choice> steps;  // the Auto items for this run; nothing: the chip's defaults
     bool help = false;
@@ -31,6 +32,9 @@ struct options {
     std::string command;
     std::vector<std::string> arguments;
 };
+
+// "read -": the image goes to standard output.
+bool image_to_standard_output(const options& opts);
 
 // The name of an Auto item in --steps.
 std::string_view step_name(app::auto_item item);

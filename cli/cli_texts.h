@@ -27,15 +27,15 @@ inline constexpr bi_text image_too_big{"the image does not fit the chip and its 
                                        "镜像超出芯片及安全寄存器的容量，未发送任何命令: "};
 inline constexpr bi_text cannot_save{"cannot save the image in ", "无法保存镜像到 "};
 inline constexpr bi_text saved_in{"saved in ", "已保存到 "};
+inline constexpr bi_text cannot_send_image{"cannot write the image to standard output: ", "无法将镜像写到标准输出: "};
+inline constexpr bi_text image_sent{"the image went to standard output", "镜像已写到标准输出"};
 inline constexpr bi_text cannot_write{"cannot write ", "无法写入 "};
 inline constexpr bi_text cannot_read{"cannot read ", "无法读取 "};
 inline constexpr bi_text secreg_file_size{"the security-register file holds {} bytes; the chip's registers hold {}",
                                           "安全寄存器文件为 {} 字节，芯片的安全寄存器为 {} 字节"};
 
 // Chip checks.
-inline constexpr bi_text read_id{"Read chip ID: ", "读芯片ID: "};
-inline constexpr bi_text library_id{", Librarb chip ID: ", ", 芯片库ID: "};
-inline constexpr bi_text no_chip{"no chip in the socket", "插座中没有芯片"};
+using vnt::txt::no_chip;
 inline constexpr bi_text no_id{"no chip ID could be read: the socket is empty or a pin has no contact",
                                "无法读取芯片ID: 插座中没有芯片或引脚未接触"};
 inline constexpr bi_text pin_map{"pin map: ", "引脚图: "};
@@ -49,9 +49,11 @@ inline constexpr bi_text security_registers{"security registers", "安全寄存�
 
 // Results of the chip commands.
 inline constexpr bi_text result{"result: ", "结果: "};
+inline constexpr bi_text not_as_programmed{
+    "programmed, but the verify after it failed (a chip not erased first keeps its old data): ",
+    "已编程，但随后的校验失败（未先擦除的芯片会保留原有数据）: "};
 inline constexpr bi_text registers{"registers: ", "寄存器: "};
 inline constexpr bi_text uid{"UID: ", "UID: "};
-inline constexpr bi_text no_version{"the programmer did not answer the version query", "编程器没有回应版本查询"};
 inline constexpr bi_text file_checksum{"File checksum: ", "文件校验和: "};
 
 // Operator answers given on the command line.
@@ -66,14 +68,9 @@ inline constexpr bi_text several_devices_named{"more than one device named '{}'"
 inline constexpr bi_text candidates{"; candidates:", "；可选:"};
 inline constexpr bi_text cannot_load_file{"cannot load ", "无法加载 "};
 inline constexpr bi_text no_device_contains{"no device name contains '{}'", "没有名称包含 '{}' 的器件"};
-inline constexpr bi_text settings_not_stored{"cannot store the settings in the device database",
-                                             "无法将设置保存到器件数据库"};
 
 // The end of a run.
 inline constexpr bi_text interrupted{"interrupted", "已中断"};
-
-// "Read chip ID: <read>, Librarb chip ID: <database>" with both as decToHex text.
-std::string id_pair_text(std::uint32_t read, std::uint32_t database);
 
 // Why a named file cannot be used.
 bi_text file_problem_text(file_problem problem);

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <system_error>
 
 #include "app/chip_detection.h"
 #include "app/device_catalog.h"
 #include "app/image_load.h"
+#include "app/models/pin_view.h"
 #include "cli/cli_texts.h"
 #include "cli/exit_status.h"
 #include "cli/session.h"
@@ -16,6 +20,9 @@
 #include "core/device_text.h"
 #include "core/globals.h"
 #include "core/hex_text.h"
+#include "core/printable_text.h"
+#include "core/save_failure_text.h"
+#include "core/socket_pins.h"
 #include "core/stop_request.h"
 #include "engine/engine_state.h"
 #include "engine/failure_cause.h"
@@ -31,8 +38,6 @@
 namespace vnt::cli {
 
 namespace {
-
-constexpr std::uint8_t all_pins = 0xFF;
 
 struct context {
     const options& opts;
@@ -98,7 +103,7 @@ bool load_image(context& c)
 {
     const std::string& name = c.opts.arguments[0];
     if (const auto problem = image_source_problem(name); problem != file_problem::none) {
-        c.out.error(txt::say(txt::cannot_load) + name + ": " + txt::say(txt::file_problem_text(problem)));
+        c.out.error(txt::say(txt::cannot_load) + printable(name) + ": " + txt::say(txt::file_problem_text(problem)));
         return false;
     }
     const auto outcome = c.link->changes().load_image(name, filter_all);
@@ -109,13 +114,11 @@ bool load_image(context& c)
     const auto& loaded = outcome.view.file;
     c.out.print(loaded.log);
     if (!loaded.loaded) {
-        c.out.error(txt::say(txt::cannot_load) + name);
+        c.out.error(txt::say(loaded.fits ? txt::cannot_load : txt::image_too_big) + printable(name));
         return false;
     }
     c.out.print({log_colour::info, txt::say(txt::file_checksum) + loaded.file_sum_text});
-    if (!loaded.fits)
-        c.out.error(txt::say(txt::image_too_big) + name);
-    return loaded.fits && apply_steps(c);
+    return apply_steps(c);
 }
 
 // Refuses a target the image cannot be saved in before the chip is read.
@@ -123,7 +126,7 @@ bool can_save_in(context& c, const std::string& name)
 {
     const auto problem = save_target_problem(name);
     if (problem != file_problem::none)
-        c.out.error(txt::say(txt::cannot_save) + name + ": " + txt::say(txt::file_problem_text(problem)));
+        c.out.error(txt::say(txt::cannot_save) + printable(name) + ": " + txt::say(txt::file_problem_text(problem)));
     return problem == file_problem::none;
 }
 
@@ -131,16 +134,33 @@ void report_saved(context& c, const std::filesystem::path& path)
 {
     std::error_code ec;
     const auto final_path = std::filesystem::absolute(path, ec);
-    c.out.print({log_colour::info, txt::say(txt::saved_in) + (ec ? path : final_path).string()});
+    c.out.print({log_colour::info, txt::say(txt::saved_in) + printable((ec ? path : final_path).string())});
+}
+
+// "read -": the image is all that goes to standard output; a failed write,
+// a closed pipe included, fails the save.
+int send_image(context& c)
+{
+    const auto image = saved_image();
+    std::FILE* data = c.out.data_output();
+    errno = 0;
+    if (std::fwrite(image.data(), 1, image.size(), data) != image.size() || std::fflush(data) != 0) {
+        c.out.error(txt::say(txt::cannot_send_image) + std::generic_category().message(errno != 0 ? errno : EIO));
+        return exit_failed;
+    }
+    c.out.print({log_colour::info, txt::say(txt::image_sent)});
+    return exit_ok;
 }
 
 int save_image(context& c)
 {
     const std::string& name = c.opts.arguments[0];
+    if (image_to_standard_output(c.opts))
+        return send_image(c);
     const auto saved = save_image_file(name, has_hex_ending(name));
     c.out.print(saved.log);
-    if (!saved.saved) {
-        c.out.error(txt::say(txt::cannot_save) + name);
+    if (saved.failure) {
+        c.out.error(txt::say(txt::cannot_save) + save_failure_text(*saved.failure, wusb.chinese()));
         return exit_failed;
     }
     report_saved(c, saved.path);
@@ -148,6 +168,20 @@ int save_image(context& c)
 }
 
 int chip_command(context& c, std::uint32_t code) { return finish(c, c.link->run(code, true)); }
+
+// The programmer taking every block proves nothing about what the chip
+// holds (flash only clears bits): programming passes when a verify of every
+// byte the file covers passes after it. The programmer already has the job.
+int program_and_verify(context& c)
+{
+    const int status = chip_command(c, cmd_program);
+    if (status != exit_ok)
+        return status;
+    const int verified = finish(c, c.link->run(cmd_verify, false));
+    if (verified != exit_ok)
+        c.out.error(txt::say(txt::not_as_programmed) + printable(c.opts.arguments[0]));
+    return verified;
+}
 
 // The automatic sequence posts no detail line for a verify failure; the
 // command line shows it, as a single verify does.
@@ -184,30 +218,26 @@ int write_config(context& c)
     return set ? chip_command(c, cmd_write_config) : exit_failed;
 }
 
-// The socket pin numbers of the bits clear in `map`, as the pin dialog's view
-// of the chip's package numbers them.
-std::string pins_without_contact(std::uint8_t map)
+using job_switch = void (wusb_def::*)(std::uint8_t);
+
+// Runs `run` with one of the job block's switches set to `value`, then puts
+// back what it was.
+int with_switch(context& c, std::uint8_t (wusb_def::*get)() const, job_switch set, std::uint8_t value,
+                const std::function<int()>& run)
 {
-    constexpr std::array<int, 8> sop16_pins{7, 8, 9, 10, 15, 16, 1, 2};
-    const bool sop16 = devi.chip_type() == chip_spi_nor && devi.pin_count() == 16;
-    std::string pins;
-    for (std::size_t bit = 0; bit < 8; ++bit)
-        if ((map >> bit & 1) == 0)
-            pins += (pins.empty() ? "" : ", ") + std::to_string(sop16 ? sop16_pins[bit] : static_cast<int>(bit) + 1);
-    return pins;
+    const std::uint8_t before = (wusb.*get)();
+    if (!change_job(c, [&] { (wusb.*set)(value); }))
+        return exit_failed;
+    const int status = run();
+    change_job(c, [&] { (wusb.*set)(before); });
+    return status;
 }
 
 // Runs `code` with one of the job block's switches on for the run: the engine
 // sends the pin test, the ID command or the UID command only when it is.
-int with_check_on(context& c, std::uint32_t code, std::uint8_t (wusb_def::*get)() const,
-                  void (wusb_def::*set)(std::uint8_t))
+int with_check_on(context& c, std::uint32_t code, std::uint8_t (wusb_def::*get)() const, job_switch set)
 {
-    const std::uint8_t before = (wusb.*get)();
-    if (!change_job(c, [&] { (wusb.*set)(1); }))
-        return exit_failed;
-    const int status = chip_command(c, code);
-    change_job(c, [&] { (wusb.*set)(before); });
-    return status;
+    return with_switch(c, get, set, 1, [&] { return chip_command(c, code); });
 }
 
 // Passes only when every pin makes contact.
@@ -217,17 +247,18 @@ int read_pins(context& c)
     if (status != exit_ok)
         return status;
     const std::uint8_t map = last_pin_map;
-    c.out.print({map == all_pins ? log_colour::ok : log_colour::ng, txt::say(txt::pin_map) + decTo2Hex(map)});
-    if (map == all_pins)
+    c.out.print({map == all_pins_contact ? log_colour::ok : log_colour::ng, txt::say(txt::pin_map) + decTo2Hex(map)});
+    if (map == all_pins_contact)
         return exit_ok;
-    // Only the ground pin answers from an empty socket.
-    const std::uint8_t empty_socket = devi.chip_type() == chip_microwire_eeprom ? 0x10 : 0x08;
-    c.out.print({log_colour::ng, map == empty_socket ? txt::say(txt::no_chip)
-                                                     : txt::say(txt::pins_open) + pins_without_contact(map)});
+    c.out.print({log_colour::ng, map == empty_socket_map(devi.chip_type())
+                                     ? txt::say(txt::no_chip)
+                                     : txt::say(txt::pins_open) +
+                                           pins_without_contact(devi.chip_type(), devi.pin_count(), map)});
     return exit_failed;
 }
 
-// Passes only when the chip answers with the database's ID.
+// Passes only when the chip answers with the database's ID; the end of the
+// command has shown both IDs.
 int read_id(context& c)
 {
     const int status = with_check_on(c, cmd_read_id, &wusb_def::check_id, &wusb_def::set_check_id);
@@ -235,7 +266,6 @@ int read_id(context& c)
         return status;
     const std::uint32_t read = last_read_chip_id;
     const bool matches = chip_id_matches(devi.chip_type(), devi.chip_id(), read);
-    c.out.print({matches ? log_colour::ok : log_colour::ng, txt::id_pair_text(read, devi.chip_id())});
     if (read == no_chip_id)
         c.out.print({log_colour::ng, txt::say(txt::no_id)});
     return matches ? exit_ok : exit_failed;
@@ -256,8 +286,8 @@ int read_secreg(context& c)
     const int status = chip_command(c, cmd_read_secreg);
     if (status != exit_ok || c.opts.arguments.empty())
         return status;
-    if (!write_bin_file(c.opts.arguments[0], secreg_image())) {
-        c.out.error(txt::say(txt::cannot_write) + c.opts.arguments[0]);
+    if (const auto failure = write_bin_file(c.opts.arguments[0], secreg_image())) {
+        c.out.error(txt::say(txt::cannot_write) + save_failure_text(*failure, wusb.chinese()));
         return exit_failed;
     }
     report_saved(c, c.opts.arguments[0]);
@@ -273,7 +303,7 @@ bool load_secreg_file(context& c)
     const std::string& name = c.opts.arguments[0];
     const auto image = secreg_image();
     if (const auto problem = image_source_problem(name); problem != file_problem::none) {
-        c.out.error(txt::say(txt::cannot_read) + name + ": " + txt::say(txt::file_problem_text(problem)));
+        c.out.error(txt::say(txt::cannot_read) + printable(name) + ": " + txt::say(txt::file_problem_text(problem)));
         return false;
     }
     std::error_code ec;
@@ -284,7 +314,7 @@ bool load_secreg_file(context& c)
     }
     const auto read = read_bin_file(name, image);
     if (read.length != image.size() || read.clipped) {
-        c.out.error(txt::say(txt::cannot_read) + name);
+        c.out.error(txt::say(txt::cannot_read) + printable(name));
         return false;
     }
     return true;
@@ -322,11 +352,11 @@ int offline_check(context& c) { return finish(c, c.link->run(cmd_offline_check, 
 
 int info(context& c)
 {
-    const auto lines = programmer_info_lines();
-    c.out.print(lines);
-    if (lines.empty())
-        c.out.error(txt::say(txt::no_version));
-    return lines.size() > 1 ? exit_ok : exit_failed;
+    const auto info = read_programmer_info();
+    c.out.print(info.lines);
+    if (!info.failure.empty())
+        c.out.error(info.failure);
+    return info.answered ? exit_ok : exit_failed;
 }
 
 std::string padded(std::string text, std::size_t width)
@@ -378,7 +408,7 @@ handler run_code(std::uint32_t code)
     return [code](context& c) { return chip_command(c, code); };
 }
 
-bool can_save_chip(context& c) { return can_save_in(c, c.opts.arguments[0]); }
+bool can_save_chip(context& c) { return image_to_standard_output(c.opts) || can_save_in(c, c.opts.arguments[0]); }
 
 const std::map<std::string, programmer_command, std::less<>>& programmer_commands()
 {
@@ -388,7 +418,7 @@ const std::map<std::string, programmer_command, std::less<>>& programmer_command
         {"read", {can_save_chip, read_chip}},
         {"erase", {nullptr, run_code(cmd_erase)}},
         {"blank", {nullptr, run_code(cmd_blank)}},
-        {"program", {load_image, run_code(cmd_program)}},
+        {"program", {load_image, program_and_verify}},
         {"verify", {load_image, run_code(cmd_verify)}},
         {"auto", {load_image, auto_sequence}},
         {"read-config", {nullptr, read_config, lacks_config}},
@@ -435,7 +465,10 @@ int run_command(const options& opts, terminal& out, session& link)
         out.error(txt::say(txt::no_programmer) + link.why_not_connected());
         return exit_failed;
     }
-    return steps.run(c);
+    if (!opts.pin_check)
+        return steps.run(c);
+    return with_switch(c, &wusb_def::check_pins, &wusb_def::set_check_pins, *opts.pin_check ? 1 : 0,
+                       [&] { return steps.run(c); });
 }
 
 }  // namespace vnt::cli

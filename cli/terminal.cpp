@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/help_text.h"
+#include "core/printable_text.h"
 
 namespace vnt::cli {
 
@@ -40,10 +41,13 @@ terminal::terminal(std::FILE* out, std::FILE* err)
 void terminal::put(std::FILE* stream, bool colour, const log_line& line)
 {
     end_progress();
+    if (std::ferror(stream) != 0)
+        return;
+    const std::string text = printable(line.text, line_breaks::kept);
     if (colour)
-        std::fprintf(stream, "%s%s\033[0m\n", colour_code(line.colour), line.text.c_str());
+        std::fprintf(stream, "%s%s\033[0m\n", colour_code(line.colour), text.c_str());
     else
-        std::fprintf(stream, "%s\n", line.text.c_str());
+        std::fprintf(stream, "%s\n", text.c_str());
     std::fflush(stream);
 }
 
@@ -74,9 +78,16 @@ void terminal::error_lines(const log_lines& lines)
         error_line(l);
 }
 
+void terminal::keep_output_for_data()
+{
+    data_ = out_;
+    out_ = err_;
+    out_colour_ = err_colour_;
+}
+
 void terminal::progress(std::uint32_t percent)
 {
-    if (!bar_ || static_cast<int>(percent) == shown_)
+    if (!bar_ || static_cast<int>(percent) == shown_ || std::ferror(err_) != 0)
         return;
     shown_ = static_cast<int>(percent);
     const int filled = static_cast<int>(std::min<std::uint32_t>(percent, 100)) * bar_width / 100;
@@ -87,7 +98,7 @@ void terminal::progress(std::uint32_t percent)
 
 void terminal::end_progress()
 {
-    if (!bar_ || shown_ < 0)
+    if (!bar_ || shown_ < 0 || std::ferror(err_) != 0)
         return;
     std::fprintf(err_, "\r%*s\r", bar_width + 8, "");
     std::fflush(err_);

@@ -1,6 +1,9 @@
 // Output of the command-line tool: log lines on the output stream (coloured
 // when it is a terminal), the tool's own errors on the error stream, and a
-// progress bar on the error stream when that is a terminal.
+// progress bar on the error stream when that is a terminal. Control
+// characters in the lines are shown escaped (printable_text.h). A stream
+// whose reader is gone (a closed pipe) is written no more, quietly: the run
+// goes on without it.
 #pragma once
 
 #include <cstdint>
@@ -29,9 +32,15 @@ public:
     void progress(std::uint32_t percent);
     void end_progress();
 
+    // From now on the log lines go to the error stream as well, so that the
+    // output stream carries only the data written to data_output().
+    void keep_output_for_data();
+    std::FILE* data_output() const { return data_; }
+
 private:
     void put(std::FILE* stream, bool colour, const log_line& line);
 
+    std::FILE* data_ = nullptr;
     std::FILE* out_;
     std::FILE* err_;
     bool out_colour_;

@@ -9,6 +9,7 @@
 
 #include "core/byte_text.h"
 #include "core/globals.h"
+#include "core/printable_text.h"
 
 namespace vnt {
 namespace fs = std::filesystem;
@@ -133,7 +134,7 @@ app_dir_choice choose_app_dir(const app_dir_sources& sources)
         return {user_copy, {}, {}};
     }
     return {installed,
-            "The data folder could not be copied to " + user_copy.string() + ": settings will not be kept.",
+            "The data folder could not be copied to " + printable(user_copy.string()) + ": settings will not be kept.",
             {}};
 }
 
@@ -162,7 +163,7 @@ log_lines init_app_dir(const fs::path& option_dir)
     }
     if (!set_app_dir(choice.dir)) {
         lines.push_back({log_colour::ng, "The data folder cannot be used (empty, too long or not UTF-8): " +
-                                             choice.dir.string()});
+                                             printable(choice.dir.string())});
     }
     return lines;
 }

@@ -12,7 +12,7 @@
 
 #include "core/app_dir.h"
 #include "core/device_file_merge.h"
-#include "core/file_replacement.h"
+#include "core/file_save/file_replacement.h"
 #include "core/globals.h"
 #include "core/load_messages.h"
 
@@ -114,10 +114,7 @@ std::uint32_t LoadNetFile(std::u16string_view path, std::span<std::uint8_t> buff
 
 std::uint32_t SaveFile(const fs::path& name, std::span<const std::uint8_t> data)
 {
-    file_replacement file(name);
-    const bool saved = file.stream() != nullptr &&
-                       std::fwrite(data.data(), 1, data.size(), file.stream()) == data.size() && file.commit();
-    return saved ? 0 : 1;
+    return replace_file(name, data) ? 1 : 0;
 }
 
 const bi_text* device_file_fault(std::span<const std::uint8_t> file)
@@ -220,20 +217,29 @@ bool copy_selected_records()
     return true;
 }
 
-std::uint32_t SaveDeviceFile()
+std::optional<save_failure> save_device_file()
 {
+    const fs::path path = app_file_path(device_file_relative);
     const std::uint64_t length =
         db_device_table_offset + std::uint64_t{device_def::record_size} * fhead.device_count();
-    if (device_file_len == 0 || length > device_buff.size()) {
-        return 1;
+    if (device_file_len == 0) {
+        return save_failure{path, ENODATA};
+    }
+    if (length > device_buff.size()) {
+        return save_failure{path, EFBIG};
     }
     std::ranges::copy(fhead.bytes(), device_buff.begin());
     const auto ours = std::span<const std::uint8_t>(device_buff).first(static_cast<std::size_t>(length));
-    if (save_device_file_merged(app_file_path(device_file_relative), device_file_as_known, ours) != 0) {
-        return 1;
+    if (auto failure = save_device_file_merged(path, device_file_as_known, ours)) {
+        return failure;
     }
     device_file_as_known.assign(ours.begin(), ours.end());
-    return 0;
+    return std::nullopt;
+}
+
+std::uint32_t SaveDeviceFile()
+{
+    return save_device_file() ? 1 : 0;
 }
 
 std::uint32_t LoadAppFile()

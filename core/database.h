@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 
+#include "core/file_save/save_failure.h"
 #include "core/load_messages.h"
 
 namespace vnt {
@@ -23,8 +25,7 @@ std::uint32_t LoadFile(const std::filesystem::path& name, std::span<std::uint8_t
 // LoadFile for a path typed or chosen in the user interface (UTF-16).
 std::uint32_t LoadNetFile(std::u16string_view path, std::span<std::uint8_t> buffer);
 
-// Replaces the file with `data` through a file_replacement, so a failed
-// save leaves the old file.
+// Replaces the file with `data` (replace_file), so a failed save leaves the old file.
 std::uint32_t SaveFile(const std::filesystem::path& name, std::span<const std::uint8_t> data);
 
 // Why these database bytes cannot be used (a table, a manufacturer's devices
@@ -58,8 +59,11 @@ bool copy_selected_records();
 // Writes `fhead` into `device_buff` and the database (12288 + 128 x device
 // count bytes) back to its file: under a lock on the file, only the fields
 // changed since this process loaded or last saved it go over what the file
-// holds now (save_device_file_merged). Refuses (1) when no database is
-// loaded, so that a file that failed to load is never overwritten.
+// holds now (save_device_file_merged). Refuses (ENODATA) when no database is
+// loaded, so that a file that failed to load is never overwritten. Nothing
+// when saved, otherwise why not.
+std::optional<save_failure> save_device_file();
+// save_device_file: 0 when saved, 1 when not.
 std::uint32_t SaveDeviceFile();
 
 // The chip family's application firmware (`Core/` + device field 32) into

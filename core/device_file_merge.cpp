@@ -9,6 +9,7 @@
 #include "core/db_records.h"
 #include "core/device_file_lock.h"
 #include "core/device_file_places.h"
+#include "core/file_save/file_replacement.h"
 
 namespace vnt {
 namespace {
@@ -105,14 +106,15 @@ std::vector<std::uint8_t> merge_device_file(std::span<const std::uint8_t> base, 
     return result;
 }
 
-std::uint32_t save_device_file_merged(const std::filesystem::path& path, std::span<const std::uint8_t> base,
-                                      std::span<const std::uint8_t> ours)
+std::optional<save_failure> save_device_file_merged(const std::filesystem::path& path,
+                                                    std::span<const std::uint8_t> base,
+                                                    std::span<const std::uint8_t> ours)
 {
     const device_file_lock lock(path);
     if (!lock.is_open()) {
-        return SaveFile(path, ours);
+        return replace_file(path, ours);
     }
-    return SaveFile(path, merge_device_file(base, ours, lock.contents()));
+    return replace_file(path, merge_device_file(base, ours, lock.contents()));
 }
 
 }  // namespace vnt

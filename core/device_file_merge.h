@@ -7,8 +7,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
+
+#include "core/file_save/save_failure.h"
 
 namespace vnt {
 
@@ -24,9 +27,10 @@ std::vector<std::uint8_t> merge_device_file(std::span<const std::uint8_t> base, 
                                             std::span<const std::uint8_t> theirs);
 
 // Takes the database lock on the file at `path`, reads it, merges `ours`
-// into it against `base` and replaces it (SaveFile) before unlocking. A
-// missing file gets `ours`. 0 on success, 1 on failure, as SaveFile.
-std::uint32_t save_device_file_merged(const std::filesystem::path& path, std::span<const std::uint8_t> base,
-                                      std::span<const std::uint8_t> ours);
+// into it against `base` and replaces it (replace_file) before unlocking. A
+// missing file gets `ours`. Nothing when saved, otherwise why not.
+std::optional<save_failure> save_device_file_merged(const std::filesystem::path& path,
+                                                    std::span<const std::uint8_t> base,
+                                                    std::span<const std::uint8_t> ours);
 
 }  // namespace vnt

@@ -6,31 +6,8 @@
 #include "engine/engine_state.h"
 #include "engine/image_bounds.h"
 #include "engine/usb_send.h"
-#include "link/link_failure.h"
 
 namespace vnt {
-
-std::int32_t usb_send::auto_pin_check()
-{
-    for (;;) {
-        usb_check_pins();
-        const std::uint8_t map = last_pin_map;
-        if (map == 0xFF)
-            return 0;
-        // Whatever the pin test ran into, the operator has now dealt with it;
-        // it is no cause of a later failure.
-        switch (desk_.ask_pins({map, wusb.chip_type(), wusb.pin_count()})) {
-        case pins_answer::retest: forget_link_failure(); continue;
-        case pins_answer::ignore:
-            forget_link_failure();
-            func_msg_add(txt::pins_fail_skip, 1);
-            return 0;
-        case pins_answer::cancel: break;
-        }
-        func_msg_add(txt::pins_fail, 1);
-        return 1;
-    }
-}
 
 std::int32_t usb_send::auto_step(std::size_t step, std::uint32_t progress, std::int32_t (usb_send::*operation)(),
                                  const bi_text& ok, const bi_text& fail)
@@ -79,8 +56,8 @@ std::int32_t usb_send::usb_auto_obj_program()
         return run_failure(4);
 
     const std::uint8_t type = wusb.chip_type();
-    if (type != chip_i2c_eeprom && type != chip_microwire_eeprom && wusb.check_pins() == 1)
-        if (const auto r = auto_pin_check())
+    if (wusb.check_pins() == 1)
+        if (const auto r = pin_contact_check())
             return r;
     if (!open_chip())
         return run_failure(3);
@@ -88,9 +65,12 @@ std::int32_t usb_send::usb_auto_obj_program()
         if (const auto r = usb_Read_ID_Handler())
             return static_cast<std::int32_t>(r);
 
-    if (type != chip_i2c_eeprom)
+    erased_in_sequence_ = false;
+    if (type != chip_i2c_eeprom) {
         if (const auto r = auto_step(step_erase, 15, &usb_send::usb_manual_obj_erase, txt::erase_ok, txt::erase_fail))
             return r;
+        erased_in_sequence_ = wusb.auto_steps()[step_erase] == 1;
+    }
     if (const auto r = auto_step(step_blank, 30, &usb_send::usb_manual_obj_blank, txt::blank_ok, txt::blank_fail))
         return r;
     if (const auto r =

@@ -12,6 +12,7 @@
 #include "engine/engine_state.h"
 #include "engine/image_bounds.h"
 #include "engine/usb_send.h"
+#include "engine/verify_extent.h"
 #include "link/cusb.h"
 #include "link/link_failure.h"
 #include "link/link_lock.h"
@@ -130,6 +131,8 @@ std::int32_t usb_send::begin_single(const operation_frame& f)
     func_msg_start(f.start, 0);
     if (const auto r = usb_check_connent())
         return static_cast<std::int32_t>(r);
+    if (const auto r = eeprom_presence_check())
+        return r;
     if (const auto r = usb_Read_ID_Handler())
         return static_cast<std::int32_t>(r);
     const std::int32_t failure = !image_fits_buffer(wusb) ? 4 : !open_chip() ? 3 : 0;
@@ -259,9 +262,17 @@ std::int32_t usb_send::usb_manual_obj_verify()
     return run_framed(verify_frame, &usb_send::verify_body, &usb_send::verify_secreg_tail);
 }
 
+// Every byte the image covers, carried as the reads' total (prog_len stays
+// the job's). After its erase the automatic sequence verifies what its
+// program step wrote: past that the erase left the chip blank.
+std::uint32_t usb_send::verify_span()
+{
+    return in_sequence() && erased_in_sequence_ ? smart_length() : verify_length(wusb);
+}
+
 std::int32_t usb_send::verify_body(const operation_frame& f)
 {
-    const std::uint32_t length = smart_length();
+    const std::uint32_t length = verify_span();
     last_verify_difference = {};
     return each_block(length, f, 70, 20, [&](std::uint32_t b) -> std::int32_t {
         std::uint32_t result = 0;

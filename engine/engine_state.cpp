@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/hex_text.h"
 #include "engine/engine_events.h"
+#include "engine/verify_extent.h"
 #include "link/link_failure.h"
 
 namespace vnt {
@@ -52,6 +53,7 @@ void reset_engine_state()
     last_pin_map = 0;
     forget_link_failure();
     last_verify_difference = {};
+    set_verify_extent(std::nullopt);
     sync_job_language();
 }
 

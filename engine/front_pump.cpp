@@ -5,6 +5,7 @@
 #include "core/chip_id.h"
 #include "core/decimal_text.h"
 #include "core/globals.h"
+#include "core/hex_text.h"
 #include "core/stopwatch.h"
 #include "engine/engine_state.h"
 #include "engine/message_list.h"
@@ -26,13 +27,21 @@ log_line elapsed_time_line(double seconds)
     return {log_colour::ng, text};
 }
 
-log_line read_id_line(std::uint32_t result, std::uint8_t chip_type, std::uint32_t read_id, std::uint32_t database_id)
+std::string id_pair_text(std::uint32_t read_id, std::uint32_t database_id)
+{
+    return std::string(pick(txt::id_pair_read)) + decToHex(read_id) + std::string(pick(txt::id_pair_library)) +
+           decToHex(database_id);
+}
+
+log_lines read_id_lines(std::uint32_t result, std::uint8_t chip_type, std::uint32_t read_id,
+                        std::uint32_t database_id)
 {
     if (result != 0)
-        return {log_colour::ng, "read device id error!"};
-    if (chip_id_matches(chip_type, database_id, read_id))
-        return {log_colour::ok, std::string(pick({"device id = ok!", "芯片ID = ok!"}))};
-    return {log_colour::ng, std::string(pick({"device id = Fail!", "芯片ID = Fail!"}))};
+        return {{log_colour::ng, "read device id error!"}};
+    const log_colour colour = chip_id_matches(chip_type, database_id, read_id) ? log_colour::ok : log_colour::ng;
+    const bi_text verdict = colour == log_colour::ok ? bi_text{"device id = ok!", "芯片ID = ok!"}
+                                                     : bi_text{"device id = Fail!", "芯片ID = Fail!"};
+    return {{colour, id_pair_text(read_id, database_id)}, {colour, std::string(pick(verdict))}};
 }
 
 display_output front_pump::display_pass()
@@ -54,8 +63,10 @@ display_output front_pump::display_pass()
         return out;
     commands_finished_ = taken;
     const finished_command done{usb_send_func_bank, usb_send_func_ret};
-    if (done.code == cmd_read_id)
-        out.lines.push_back(read_id_line(done.result, wusb.chip_type(), last_read_chip_id, devi.chip_id()));
+    if (done.code == cmd_read_id) {
+        const auto id_lines = read_id_lines(done.result, wusb.chip_type(), last_read_chip_id, devi.chip_id());
+        out.lines.insert(out.lines.end(), id_lines.begin(), id_lines.end());
+    }
     if (downlod_off_time != 1)
         out.lines.push_back(elapsed_time_line(Get_time_end()));
     out.finished = done;

@@ -1,14 +1,17 @@
-// The chip ID check before operations, the pin contact test and the unique
-// ID read. Inside the automatic sequence the chip is already open, so these
-// neither open nor close it.
+// The chip ID check before operations, the pin contact test with the
+// operator's answer to missing contacts, and the unique ID read. Inside the
+// automatic sequence the chip is already open, so these neither open nor
+// close it.
 #include <algorithm>
 
 #include "core/chip_id.h"
 #include "core/globals.h"
+#include "core/socket_pins.h"
 #include "engine/engine_messages.h"
 #include "engine/engine_state.h"
 #include "engine/usb_send.h"
 #include "link/cusb.h"
+#include "link/link_failure.h"
 #include "link/link_lock.h"
 
 namespace vnt {
@@ -83,6 +86,43 @@ std::uint32_t usb_send::usb_check_pins()
     return 0;
 }
 
+std::int32_t usb_send::pin_contact_check()
+{
+    const std::uint8_t type = wusb.chip_type();
+    for (;;) {
+        // A pin test that failed found no pin making contact.
+        const std::uint8_t map = usb_check_pins() == 0 ? last_pin_map.load() : 0;
+        if (pins_make_contact(type, map))
+            return 0;
+        // An EEPROM has no ID to tell an empty socket from a chip: here the
+        // ground pin alone answering is the end of it.
+        if (is_eeprom(type) && map == empty_socket_map(type)) {
+            func_msg_add(txt::pins_fail, 1);
+            func_msg_add(txt::no_chip, 1);
+            return 1;
+        }
+        // Whatever the pin test ran into, the operator has now dealt with it;
+        // it is no cause of a later failure.
+        switch (desk_.ask_pins({map, type, wusb.pin_count()})) {
+        case pins_answer::retest: forget_link_failure(); continue;
+        case pins_answer::ignore:
+            forget_link_failure();
+            func_msg_add(txt::pins_fail_skip, 1);
+            return 0;
+        case pins_answer::cancel: break;
+        }
+        func_msg_add(txt::pins_fail, 1);
+        return 1;
+    }
+}
+
+std::int32_t usb_send::eeprom_presence_check()
+{
+    if (!is_eeprom(wusb.chip_type()) || wusb.check_pins() != 1)
+        return 0;
+    return pin_contact_check();
+}
+
 std::uint32_t usb_send::usb_read_uid()
 {
     if (is_eeprom(wusb.chip_type()))
@@ -90,12 +130,22 @@ std::uint32_t usb_send::usb_read_uid()
     link_guard guard = lock_link();
     if (!in_sequence() && cusb.ObjInit() != 0)
         return 1;
-    if (wusb.uid_enabled() == 1 && cusb.ObjReadUID_4B() != 0)
+    const bool reads_uid = wusb.uid_enabled() == 1;
+    if (reads_uid && cusb.ObjReadUID_4B() != 0)
         return 2;
-    std::copy_n(&inBuff64[32], wusb_def::uid_bytes_size, wusb.uid_bytes().begin());
+    const auto uid = std::span<const std::uint8_t>(inBuff64).subspan(32, wusb_def::uid_bytes_size);
+    // An empty socket answers with one value throughout, as an empty bus reads.
+    const bool no_chip = reads_uid && (std::ranges::all_of(uid, [](std::uint8_t b) { return b == 0xFF; }) ||
+                                       std::ranges::all_of(uid, [](std::uint8_t b) { return b == 0x00; }));
+    if (!no_chip)
+        std::ranges::copy(uid, wusb.uid_bytes().begin());
     if (!in_sequence() && cusb.ObjUnInit() != 0)
         return 3;
-    return 0;
+    guard.unlock();
+    if (!no_chip)
+        return 0;
+    func_msg_start(txt::no_chip, 1);
+    return 2;
 }
 
 }  // namespace vnt

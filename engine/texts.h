@@ -74,6 +74,9 @@ inline constexpr bi_text read_id_start{"Read Chip ID", "读芯片ID"};
 inline constexpr bi_text read_pins_start{"Read Pins", "读引脚"};
 inline constexpr bi_text read_id_fail{"Read ID = Fail！", "读芯片ID = 失败！"};
 inline constexpr bi_text read_id_skip{"Read ID Fail！ SKIP", "读芯片ID失败！跳过"};
+inline constexpr bi_text no_chip{"no chip in the socket", "插座中没有芯片"};
+inline constexpr bi_text id_pair_read{"Read chip ID: ", "读芯片ID: "};
+inline constexpr bi_text id_pair_library{", Librarb chip ID: ", ", 芯片库ID: "};
 
 // Offline download and check.
 inline constexpr bi_text download_user_start{"DownLoad User Start..", "下载客户程序开始.."};
@@ -99,6 +102,14 @@ inline constexpr bi_text verify_security_ok{"Verify Security OK!", "校验安全
 inline constexpr bi_text download_user_ok{"DownLoad User OK!", "下载客户程序成功！"};
 inline constexpr bi_text upload_user_start{"upLoad User Start..", "上传客户程序开始.."};
 inline constexpr bi_text upload_user_ok{"UpLoad User OK!", "上传客户程序成功！"};
+
+// Programmer information.
+inline constexpr bi_text no_version_reply{"the programmer did not answer the version query", "编程器没有回应版本查询"};
+inline constexpr bi_text no_version_number{
+    "the programmer's reply is not a version: characters 6-9 are not digit, dot, digit, digit",
+    "编程器的回应不是版本: 第6至9个字符不是\"数字.数字数字\""};
+inline constexpr bi_text no_edition_letter{"the programmer's reply is not a version: byte 3 is not an edition letter",
+                                           "编程器的回应不是版本: 第3字节不是版本字母"};
 
 // Firmware update.
 inline constexpr bi_text version_title{"Version message!", "版本信息！"};

@@ -140,6 +140,7 @@ private:
     bool open_chip();
     bool close_chip();
     std::uint32_t smart_length();
+    std::uint32_t verify_span();
     std::uint32_t wait_late_reply(late_reply_partner partner, std::uint32_t timeout_ms);
     std::uint32_t rescue_late_i2c(std::uint32_t result, late_reply_partner partner);
     secreg_outcome write_secreg_exchange();
@@ -151,7 +152,11 @@ private:
     std::int32_t verify_secreg_tail();
     std::int32_t read_secreg_tail();
     std::int32_t open_for_secreg(const bi_text& start, const bi_text& fail);
-    std::int32_t auto_pin_check();
+    // The pin test until the pins make contact or the operator gives up;
+    // 0 go on, 1 stop. For an EEPROM, which has no ID, an empty socket ends it.
+    std::int32_t pin_contact_check();
+    // pin_contact_check() before an EEPROM command, when the job checks pins.
+    std::int32_t eeprom_presence_check();
     std::int32_t auto_step(std::size_t step, std::uint32_t progress, std::int32_t (usb_send::*operation)(),
                            const bi_text& ok, const bi_text& fail);
     std::int32_t auto_write_config();
@@ -162,6 +167,8 @@ private:
     std::jthread worker_;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> settling_{false};
+    // The running automatic sequence has erased the chip (worker only).
+    bool erased_in_sequence_ = false;
     // The connection state the front end was last woken for (monitor only).
     std::uint32_t published_status_ = 0;
     bool published_settling_ = false;

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <fstream>
 
+#include "core/file_save/file_replacement.h"
 #include "core/le_record.h"
+#include "core/save_failure_text.h"
 #include "core/bi_text.h"
 #include "features/partition_table.h"
 
@@ -39,12 +41,8 @@ log_line save_partition_file(const wusb_def& job, const std::filesystem::path& p
         store_le32(record + 8, table.slots[i].used);
         store_le32(record + 12, reserved_written);
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(table.count * partition_record_size));
-    file.close();
-    if (!file)
-        return {log_colour::ng, save_failed.in(job)};
+    if (const auto failure = replace_file(path, std::span(bytes).first(table.count * partition_record_size)))
+        return {log_colour::ng, save_failed.in(job) + " " + save_failure_text(*failure, job.chinese())};
     return {log_colour::ok, saved.in(job)};
 }
 

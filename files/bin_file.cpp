@@ -1,10 +1,11 @@
 #include "files/bin_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
-#include "core/file_replacement.h"
+#include "core/file_save/file_replacement.h"
 #include "core/globals.h"
 #include "core/stop_request.h"
 
@@ -38,17 +39,14 @@ bin_read_result read_bin_file(const std::filesystem::path& path, std::span<std::
     return result;
 }
 
-bool write_bin_file(const std::filesystem::path& path, std::span<const std::uint8_t> image)
+std::optional<save_failure> write_bin_file(const std::filesystem::path& path, std::span<const std::uint8_t> image)
 {
     file_replacement file(path);
-    if (file.stream() == nullptr) {
-        return false;
-    }
-    for (std::size_t at = 0; at < image.size(); at += write_piece) {
-        const std::size_t n = std::min(write_piece, image.size() - at);
-        if (stop_requested() != 0 || std::fwrite(image.data() + at, 1, n, file.stream()) != n) {
-            return false;
+    for (std::size_t at = 0; at < image.size() && file.good(); at += write_piece) {
+        if (stop_requested() != 0) {
+            file.abandon(ECANCELED);
         }
+        file.write(image.subspan(at, std::min(write_piece, image.size() - at)));
     }
     return file.commit();
 }

@@ -39,10 +39,21 @@ file_problem image_source_problem(const std::filesystem::path& path)
 file_problem save_target_problem(const std::filesystem::path& path)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        return file_problem::directory;
+    std::filesystem::path file = path;
+    if (::stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            return file_problem::directory;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            return file_problem::not_regular;
+        }
+        std::error_code ec;
+        file = std::filesystem::canonical(path, ec);
+        if (ec) {
+            file = path;
+        }
     }
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         return file_problem::no_folder;
     }

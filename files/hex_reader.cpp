@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -93,12 +94,50 @@ enum record_type : std::uint8_t {
     type_linear = 0x04,
 };
 
+// A record's bytes after the ':': count, address (2), type, data, checksum.
+using record_bytes = std::array<std::uint8_t, 5 + 255>;
+
+// Decodes a line that is not empty into `record`.
+hex_error decode_record(std::span<const char> line, record_bytes& record)
+{
+    if (line.size() > hex_max_line) {
+        return hex_error::line_too_long;
+    }
+    if (line[0] != ':') {
+        return hex_error::missing_colon;
+    }
+    if (line.size() < 3) {
+        return hex_error::short_record;
+    }
+    if (!decode_pairs(line.data() + 1, 1, record.data())) {
+        return hex_error::bad_digit;
+    }
+    const std::size_t pairs = std::size_t{record[0]} + 5;
+    if (line.size() < 1 + 2 * pairs) {
+        return hex_error::short_record;
+    }
+    if (!decode_pairs(line.data() + 3, pairs - 1, record.data() + 1)) {
+        return hex_error::bad_digit;
+    }
+    if (line.size() > 1 + 2 * pairs) {
+        return hex_error::text_after_record;
+    }
+    std::uint8_t sum = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        sum = static_cast<std::uint8_t>(sum + record[i]);
+    }
+    return sum == 0 ? hex_error::none : hex_error::bad_checksum;
+}
+
 constexpr std::size_t read_chunk = 1u << 20;
 
-// The '\n' that ends the line starting at `p`, nullptr when it is not in [p, end).
-const char* find_newline(const char* p, const char* end)
+// The CR or LF that ends the line starting at `p`, nullptr when neither is
+// in [p, last).
+const char* find_line_end(const char* p, const char* last)
 {
-    return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(last - p)));
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>((lf ? lf : last) - p)));
+    return cr != nullptr ? cr : lf;
 }
 
 struct file_closer {
@@ -121,87 +160,65 @@ bool hex_parser::feed(std::span<const char> chunk)
     const char* p = chunk.data();
     const char* const end = p + chunk.size();
     while (!done_ && p < end) {
-        const char* newline = find_newline(p, end);
-        if (newline == nullptr) {
-            keep_partial_line(p, end);
+        if (std::exchange(after_cr_, false) && *p == '\n') {
+            ++p;
+            continue;
+        }
+        // Only a line end may follow hex_max_line characters: looking further
+        // is not needed, and a file of CR-ended lines is not searched to its end
+        // for an LF at every line.
+        const std::size_t room = hex_max_line + 1 - carry_.size();
+        const char* const window = p + std::min(room, static_cast<std::size_t>(end - p));
+        const char* const line_end = find_line_end(p, window);
+        if (line_end == nullptr) {
+            if (window != end) {
+                ++line_number_;
+                fail(hex_error::line_too_long);
+                break;
+            }
+            carry_.append(p, end);
             break;
         }
         if (carry_.empty()) {
-            take_line({p, newline});
+            take_line({p, line_end});
         } else {
-            carry_.append(p, newline);
+            carry_.append(p, line_end);
             take_line(carry_);
             carry_.clear();
         }
-        p = newline + 1;
+        after_cr_ = *line_end == '\r';
+        p = line_end + 1;
     }
     return !done_;
-}
-
-void hex_parser::keep_partial_line(const char* first, const char* last)
-{
-    carry_.append(first, last);
-    if (carry_.size() > hex_max_line + 1) {  // room for a CR still to come
-        ++line_number_;
-        fail(hex_error::line_too_long);
-    }
 }
 
 void hex_parser::take_line(std::span<const char> line)
 {
     ++line_number_;
-    if (!line.empty() && line.back() == '\r') {
-        line = line.first(line.size() - 1);
-    }
     if (line.empty()) {
         return;
     }
-    if (line.size() > hex_max_line) {
-        fail(hex_error::line_too_long);
-        return;
-    }
-    if (line[0] != ':') {
-        fail(hex_error::missing_colon);
-        return;
-    }
-    // count, address (2), type, up to 255 data bytes and the checksum
-    std::array<std::uint8_t, 5 + hex_max_line / 2> record;
-    if (line.size() < 3) {
-        fail(hex_error::short_record);
-        return;
-    }
-    if (!decode_pairs(line.data() + 1, 1, record.data())) {
-        fail(hex_error::bad_digit);
+    record_bytes record;
+    if (const hex_error error = decode_record(line, record); error != hex_error::none) {
+        fail(error);
         return;
     }
     const std::size_t count = record[0];
-    const std::size_t pairs = count + 5;
-    if (line.size() < 1 + 2 * pairs) {
-        fail(hex_error::short_record);
-        return;
-    }
-    if (!decode_pairs(line.data() + 3, pairs - 1, record.data() + 1)) {
-        fail(hex_error::bad_digit);
-        return;
-    }
-    std::uint8_t sum = 0;
-    for (std::size_t i = 0; i < pairs; ++i) {
-        sum = static_cast<std::uint8_t>(sum + record[i]);
-    }
-    if (sum != 0 && result_.bad_checksums++ == 0) {
-        result_.first_bad_checksum_line = line_number_;
-    }
-
-    const std::uint32_t address = static_cast<std::uint32_t>(record[1] << 8 | record[2]);
+    const auto offset = static_cast<std::uint32_t>(record[1] << 8 | record[2]);
+    const std::uint64_t address = linear_base_ + segment_base_ + offset;
     const std::span<const std::uint8_t> data(record.data() + 4, count);
     switch (record[3]) {
     case type_data:
-        store(base_ + address, data);
-        data_end_ = base_ + address + count;
-        result_.data_top = std::max(result_.data_top, data_end_);
+        if (count == 0) {
+            break;
+        }
+        store(address, data);
+        result_.data_bottom = have_data_ ? std::min(result_.data_bottom, address) : address;
+        result_.data_top = std::max(result_.data_top, address + count);
         have_data_ = true;
         break;
     case type_end:
+        result_.end_record = true;
         done_ = true;
         break;
     case type_segment:
@@ -211,7 +228,11 @@ void hex_parser::take_line(std::span<const char> line)
             return;
         }
         const std::uint64_t value = count == 0 ? 0 : static_cast<std::uint64_t>(data[0] << 8 | data[1]);
-        base_ = record[3] == type_segment ? value << 4 : value << 16;
+        if (record[3] == type_segment) {
+            segment_base_ = value << 4;
+        } else {
+            linear_base_ = value << 16;
+        }
         break;
     }
     default:
@@ -238,8 +259,7 @@ hex_read_result hex_parser::finish()
         carry_.clear();
     }
     done_ = true;
-    // An image that ends at address 0 holds nothing, like a file without data records.
-    if (result_.error == hex_error::none && (!have_data_ || data_end_ == 0)) {
+    if (result_.error == hex_error::none && !have_data_) {
         result_.error = hex_error::no_data;
     }
     if (result_.error != hex_error::none) {
@@ -247,7 +267,7 @@ hex_read_result hex_parser::finish()
         return result_;
     }
     const std::uint64_t limit = std::min<std::uint64_t>(image_.size(), std::numeric_limits<std::uint32_t>::max());
-    result_.length = static_cast<std::uint32_t>(std::min(data_end_, limit));
+    result_.length = static_cast<std::uint32_t>(std::min(result_.data_top, limit));
     return result_;
 }
 
@@ -274,6 +294,28 @@ hex_read_result read_hex_file(const std::filesystem::path& path, std::span<std::
         return result;
     }
     return parser.finish();
+}
+
+bool starts_with_hex_record(std::span<const char> text)
+{
+    if (text.empty()) {
+        return false;
+    }
+    const char* const first = text.data();
+    const char* const line_end = find_line_end(first, first + std::min(text.size(), hex_max_line + 1));
+    record_bytes record;
+    return line_end != nullptr && line_end != first && decode_record({first, line_end}, record) == hex_error::none;
+}
+
+bool file_starts_with_hex_record(const std::filesystem::path& path)
+{
+    const std::unique_ptr<std::FILE, file_closer> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        return false;
+    }
+    std::array<char, hex_max_line + 1> head;
+    const std::size_t got = std::fread(head.data(), 1, head.size(), file.get());
+    return starts_with_hex_record(std::span(head).first(got));
 }
 
 std::uint32_t IntelHexOpen(const std::filesystem::path& path)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/file_replacement.h"
+#include "core/file_save/file_replacement.h"
 #include "core/globals.h"
 #include "core/stop_request.h"
 #include "files/image_rules.h"
@@ -73,7 +73,7 @@ inline unsigned put_record_data(char* out, const std::uint8_t* data)
 // Formats records into a large buffer and writes it out in big pieces.
 class hex_output {
 public:
-    explicit hex_output(std::FILE* file) : file_(file), buffer_(out_buffer_size) {}
+    explicit hex_output(file_replacement& file) : file_(file), buffer_(out_buffer_size) {}
 
     void record(std::uint8_t type, std::uint16_t address, std::span<const std::uint8_t> data)
     {
@@ -108,17 +108,19 @@ public:
 
     void flush()
     {
-        ok_ = ok_ && stop_requested() == 0 && std::fwrite(buffer_.data(), 1, used_, file_) == used_;
+        if (stop_requested() != 0) {
+            file_.abandon(ECANCELED);
+        }
+        file_.write(std::string_view(buffer_.data(), used_));
         used_ = 0;
     }
 
-    bool ok() const { return ok_; }
+    bool ok() const { return file_.good(); }
 
 private:
-    std::FILE* file_;
+    file_replacement& file_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
-    bool ok_ = true;
 };
 
 void linear_address_record(hex_output& out, std::uint16_t segment)
@@ -130,13 +132,10 @@ void linear_address_record(hex_output& out, std::uint16_t segment)
 
 }  // namespace
 
-bool write_hex_image(const std::filesystem::path& path, std::span<const std::uint8_t> image)
+std::optional<save_failure> write_hex_image(const std::filesystem::path& path, std::span<const std::uint8_t> image)
 {
     file_replacement file(path);
-    if (file.stream() == nullptr) {
-        return false;
-    }
-    hex_output out(file.stream());
+    hex_output out(file);
     linear_address_record(out, 0);
     for (std::size_t at = 0; at < image.size() && out.ok(); at += bytes_per_record) {
         if (at > 0 && at % segment_size == 0) {
@@ -147,18 +146,17 @@ bool write_hex_image(const std::filesystem::path& path, std::span<const std::uin
     }
     out.record(0x01, 0, {});
     out.flush();
-    return out.ok() && file.commit();
+    return file.commit();
 }
 
 std::uint32_t write_hex_file(const std::filesystem::path& path, std::span<const std::uint8_t> image)
 {
-    return write_hex_image(path, image) ? static_cast<std::uint32_t>(image.size()) : 0;
+    return write_hex_image(path, image) ? 0 : static_cast<std::uint32_t>(image.size());
 }
 
 std::uint32_t IntelHexSave(const std::filesystem::path& path)
 {
-    const std::size_t length = std::min<std::size_t>(image_save_length(wusb), UserBuff.size());
-    return write_hex_file(path, std::span(UserBuff).first(length));
+    return write_hex_file(path, saved_image());
 }
 
 }  // namespace vnt

@@ -5,15 +5,19 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
+
+#include "core/file_save/save_failure.h"
 
 namespace vnt {
 
 // Writes `image` (a last partial record when its size is not a multiple of
-// 16) in place of the file (file_replacement); false, with the old file
-// kept, when it cannot be written or a stop was requested meanwhile. An empty image
-// still gives a file holding the address and end records.
-bool write_hex_image(const std::filesystem::path& path, std::span<const std::uint8_t> image);
+// 16) in place of the file (file_replacement). When it cannot be written or
+// a stop was requested meanwhile (ECANCELED), the old file is kept and the
+// reason returned. An empty image still gives a file holding the address and
+// end records.
+std::optional<save_failure> write_hex_image(const std::filesystem::path& path, std::span<const std::uint8_t> image);
 
 // write_hex_image; returns the bytes written as HEX, 0 when it failed (and
 // for an empty image, so callers that may save one use write_hex_image).

@@ -6,9 +6,11 @@
 #include "core/checksum.h"
 #include "core/globals.h"
 #include "core/hex_text.h"
+#include "core/save_failure_text.h"
 #include "files/bin_file.h"
 #include "files/hex_reader.h"
 #include "files/hex_writer.h"
+#include "files/image_compare.h"
 #include "files/image_rules.h"
 
 namespace vnt {
@@ -40,6 +42,10 @@ std::string hex_error_text(const hex_read_result& r, bool chinese)
     }
     case hex_error::short_record:
         return where + pick(chinese, "the record is shorter than its byte count", "记录长度小于其字节数");
+    case hex_error::bad_checksum:
+        return where + pick(chinese, "wrong record checksum", "记录校验和错误");
+    case hex_error::text_after_record:
+        return where + pick(chinese, "text after the record's checksum", "记录校验和之后还有字符");
     case hex_error::none:
         break;
     }
@@ -48,72 +54,51 @@ std::string hex_error_text(const hex_read_result& r, bool chinese)
 
 namespace {
 
-log_line clipped_warning(bool chinese)
-{
-    return {log_colour::warning,
-            pick(chinese, "Data beyond the image buffer was not loaded !", "超出缓冲区的数据未加载!")};
-}
-
-struct image_read {
-    std::uint32_t length = 0;  // 0 = failure
-    std::uint64_t top = 0;     // end of the highest data the file holds
-    bool clipped = false;
+struct reader_choice {
+    bool hex = false;
+    bool by_content = false;  // the file's first line, not the filter or the name, chose HEX
 };
 
-// Reads by the chosen reader and logs what it found.
-image_read read_image(const std::filesystem::path& path, bool hex, bool chinese, log_lines& log)
+// Intel HEX when the HEX filter or a ".hex" name chose it, or when the file
+// starts with a well-formed record; binary otherwise.
+reader_choice choose_reader(const std::filesystem::path& path, int filter)
 {
-    if (!hex) {
-        const bin_read_result r = read_bin_file(path, UserBuff);
-        if (r.length != 0) {
-            log.push_back({log_colour::ok, pick(chinese, "load File Size= 0x", "加载文件大小= 0x") + decToHex(r.length)});
-        }
-        if (r.clipped) {
-            log.push_back(clipped_warning(chinese));
-        }
-        return {r.length, r.length, r.clipped};
-    }
-    const hex_read_result r = read_hex_file(path, UserBuff);
-    if (r.error != hex_error::none) {
-        log.push_back({log_colour::ng, hex_error_text(r, chinese)});
-        return {};
-    }
-    log.push_back({log_colour::ok, pick(chinese, "loadFile Size = 0x", "加载Hex文件大小= 0x") + decToHex(r.length)});
-    if (r.bad_checksums != 0) {
-        const std::string line = std::to_string(r.first_bad_checksum_line);
-        const std::string count = std::to_string(r.bad_checksums);
-        log.push_back({log_colour::warning, chinese ? "HEX 第" + line + "行: 记录校验和错误 (共" + count + "条记录)"
-                                                     : "HEX line " + line + ": wrong record checksum (" + count +
-                                                           " records in all)"});
-    }
-    if (r.clipped) {
-        log.push_back(clipped_warning(chinese));
-    }
-    return {r.length, r.data_top, r.clipped};
+    if (filter == filter_hex || has_hex_ending(path.string()))
+        return {true, false};
+    const bool hex = file_starts_with_hex_record(path);
+    return {hex, hex};
 }
 
-// False when the file holds data past the chip and its security registers.
-bool check_size(const image_read& read, bool chinese, log_lines& log)
+log_line fail_line(bool chinese) { return {log_colour::ng, pick(chinese, "loadFile = fail !", "加载文件 = 失败 !")}; }
+
+// The chip's range blank and the file at the addresses it fills.
+void put_in_buffer(const file_reference& file)
 {
-    const std::uint64_t capacity = std::uint64_t{devi.chip_size()} + devi.secreg_size();
-    if (read.top > capacity || read.clipped) {
-        log.push_back({log_colour::ng,
-                       pick(chinese, "The file exceeds the chip storage space !", "文件超出芯片储存空间!")});
-        return false;
+    DevicebuffSize = devi.chip_size();
+    std::fill_n(UserBuff.begin(), std::min<std::size_t>(DevicebuffSize, UserBuff.size()), 0xFF);
+    const auto from = static_cast<std::ptrdiff_t>(file.start);
+    std::copy(file.bytes.begin() + from, file.bytes.end(), UserBuff.begin() + from);
+}
+
+// The size line, and the warnings about a file that may be cut or does not
+// match the chip and its security registers.
+void log_loaded(const file_reference& file, bool hex, std::uint64_t capacity, bool chinese, log_lines& log)
+{
+    const auto length = static_cast<std::uint32_t>(file.bytes.size());
+    log.push_back({log_colour::ok, (hex ? pick(chinese, "loadFile Size = 0x", "加载Hex文件大小= 0x")
+                                        : pick(chinese, "load File Size= 0x", "加载文件大小= 0x")) +
+                                       decToHex(length)});
+    if (!file.end_record) {
+        log.push_back({log_colour::warning, pick(chinese, "no end-of-file record: the file may be cut",
+                                                 "没有文件结束记录: 文件可能不完整")});
     }
-    if (read.length != capacity) {
+    if (length != capacity) {
         log.push_back({log_colour::warning,
                        pick(chinese,
                             "The file size is inconsistent with the buffer.\n"
                             "Please save the file again before loading a new one !",
                             "文件大小与缓冲区不一致，请重新保存文件后,\n再加载保存后新文件!")});
     }
-    return true;
-}
-
-log_line save_failed(bool chinese)
-{
-    return {log_colour::ng, pick(chinese, "Save file = fail !", "保存文件 = 失败 !")};
 }
 
 }  // namespace
@@ -122,26 +107,32 @@ image_load_result OpenfileBinHex(const std::filesystem::path& path, int filter)
 {
     const bool chinese = wusb.chinese();
     image_load_result result;
-    remember_object_path(path.string());
-
-    DevicebuffSize = devi.chip_size();
-    std::fill_n(UserBuff.begin(), std::min<std::size_t>(DevicebuffSize, UserBuff.size()), 0xFF);
-
-    const bool hex = filter == filter_hex || (filter == filter_all && has_hex_ending(path.string()));
-    const image_read read = read_image(path, hex, chinese, result.log);
-    const std::uint32_t length = read.length;
-    if (length == 0) {
-        result.log.push_back({log_colour::ng, pick(chinese, "loadFile = fail !", "加载文件 = 失败 !")});
-        result.buffer_sum_text = userDataCheckSum();
+    const reader_choice reader = choose_reader(path, filter);
+    if (reader.by_content) {
+        result.log.push_back({log_colour::info, pick(chinese, "The file starts with an Intel HEX record: read as HEX",
+                                                     "文件以Intel HEX记录开头: 按HEX文件读取")});
+    }
+    // The file is read whole before the buffer, the fields or the job change.
+    const std::uint64_t capacity = std::uint64_t{devi.chip_size()} + devi.secreg_size();
+    const file_reference file = read_reference(
+        path, reader.hex, static_cast<std::uint32_t>(std::min<std::uint64_t>(capacity, UserBuff.size())), chinese);
+    if (!file.read || file.longer) {
+        result.fits = !file.read;  // a file read whole is refused only for its length
+        result.log.push_back({log_colour::ng, result.fits ? file.error
+                                                          : pick(chinese, "The file exceeds the chip storage space !",
+                                                                 "文件超出芯片储存空间!")});
+        result.log.push_back(fail_line(chinese));
         return result;
     }
-    result.loaded = true;
-    result.length = length;
-    result.data_file = path.string();
-    result.fits = check_size(read, chinese, result.log);
+    put_in_buffer(file);
+    remember_object_path(path.string());
+    log_loaded(file, reader.hex, capacity, chinese, result.log);
 
-    wusb.set_prog_len(programming_length(length, DevicebuffSize, wusb, UserBuff));
-    result.file_sum_text = checksum_text(byte_sum(std::span(UserBuff).first(length)));
+    result.loaded = true;
+    result.length = static_cast<std::uint32_t>(file.bytes.size());
+    result.data_file = path.string();
+    wusb.set_prog_len(programming_length(result.length, DevicebuffSize, wusb, UserBuff));
+    result.file_sum_text = checksum_text(byte_sum(std::span(UserBuff).first(result.length)));
     result.buffer_sum_text = userDataCheckSum();
     return result;
 }
@@ -151,12 +142,11 @@ image_save_result save_image_file(const std::filesystem::path& path, bool hex)
     const bool chinese = wusb.chinese();
     image_save_result result;
     result.path = path;
-    const auto image = std::span<const std::uint8_t>(UserBuff).first(
-        std::min<std::size_t>(image_save_length(wusb), UserBuff.size()));
+    const auto image = saved_image();
 
-    result.saved = hex ? write_hex_image(result.path, image) : write_bin_file(result.path, image);
-    if (!result.saved) {
-        result.log.push_back(save_failed(chinese));
+    result.failure = hex ? write_hex_image(result.path, image) : write_bin_file(result.path, image);
+    if (result.failure) {
+        result.log.push_back(save_failed_line(*result.failure, chinese));
         return result;
     }
     const std::string size = decToHex(static_cast<std::uint32_t>(image.size()));

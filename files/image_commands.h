@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "core/file_save/save_failure.h"
 #include "core/log_line.h"
 
 namespace vnt {
@@ -19,32 +21,38 @@ inline constexpr const char* image_filter_text =
 
 struct image_load_result {
     bool loaded = false;
-    std::uint32_t length = 0;     // bytes loaded (the image length for HEX)
-    // False when the file reaches past the chip and its security registers,
-    // or past the image buffer (that part was dropped).
+    std::uint32_t length = 0;     // bytes loaded: the highest address the file fills + 1
+    // False when the file was refused for reaching past the chip and its
+    // security registers.
     bool fits = true;
     std::string data_file;        // data-file field: the path, empty on failure
     std::string file_sum_text;    // file checksum field, empty on failure
-    std::string buffer_sum_text;  // buffer checksum field
+    std::string buffer_sum_text;  // buffer checksum field, empty on failure
     log_lines log;
 };
 
-// Loads an image into UserBuff for the current device (devi, wusb): fills
-// the chip's range with 0xFF, reads by filter (filter_all: ".hex" in any
-// case selects HEX), checks the size, sets prog_len and the checksums.
+// Loads an image into UserBuff for the current device (devi, wusb): reads
+// the file whole, as Intel HEX when the HEX filter or a ".hex" name (any
+// letter case) chose it or its first line is a HEX record, else as binary;
+// then blanks the chip's range, stores the file, sets prog_len and the
+// checksums. A file that cannot be read whole, or does not fit the chip and
+// its security registers, is refused and changes nothing.
 image_load_result OpenfileBinHex(const std::filesystem::path& path, int filter);
 
 // Why a HEX file could not be read, naming the line where that is known.
 std::string hex_error_text(const hex_read_result& result, bool chinese);
 
 struct image_save_result {
-    std::filesystem::path path;  // the name actually written
-    bool saved = false;
+    std::filesystem::path path;           // the name actually written
+    std::optional<save_failure> failure;  // why it was not, when it was not
     log_lines log;
+
+    bool saved() const { return !failure; }
 };
 
 // Saves the chip image (and the security area when on) from UserBuff under
-// exactly `path`, replacing the file only once the new one is complete.
+// exactly `path`, replacing the file only once the new one is complete. A
+// failure is logged as "Save file = fail ! <path>: <reason>".
 image_save_result save_image_file(const std::filesystem::path& path, bool hex);
 
 // save_image_file under the name a save dialog completes: filter_hex as

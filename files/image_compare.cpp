@@ -22,7 +22,8 @@ file_reference read_bin_reference(const std::filesystem::path& path, std::uint32
     }
     if (!reference.read) {
         reference.bytes = {};
-        reference.error = chinese ? "无法打开或读取文件" : "The file cannot be opened or read";
+        reference.error = !error && size == 0 ? (chinese ? "文件为空" : "The file is empty")
+                                              : (chinese ? "无法打开或读取文件" : "The file cannot be opened or read");
     }
     return reference;
 }
@@ -45,6 +46,8 @@ file_reference read_hex_reference(const std::filesystem::path& path, std::uint32
     }
     reference.read = true;
     reference.longer = extent.data_top > capacity;
+    reference.start = extent.data_bottom;
+    reference.end_record = extent.end_record;
     return reference;
 }
 

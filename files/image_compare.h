@@ -1,6 +1,7 @@
-// Comparing the image buffer with an image file, for the buffer editor's
-// "compare with file": the file is read as loading it would fill a blank
-// buffer (HEX gaps read 0xFF), over the range it covers.
+// An image file read apart from the image buffer, as loading it fills a
+// blank buffer (HEX gaps read 0xFF): "Load file" takes a file only once it
+// is read whole, and the buffer editor's "compare with file" compares the
+// buffer with it over the range it covers.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,8 @@ struct file_reference {
     std::string error;                // why the file could not be read (in the job's language)
     std::vector<std::uint8_t> bytes;  // from address 0, at most `capacity` bytes
     bool longer = false;              // the file reaches past `capacity`; that part is not compared
+    std::uint64_t start = 0;          // the lowest address the file fills
+    bool end_record = true;           // false for a HEX file whose data is not ended by an end-of-file record
 };
 
 // Reads a binary or Intel HEX file for comparison with the first

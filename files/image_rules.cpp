@@ -76,6 +76,11 @@ std::uint32_t image_save_length(const wusb_def& job)
     return job.chip_size() + (job.secreg_on() != 0 ? job.secreg_size() : 0);
 }
 
+std::span<const std::uint8_t> saved_image()
+{
+    return std::span<const std::uint8_t>(UserBuff).first(std::min<std::size_t>(image_save_length(wusb), UserBuff.size()));
+}
+
 std::uint32_t programming_length(std::uint32_t loaded, std::uint32_t device_size, const wusb_def& job,
                                  std::span<const std::uint8_t> image)
 {

@@ -28,6 +28,9 @@ void remember_object_path(const std::string& path);
 
 // Bytes a save writes: the chip size, plus the security area when it is on.
 std::uint32_t image_save_length(const wusb_def& job);
+// The part of UserBuff a save of the current job writes (as much of
+// image_save_length as the buffer holds).
+std::span<const std::uint8_t> saved_image();
 
 // The job block's prog_len after loading `loaded` bytes into a buffer whose
 // first `device_size` bytes were blank; `image` is the buffer.

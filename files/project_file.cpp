@@ -1,6 +1,7 @@
 #include "files/project_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <vector>
 
@@ -8,9 +9,11 @@
 #include "core/database.h"
 #include "core/device_record_check.h"
 #include "core/device_text.h"
+#include "core/file_save/file_replacement.h"
 #include "core/globals.h"
 #include "core/hex_text.h"
 #include "core/load_messages.h"
+#include "core/save_failure_text.h"
 #include "features/config_names.h"
 #include "core/bi_text.h"
 #include "features/mixing_table.h"
@@ -27,7 +30,6 @@ constexpr std::size_t header_kept_bytes = 44;  // table offsets and counts of th
 
 constexpr bi_text load_failed{"loadFile = fail !", "加载文件 = 失败 !"};
 constexpr bi_text load_size{"load File Size= 0x", "加载文件大小= 0x"};
-constexpr bi_text save_failed{"Save file = fail !", "保存文件 = 失败 !"};
 
 using header_block = std::array<std::uint8_t, project_header_size>;
 
@@ -97,7 +99,7 @@ log_lines save_project(const std::filesystem::path& path)
 {
     const std::uint64_t size = devi.chip_size();
     if (size + project_trailer_size > UserBuff.size())
-        return {{log_colour::ng, save_failed.in(wusb)}};
+        return {save_failed_line({path, EFBIG}, wusb.chinese())};
     Item_save(wusb);
 
     header_block block;
@@ -107,14 +109,12 @@ log_lines save_project(const std::filesystem::path& path)
     store_le32(block.data() + project_sum_offset, block_sum(block));
     XORS_V5P(block);
 
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(UserBuff.data()),
-               static_cast<std::streamsize>(size + project_spare_size));
-    file.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
-    file.write(reinterpret_cast<const char*>(app_buff.data()), static_cast<std::streamsize>(app_firmware_size));
-    file.close();
-    if (!file)
-        return {{log_colour::ng, save_failed.in(wusb)}};
+    file_replacement file(path);
+    file.write(std::span(UserBuff).first(size + project_spare_size));
+    file.write(block);
+    file.write(std::span(app_buff).first(app_firmware_size));
+    if (const auto failure = file.commit())
+        return {save_failed_line(*failure, wusb.chinese())};
     return {{log_colour::ok, "Save file size= 0x" + decToHex(static_cast<std::uint32_t>(size + project_trailer_size))}};
 }
 

@@ -15,6 +15,9 @@ constexpr std::size_t software_offset = 54, software_width = 10;
 constexpr std::size_t app_fill_first = 38, app_fill_end = 54;
 constexpr std::size_t software_fill_first = 59, software_fill_end = 64;
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 }  // namespace
 
 void clear_version_fill(std::span<std::uint8_t> reply)
@@ -47,6 +50,17 @@ version_reply read_version_reply(std::span<const std::uint8_t> reply)
     out.app_firmware_name = field_text(raw.subspan(app_name_offset, app_name_width));
     out.software_text = field_text(raw.subspan(software_offset, software_width));
     return out;
+}
+
+version_fault check_version_reply(const version_reply& reply)
+{
+    // Characters 6 to 9 of the text, not the raw bytes: the text may end before them.
+    constexpr std::size_t version_first = 5, version_end = 9;
+    const std::string& t = reply.text;
+    if (t.size() < version_end || !is_digit(t[version_first]) || t[version_first + 1] != '.' ||
+        !is_digit(t[version_first + 2]) || !is_digit(t[version_first + 3]))
+        return version_fault::no_version_number;
+    return is_letter(reply.edition) ? version_fault::none : version_fault::no_edition_letter;
 }
 
 }  // namespace vnt

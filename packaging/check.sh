@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks a built Debian package: lintian with no errors and no warnings, the
-# desktop entries and AppStream metadata it holds, then installs it, runs the
-# command-line program and the window (offscreen, stopped with SIGTERM) from
-# /usr/bin as a user who is not root, and purges it again, leaving no file
-# behind under /usr.
+# desktop entries, AppStream metadata and polkit actions it holds, then
+# installs it, runs the command-line program and the window (offscreen,
+# stopped with SIGTERM) from /usr/bin as a user who is not root, and purges
+# it again, leaving no file behind under /usr.
 #
 #   packaging/check.sh PACKAGE.deb
 #
@@ -39,6 +39,17 @@ for f in "${desktop_files[@]}"; do
     echo "$(basename "$f"): valid"
 done
 appstreamcli validate --no-net --pedantic "${metainfo_files[@]}"
+
+step "polkit actions"
+for f in "$work"/contents/usr/share/polkit-1/actions/*.policy; do
+    xmllint --noout --dtdvalid /usr/share/polkit-1/policyconfig-1.dtd "$f"
+    program=$(xmllint --xpath 'string(//annotate[@key="org.freedesktop.policykit.exec.path"])' "$f")
+    if [ -n "$program" ] && [ ! -x "$work/contents$program" ]; then
+        echo "$(basename "$f") names $program, which the package does not hold" >&2
+        exit 1
+    fi
+    echo "$(basename "$f"): valid"
+done
 
 step "install"
 if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then

@@ -1,5 +1,7 @@
 #include "app/models/mass_production.h"
 
+#include "core/socket_pins.h"
+#include "core/wusb.h"
 #include "engine/texts.h"
 
 namespace vnt {
@@ -35,17 +37,8 @@ std::uint8_t flipped(std::uint8_t flag)
 
 bool chip_present(std::uint8_t chip_type, std::optional<std::uint8_t> pin_code)
 {
-    if (!pin_code) {
-        return false;
-    }
-    switch (chip_type) {
-    case 3:
-        return *pin_code == 255 || *pin_code == 248;
-    case 5:
-        return false;
-    default:
-        return *pin_code == 255;
-    }
+    // An MCU never counts as inserted: mass production does not run for it.
+    return pin_code && chip_type != chip_mcu && pins_make_contact(chip_type, *pin_code);
 }
 
 std::string counter_text(std::uint32_t value)

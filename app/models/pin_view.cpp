@@ -113,4 +113,16 @@ pin_view_state pin_view(std::uint8_t chip_type, std::uint8_t pin_count, std::uin
     return state;
 }
 
+std::string pins_without_contact(std::uint8_t chip_type, std::uint8_t pin_count, std::uint8_t pin_map)
+{
+    const auto pins = bit_pins(pin_view_for(chip_type, pin_count));
+    std::string text;
+    for (std::size_t bit = 0; bit < 8; ++bit)
+        if ((pin_map >> bit & 1) == 0) {
+            const int pin = pins.empty() ? static_cast<int>(bit) + 1 : pins[bit].pin;
+            text += (text.empty() ? "" : ", ") + std::to_string(pin);
+        }
+    return text;
+}
+
 }  // namespace vnt

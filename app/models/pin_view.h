@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "app/models/colour.h"
@@ -49,5 +50,9 @@ struct pin_view_state {
 };
 
 pin_view_state pin_view(std::uint8_t chip_type, std::uint8_t pin_count, std::uint8_t pin_map);
+
+// The package pins whose bit is clear in `pin_map`, as the chip's view
+// numbers them ("1, 2, 3"); a chip without a view numbers socket positions.
+std::string pins_without_contact(std::uint8_t chip_type, std::uint8_t pin_count, std::uint8_t pin_map);
 
 }  // namespace vnt

@@ -109,7 +109,20 @@ void update_search::answered(bool ok)
 
 void update_search::package_fetched(bool ok)
 {
-    if (step_ == update_step::fetch_package) {
+    if (step_ != update_step::fetch_package) {
+        return;
+    }
+    if (!ok) {
+        finish();
+        return;
+    }
+    address_ += signature_suffix;
+    step_ = update_step::fetch_signature;
+}
+
+void update_search::signature_fetched(bool ok)
+{
+    if (step_ == update_step::fetch_signature) {
         package_ready_ = ok;
         finish();
     }

@@ -2,7 +2,8 @@
 // window fetches what step() asks for, hands the result back, asks the
 // question when the step is `confirm`, and shows lines() in its list. The
 // sequence ends at `finished`; package_ready() then says that the newer
-// package was downloaded, which the window verifies before anything runs.
+// package and its signature were downloaded, which the window verifies
+// before anything runs.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +23,24 @@ inline constexpr char product_page_file_name[] = "downloadPage.html";
 // for this system.
 inline constexpr std::string_view package_suffix = ".deb";
 inline constexpr char package_file_name[] = "VANTO32.deb";
+// A package's detached signature lies beside it on the site, at the
+// package's address with this appended, and is saved beside it.
+inline constexpr char signature_suffix[] = ".sig";
+inline constexpr char signature_file_name[] = "VANTO32.deb.sig";
 
 // Why the update site cannot be searched: none is set, or it is not an https
 // address (plain http only on this machine's loopback), or it names a user.
 // Empty when it can.
 std::string update_site_problem(std::string_view site, bool chinese);
 
-enum class update_step : std::uint8_t { fetch_listing, fetch_product_page, confirm, fetch_package, finished };
+enum class update_step : std::uint8_t {
+    fetch_listing,
+    fetch_product_page,
+    confirm,
+    fetch_package,
+    fetch_signature,
+    finished
+};
 
 class update_search {
 public:
@@ -49,6 +61,7 @@ public:
     void page_fetched(std::optional<std::string_view> page);
     void answered(bool ok);
     void package_fetched(bool ok);
+    void signature_fetched(bool ok);
 
 private:
     void list(const std::vector<update_entry>& entries);

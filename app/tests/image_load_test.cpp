@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -48,6 +49,16 @@ TEST_F(ImageLoad, AFileEndingBeforeTheSecurityRegistersLeavesThemOut)
         EXPECT_EQ(wusb.secreg_sum(), 0u);
         EXPECT_EQ(view.file.log.back(), (log_line{log_colour::warning, std::string(left_out_en)}));
     }
+}
+
+TEST_F(ImageLoad, ARefusedFileLeavesTheRegistersInTheJob)
+{
+    const std::vector<std::uint8_t> job(wusb.bytes().begin(), wusb.bytes().end());
+    std::ofstream(file("short.hex"), std::ios::binary) << ":0100000011EE\r\n:0100010022DD\r\n";
+    const auto view = load_image_file(file("short.hex"), filter_hex);
+    EXPECT_FALSE(view.file.loaded);
+    EXPECT_FALSE(view.security_switched_off);
+    EXPECT_TRUE(std::ranges::equal(wusb.bytes(), job));
 }
 
 TEST_F(ImageLoad, AFileCoveringTheRegistersKeepsThem)

@@ -4,9 +4,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "core/tests/database_fixture.h"
+#include "core/tests/file_size_limit.h"
 
 namespace vnt {
 namespace {
@@ -75,7 +77,7 @@ TEST(SettingsFile, SavesAndReadsBack)
     auto settings = load_settings(path, error);
     ASSERT_TRUE(settings) << error;
     ASSERT_TRUE(settings->set(setting::production_log_folder, "logs"));
-    ASSERT_EQ(save_settings(*settings, path), "");
+    ASSERT_EQ(save_settings(*settings, path), std::nullopt);
     EXPECT_EQ(file_text(path), "kept = yes\nproduction_log_folder = logs\n");
     const auto again = load_settings(path, error);
     ASSERT_TRUE(again);
@@ -92,19 +94,26 @@ TEST(SettingsFile, FailuresLeaveTheFileAndSayWhy)
 
     settings_file changed;
     changed.set(setting::maker_name, "New");
-    EXPECT_NE(save_settings(changed, dir.path() / "missing" / settings_file_relative), "");
+    const auto missing = dir.path() / "missing" / settings_file_relative;
+    EXPECT_EQ(save_settings(changed, missing), (save_failure{missing, ENOENT}));
     std::filesystem::create_directory(dir.path() / "taken");
-    EXPECT_NE(save_settings(changed, dir.path() / "taken"), "") << "a folder in the way";
+    EXPECT_EQ(save_settings(changed, dir.path() / "taken"),
+              (save_failure{dir.path() / "taken", 0, refused_target::directory}));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "taken"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary left";
 
     const auto path = dir.path() / settings_file_relative;
     std::ofstream(path) << "maker_name = Old\n";
+    for (const auto how : testing::broken_saves) {
+        const int status = testing::save_past_limit(how, 4, [&] { return !save_settings(changed, path); });
+        EXPECT_EQ(status, testing::broken_status(how)) << testing::name_of(how);
+        EXPECT_EQ(file_text(path), "maker_name = Old\n") << testing::name_of(how);
+    }
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const std::string failure = save_settings(changed, path);
+    const auto failure = save_settings(changed, path);
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     if (::geteuid() != 0) {
-        EXPECT_NE(failure, "");
+        EXPECT_EQ(failure, (save_failure{path, EACCES}));
         EXPECT_EQ(file_text(path), "maker_name = Old\n");
     }
 }

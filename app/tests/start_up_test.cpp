@@ -17,7 +17,7 @@ class StartUp : public data_tree_test {};
 TEST_F(StartUp, RemovesWhatAnInterruptedDatabaseSaveLeftBehind)
 {
     // A process number no process has: the save that wrote it is over.
-    const auto stray = app_dir() / (std::string(device_file_relative) + ".tmp-2147483646-Ab12Cd");
+    const auto stray = app_file_path(device_file_relative).parent_path() / ".vnt561-2147483646-Ab12Cd";
     std::ofstream(stray) << "partial";
     EXPECT_TRUE(start_up().device.applied);
     EXPECT_FALSE(fs::exists(stray));

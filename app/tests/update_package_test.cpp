@@ -2,61 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "app/tests/update_signing.h"
-#include "core/tests/database_fixture.h"
-
 namespace vnt {
 namespace {
 
-using testing::fake_deb;
-using testing::temp_dir;
-using testing::update_signing_key;
-
-struct SignedPackage : ::testing::Test {
-    temp_dir dir;
-    update_signing_key ours;
-    std::filesystem::path key = dir.path() / "key.pem";
-    std::filesystem::path package = dir.path() / "VANTO32.deb";
-    std::filesystem::path signature = dir.path() / "VANTO32.deb.sig";
-
-    SignedPackage() { ours.write_public_key(key); }
-};
-
-TEST_F(SignedPackage, OnlyAGoodSignatureOnADebianPackagePasses)
+TEST(UpdatePackage, TheHelperGetsAbsolutePathsAndTheManualCommandIsQuoted)
 {
-    ours.write_signed(package, fake_deb("contents"));
-    EXPECT_EQ(package_problem(package, signature, key), "");
-
-    struct refused {
-        const char* what;
-        std::function<void()> spoil;
-    };
-    const refused cases[] = {
-        {"changed after signing", [&] { std::ofstream(package, std::ios::app) << "x"; }},
-        {"signed by someone else", [&] { update_signing_key().write_signed(package, fake_deb("contents")); }},
-        {"signature missing", [&] { std::filesystem::remove(signature); }},
-        {"signature too long", [&] { std::ofstream(signature, std::ios::app) << "x"; }},
-        {"not a Debian package", [&] { ours.write_signed(package, "MZ an installer of another system"); }},
-        {"empty package", [&] { ours.write_signed(package, ""); }},
-        {"no public key", [&] { std::filesystem::remove(key); }},
-        {"key of another kind", [&] { std::ofstream(key) << "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"; }},
-    };
-    for (const auto& c : cases) {
-        ours.write_public_key(key);
-        ours.write_signed(package, fake_deb("contents"));
-        c.spoil();
-        EXPECT_NE(package_problem(package, signature, key), "") << c.what;
-    }
-}
-
-TEST(UpdatePackage, InstallCommands)
-{
-    EXPECT_EQ(package_install_arguments("/home/op/update-download/VANTO32.deb"),
-              (std::vector<std::string>{"pkexec", "apt-get", "install", "./VANTO32.deb"}));
-    EXPECT_EQ(manual_install_command("/home/o'p/my files/VANTO32.deb"),
-              R"(sudo apt-get install '/home/o'\''p/my files/VANTO32.deb')");
+    EXPECT_EQ(update_helper_arguments("/usr/libexec/vnt561/vnt561-update-helper", "/home/op/update-download/VANTO32.deb",
+                                      "/home/op/update-download/VANTO32.deb.sig"),
+              (std::vector<std::string>{"pkexec", "/usr/libexec/vnt561/vnt561-update-helper",
+                                        "/home/op/update-download/VANTO32.deb",
+                                        "/home/op/update-download/VANTO32.deb.sig"}));
+    const auto relative = update_helper_arguments("/usr/libexec/vnt561/vnt561-update-helper", "VANTO32.deb", "VANTO32.deb.sig");
+    EXPECT_EQ(relative[2], (std::filesystem::current_path() / "VANTO32.deb").string())
+        << "pkexec runs the helper in root's home, so a relative path would name another file";
+    EXPECT_EQ(manual_install_command("/usr/libexec/vnt561/vnt561-update-helper", "/home/o'p/my files/VANTO32.deb",
+                                     "/home/o'p/my files/VANTO32.deb.sig"),
+              R"(sudo '/usr/libexec/vnt561/vnt561-update-helper' '/home/o'\''p/my files/VANTO32.deb' )"
+              R"('/home/o'\''p/my files/VANTO32.deb.sig')");
 }
 
 }  // namespace

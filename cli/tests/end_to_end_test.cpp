@@ -171,10 +171,23 @@ TEST_F(CliOnSimulator, InfoPrintsTheProgrammerInformation)
 
 TEST_F(CliOnSimulator, InfoWithoutAVersionReplyFailsWithAReason)
 {
-    sim().set("faults", "lost-reply on=version count=all");
-    const auto r = sim_cli({"info"});
-    EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(contains(r.err, "the programmer did not answer the version query")) << r.err;
+    const struct {
+        const char* faults;
+        const char* reason;
+    } cases[] = {
+        {"lost-reply on=version count=all", "the programmer did not answer the version query"},
+        {"refuse on=version count=all",
+         "the programmer's reply is not a version: characters 6-9 are not digit, dot, digit, digit"},
+        {"pass-tail on=version count=all",
+         "the programmer's reply is not a version: characters 6-9 are not digit, dot, digit, digit"},
+    };
+    for (const auto& c : cases) {
+        sim().set("faults", c.faults);
+        const auto r = sim_cli({"info"});
+        EXPECT_EQ(r.status, 1) << c.faults << "\n" << r.out;
+        EXPECT_TRUE(contains(r.err, c.reason)) << c.faults << "\n" << r.err;
+        EXPECT_FALSE(contains(r.out, "Firmware Ver: ")) << c.faults << "\n" << r.out;
+    }
 }
 
 TEST_F(CliOnSimulator, ChineseMessagesAreRemembered)

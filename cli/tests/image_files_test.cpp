@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cli_fixture.h"
+#include "core/globals.h"
 
 namespace vnt::cli::test {
 namespace {
@@ -50,6 +55,36 @@ TEST_F(ImageFiles, AnImageThatCannotBeLoadedSaysWhy)
     }
 }
 
+TEST_F(ImageFiles, AnImageThatIsNotWholeChangesNeitherTheBufferNorTheJob)
+{
+    ASSERT_EQ(cli({"devices", "W25Q64JV"}).status, 0);
+    const std::vector<std::uint8_t> job(wusb.bytes().begin(), wusb.bytes().end());
+    const std::vector<std::uint8_t> image(UserBuff.begin(), UserBuff.begin() + chip_bytes + secreg_bytes);
+    const std::string object_path = ObjfilePath.data();
+    // Whole records ahead of the damage, which must not reach the buffer.
+    const std::string good = ":040000001122334452\r\n:04000400556677883E\r\n";
+    const struct {
+        const char* name;
+        std::string content;
+        const char* reason;
+    } cases[] = {
+        {"checksum.hex", good + ":0400080099AABBCC2B\r\n:00000001FF\r\n", "HEX line 3: wrong record checksum"},
+        {"two.hex", good + ":0400080099AABBCC2A:00000001FF\r\n", "HEX line 3: text after the record's checksum"},
+        {"cr.hex", good + "\r:0400080099AABBCC2A\rjunk\r", "HEX line 5: the record does not start with ':'"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file(c.name), std::ios::binary) << c.content;
+        const auto r = sim_cli({"program", file(c.name).string()});
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_TRUE(contains(r.out + r.err, c.reason)) << r.out << r.err;
+        EXPECT_TRUE(contains(r.err, "cannot load the image file " + file(c.name).string())) << r.err;
+        EXPECT_FALSE(reached_programmer(r)) << r.out;
+        EXPECT_TRUE(std::ranges::equal(wusb.bytes(), job)) << c.name;
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), UserBuff.begin())) << c.name;
+        EXPECT_EQ(ObjfilePath.data(), object_path) << c.name;
+    }
+}
+
 TEST_F(ImageFiles, ReadSavesUnderExactlyTheNameGivenAndPrintsIt)
 {
     const auto r = sim_cli({"read", file("chip").string()});
@@ -59,14 +94,17 @@ TEST_F(ImageFiles, ReadSavesUnderExactlyTheNameGivenAndPrintsIt)
     EXPECT_FALSE(fs::exists(file("chip.bin")));
 }
 
-TEST_F(ImageFiles, ReadIntoAFolderOrAMissingFolderIsRefusedBeforeTheChipIsRead)
+TEST_F(ImageFiles, ReadIntoWhatIsNoFileOrAMissingFolderIsRefusedBeforeTheChipIsRead)
 {
+    ASSERT_EQ(::mkfifo(file("fifo").c_str(), 0600), 0);
     const struct {
         std::string path;
         const char* reason;
     } cases[] = {
         {file("").string(), ": it is a folder, not a file"},
         {file("no/such/chip.bin").string(), ": the folder does not exist"},
+        {"/dev/null", ": it is a device, FIFO or socket, not a regular file"},
+        {file("fifo").string(), ": it is a device, FIFO or socket, not a regular file"},
     };
     for (const auto& c : cases) {
         const auto r = sim_cli({"read", c.path});

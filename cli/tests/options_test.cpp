@@ -25,7 +25,8 @@ options parsed(const std::vector<std::string_view>& args)
 TEST(CliOptions, EveryOptionInBothForms)
 {
     const auto o = parsed({"--app-dir", "/data", "--device=w25q64jv", "--lang", "zh", "--sim", "--libusb=/x.so",
-                           "--on-id-mismatch", "save", "--on-pins=ignore", "--update", "yes", "program", "a.bin"});
+                           "--on-id-mismatch", "save", "--on-pins=ignore", "--pin-check", "off", "--update", "yes",
+                           "program", "a.bin"});
     EXPECT_EQ(o.app_dir, "/data");
     EXPECT_EQ(o.device, "w25q64jv");
     EXPECT_EQ(o.language, 1);
@@ -33,6 +34,7 @@ TEST(CliOptions, EveryOptionInBothForms)
     EXPECT_EQ(o.libusb, "/x.so");
     EXPECT_EQ(o.on_id_mismatch, id_answer::save);
     EXPECT_EQ(o.on_pins, pins_answer::ignore);
+    EXPECT_EQ(o.pin_check, false);
     EXPECT_TRUE(o.update);
     EXPECT_EQ(o.command, "program");
     EXPECT_EQ(o.arguments, std::vector<std::string>{"a.bin"});
@@ -43,6 +45,7 @@ TEST(CliOptions, DefaultsAreTheCautiousAnswers)
     const auto o = parsed({"erase"});
     EXPECT_EQ(o.on_id_mismatch, id_answer::end);
     EXPECT_EQ(o.on_pins, pins_answer::cancel);
+    EXPECT_FALSE(o.pin_check.has_value()) << "the stored option decides";
     EXPECT_FALSE(o.update);
     EXPECT_FALSE(o.language.has_value());
     EXPECT_FALSE(o.device.has_value());
@@ -96,6 +99,7 @@ TEST(CliOptions, BadCommandLinesSayWhatIsWrong)
         {{"--on-id-mismatch", "ignore", "erase"}, "(one of abort, skip, save)"},
         {{"--on-pins=skip", "erase"}, "(one of retest, cancel, ignore)"},
         {{"--update", "maybe", "erase"}, "(one of yes, no)"},
+        {{"--pin-check", "yes", "erase"}, "invalid value 'yes' for --pin-check (one of on, off)"},
         {{"--steps", "erase,flash", "erase"}, "invalid step 'flash' for --steps (a list of erase,blank,program,"},
         {{"--steps=", "erase"}, "invalid step '' for --steps"},
         {{"--steps", "program,", "erase"}, "invalid step '' for --steps"},

@@ -17,16 +17,25 @@
 
 namespace vnt::cli::test {
 
-// The tool as a process of its own, its output and errors in one pipe.
+// Where the tool's standard output goes: with its errors into output(), or
+// into a pipe whose reader is gone before the tool starts (as after
+// `| head -1` has its line).
+enum class standard_output { with_errors, closed_pipe };
+
+// The tool as a process of its own, its errors (and output) in one pipe.
 class tool_process {
 public:
-    explicit tool_process(const std::vector<std::string>& args)
+    explicit tool_process(const std::vector<std::string>& args,
+                          standard_output output = standard_output::with_errors)
     {
         int fds[2];
         EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        int unread[2];
+        EXPECT_EQ(::pipe2(unread, O_CLOEXEC), 0);
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::dup2(fds[1], STDOUT_FILENO);
+            ::signal(SIGPIPE, SIG_DFL);  // as a shell starts it
+            ::dup2(output == standard_output::closed_pipe ? unread[1] : fds[1], STDOUT_FILENO);
             ::dup2(fds[1], STDERR_FILENO);
             std::vector<char*> argv{const_cast<char*>(VNT561_CLI_PATH)};
             for (const auto& a : args)
@@ -36,6 +45,8 @@ public:
             ::_exit(127);
         }
         ::close(fds[1]);
+        ::close(unread[0]);
+        ::close(unread[1]);
         out_ = fds[0];
     }
     ~tool_process()

@@ -15,12 +15,12 @@
 
 #include "combination/merge/hex_records.h"
 #include "combination/merge/merge_job.h"
-#include "combination/tests/external_program.h"
+#include "core/tests/external_program.h"
 
 namespace {
 
 using namespace vnt::combination;
-using vnt::combination::testing::run_program;
+using vnt::testing::run_program;
 
 constexpr std::size_t hex_file_size = std::size_t{32} << 20;
 constexpr std::uint32_t second_start = 0x0100'0000;  // 16 MiB: above the first file's data

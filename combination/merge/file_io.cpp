@@ -1,6 +1,7 @@
 #include "combination/merge/file_io.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -58,48 +59,6 @@ file_contents read_whole_file(const std::string& path)
         contents = {{}, errno != 0 ? errno : EIO};
     }
     return contents;
-}
-
-output_file::output_file(const std::string& path)
-{
-    errno = 0;
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) {
-        error_ = errno != 0 ? errno : EACCES;
-    }
-}
-
-output_file::~output_file()
-{
-    close();
-}
-
-void output_file::write(std::span<const std::uint8_t> bytes)
-{
-    if (!file_ || error_ != 0 || bytes.empty()) {
-        return;
-    }
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-        error_ = errno != 0 ? errno : EIO;
-    }
-}
-
-void output_file::write(std::string_view text)
-{
-    write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
-
-int output_file::close()
-{
-    if (file_) {
-        errno = 0;
-        if (std::fclose(file_) != 0 && error_ == 0) {
-            error_ = errno != 0 ? errno : EIO;
-        }
-        file_ = nullptr;
-    }
-    return error_;
 }
 
 }  // namespace vnt::combination

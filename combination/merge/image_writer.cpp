@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "combination/merge/file_io.h"
 #include "combination/merge/hex_records.h"
+#include "core/file_save/file_replacement.h"
 
 namespace vnt::combination {
 namespace {
@@ -13,16 +13,14 @@ constexpr std::size_t hex_slice = 4096 * hex_record_bytes;
 
 }  // namespace
 
-int write_binary_image(const std::string& path, std::span<const std::uint8_t> image)
+std::optional<save_failure> write_binary_image(const std::string& path, std::span<const std::uint8_t> image)
 {
-    output_file file(path);
-    file.write(image);
-    return file.close();
+    return replace_file(path, image);
 }
 
-int write_hex_image(const std::string& path, std::span<const std::uint8_t> image)
+std::optional<save_failure> write_hex_image(const std::string& path, std::span<const std::uint8_t> image)
 {
-    output_file file(path);
+    file_replacement file(path);
     std::string text;
     for (std::size_t first = 0; first < image.size() && file.good(); first += hex_slice) {
         text.clear();
@@ -30,7 +28,7 @@ int write_hex_image(const std::string& path, std::span<const std::uint8_t> image
         file.write(text);
     }
     file.write(hex_end_record);
-    return file.close();
+    return file.commit();
 }
 
 }  // namespace vnt::combination

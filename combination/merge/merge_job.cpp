@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "combination/merge/file_io.h"
 #include "combination/merge/image_writer.h"
 #include "combination/merge/merge_fields.h"
 #include "combination/merge/messages.h"
@@ -62,10 +61,10 @@ prepared_merge prepare_merge(const merge_request& request, const image_allocator
 notice save_merge(const image_bytes& image, const output_target& target)
 {
     const bool hex = target.format == output_format::hex;
-    const int error = hex ? write_hex_image(target.path, image) : write_binary_image(target.path, image);
-    if (error != 0) {
+    const auto failure = hex ? write_hex_image(target.path, image) : write_binary_image(target.path, image);
+    if (failure) {
         std::string text(hex ? messages::save_hex_failed : messages::save_bin_failed);
-        text.append(target.path).append("\n").append(system_description(error));
+        text.append(target.path).append("\n").append(save_failure_reason(*failure, true));
         return {box_style::error, std::move(text)};
     }
     std::string text(messages::merged);

@@ -1,13 +1,12 @@
 #include "core/database.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 
-#include "core/file_replacement.h"
 #include "core/globals.h"
+#include "core/tests/file_size_limit.h"
 #include "database_fixture.h"
 
 namespace vnt {
@@ -61,6 +60,21 @@ TEST(DeviceFile, SaveWritesHeaderAndExactlyTheDeviceTable)
     EXPECT_TRUE(std::equal(saved.begin() + 256, saved.end(), file.begin() + 256));
 }
 
+TEST(DeviceFile, ASaveThatBreaksOffKeepsTheOldDatabase)
+{
+    const temp_app_dir app;
+    const auto file = make_database({{"Big", numbered_devices("D", 1000)}});
+    app.write(device_file_relative, file);
+    ASSERT_NE(LoadDeviceFile(), 0u);
+    fhead.set_language(1);
+    for (const auto how : broken_saves) {
+        const int status = save_past_limit(how, 65536, [] { return SaveDeviceFile() == 0; });
+        EXPECT_EQ(status, broken_status(how)) << name_of(how);
+        EXPECT_EQ(read_file(app.path() / device_file_relative), file) << name_of(how);
+    }
+    EXPECT_EQ(save_device_file(), std::nullopt);
+}
+
 TEST(DeviceFile, NeverOverwritesADatabaseThatDidNotLoad)
 {
     const temp_app_dir app;
@@ -70,6 +84,7 @@ TEST(DeviceFile, NeverOverwritesADatabaseThatDidNotLoad)
 
     EXPECT_EQ(LoadDeviceFile(), 0u);
     EXPECT_EQ(SaveDeviceFile(), 1u);
+    EXPECT_EQ(save_device_file(), (save_failure{app.path() / device_file_relative, ENODATA}));
     EXPECT_EQ(read_file(app.path() / device_file_relative), broken);
 }
 
@@ -197,49 +212,6 @@ TEST(SaveFile, ReplacesTheWholeFileAndLeavesNoTemporaries)
 
     EXPECT_EQ(SaveFile(dir.path() / "no-such-folder" / "out.bin", data), 1u);
     EXPECT_EQ(SaveFile({}, data), 1u);
-}
-
-// The pid of a process that has ended.
-pid_t ended_process()
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
-TEST(SaveFile, TemporariesOfEndedSavesAreRemovedOthersStay)
-{
-    const temp_dir dir;
-    const fs::path target = dir.path() / "vanto32.dev";
-    const std::string dead = std::to_string(ended_process());
-    const std::string alive = std::to_string(::getpid());
-    const std::vector<std::string> stray{"vanto32.dev.tmp-" + dead + "-a1B2c3"};
-    const std::vector<std::string> kept{
-        "vanto32.dev",
-        "vanto32.dev.tmp-" + alive + "-a1B2c3",  // a save still running
-        "vanto32.dev.tmp-" + dead + "-toolong",  // not a temporary of ours
-        "vanto32.dev.tmp-x" + dead + "-a1B2c3",
-        "vanto32.dev.bak",
-        "other.bin.tmp-" + dead + "-a1B2c3",  // another file's
-    };
-    for (const auto& name : stray) {
-        write_file(dir.path() / name, std::vector<std::uint8_t>(3, 1));
-    }
-    for (const auto& name : kept) {
-        write_file(dir.path() / name, std::vector<std::uint8_t>(3, 1));
-    }
-
-    remove_stray_save_files(target);
-    for (const auto& name : stray) {
-        EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
-    }
-    for (const auto& name : kept) {
-        EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
-    }
-    remove_stray_save_files(dir.path() / "no-such-folder" / "vanto32.dev");  // nothing to do, no throw
 }
 
 class CompanionFiles : public ::testing::Test {

@@ -5,6 +5,7 @@
 
 #include "core/byte_text.h"
 #include "core/decimal_text.h"
+#include "core/printable_text.h"
 #include "core/text_convert.h"
 
 namespace vnt {
@@ -131,6 +132,28 @@ TEST(ByteText, FieldTextStopsAtTheTerminatorOrTheFieldEnd)
     EXPECT_EQ(field_text(terminated), "W25");
     EXPECT_EQ(field_text(full), "ABC");
     EXPECT_EQ(field_text({}), "");
+}
+
+TEST(PrintableText, ControlCharactersAndBrokenUtf8AreEscaped)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"image 1.bin", "image 1.bin"},
+        {"芯片 数据.bin", "芯片 数据.bin"},                                   // UTF-8 stays
+        {"a\nb\rc\td", "a\\x0Ab\\x0Dc\\x09d"},                        // line breaks and tabs
+        {"\x1B[31mred\x7F", "\\x1B[31mred\\x7F"},                     // a terminal command, DEL
+        {"x\xC2\x9B" "1m\xC2\xA0", "x\\xC2\\x9B1m\xC2\xA0"},          // C1 CSI escaped, NBSP kept
+        {"\xFF\xC3(\xE2\x82", "\\xFF\\xC3(\\xE2\\x82"},               // not UTF-8, cut short
+        {"\xED\xA0\x80\xC0\xAF", "\\xED\\xA0\\x80\\xC0\\xAF"},        // a surrogate, an overlong form
+        {"nul\0end"s, "nul\\x00end"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(printable(c.text), c.shown) << c.text;
+    }
+    EXPECT_EQ(printable("two\nlines\r", line_breaks::kept), "two\nlines\\x0D");
 }
 
 }  // namespace

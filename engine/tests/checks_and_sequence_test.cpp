@@ -189,6 +189,56 @@ TEST_F(PinChecks, ReadPinsCommandReportsTheMap)
     EXPECT_EQ(last_pin_map, 0xEF);
 }
 
+// An EEPROM has no ID: the pin test before each of its commands is what
+// tells an empty socket, and what makes the operator answer for open pins.
+TEST_F(PinChecks, EepromCommandsStopOnAnEmptySocketOrOpenPins)
+{
+    const struct {
+        const char* chip;
+        std::uint8_t type;
+        const char* faults;
+        std::uint32_t result;
+        bool asked;
+        const char* last_message;  // of a failure
+    } cases[] = {
+        {"i2c:size=32K", chip_i2c_eeprom, "", 0, false, ""},
+        {"i2c:size=32K", chip_i2c_eeprom, "open-pin pin=1; open-pin pin=2; open-pin pin=3", 0, false, ""},
+        {"i2c:size=32K", chip_i2c_eeprom, "no-chip", 1, false, "no chip in the socket"},
+        {"i2c:size=32K", chip_i2c_eeprom, "open-pin pin=5", 1, true, "Read pins = Fail！"},
+        {"i2c:size=32K", chip_i2c_eeprom, "lost-reply on=pins count=all", 1, true, "Read pins = Fail！"},
+        {"microwire:size=2K", chip_microwire_eeprom, "", 0, false, ""},
+        {"microwire:size=2K", chip_microwire_eeprom, "no-chip", 1, false, "no chip in the socket"},
+        {"microwire:size=2K", chip_microwire_eeprom, "open-pin pin=1", 1, true, "Read pins = Fail！"},
+    };
+    for (const auto& c : cases) {
+        sim().set("chip", c.chip);
+        sim().set("faults", c.faults);
+        use_chip(c.type, c.type == chip_i2c_eeprom ? 32768 : 2048);
+        wusb.auto_steps()[step_write_config] = 0;  // EEPROMs have no registers
+        std::fill_n(UserBuff.begin(), wusb.chip_size(), std::uint8_t{0xFF});
+        for (const std::uint32_t code : {cmd_erase, cmd_blank, cmd_program, cmd_verify, cmd_read, cmd_auto}) {
+            desk.pin_questions.clear();
+            EXPECT_EQ(run(code), c.result) << c.chip << " " << c.faults << " code " << code;
+            EXPECT_EQ(desk.pin_questions.size(), c.asked ? 1u : 0u) << c.chip << " " << c.faults << " code " << code;
+            if (c.result != 0) {
+                EXPECT_EQ(messages().back(), c.last_message) << c.chip << " " << c.faults << " code " << code;
+            }
+        }
+    }
+}
+
+TEST_F(PinChecks, NoPinTestWhenTheJobChecksNoPins)
+{
+    sim().set("chip", "i2c:size=32K");
+    sim().set("faults", "no-chip");
+    use_chip(chip_i2c_eeprom, 32768);
+    wusb.set_check_pins(0);
+    start_trace();
+    EXPECT_EQ(run(cmd_blank), 0u);
+    const auto commands = object_commands(traced_headers());
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), obj_read_pin), 0);
+}
+
 struct sequence_case {
     const char* chip;
     std::uint8_t type;
@@ -231,9 +281,10 @@ INSTANTIATE_TEST_SUITE_P(
         sequence_case{"nor:size=64K,id=EF4010,regs=1", chip_spi_nor, 65536,
                       {obj_read_pin, obj_init, obj_read_id_9f, obj_erase, obj_blank, obj_write, obj_read, obj_write_cfg,
                        obj_uninit}},
-        sequence_case{"i2c:size=32K", chip_i2c_eeprom, 32768, {obj_init, obj_blank, obj_write, obj_read, obj_uninit}},
+        sequence_case{"i2c:size=32K", chip_i2c_eeprom, 32768,
+                      {obj_read_pin, obj_init, obj_blank, obj_write, obj_read, obj_uninit}},
         sequence_case{"microwire:size=2K", chip_microwire_eeprom, 2048,
-                      {obj_init, obj_erase, obj_blank, obj_write, obj_read, obj_uninit}}),
+                      {obj_read_pin, obj_init, obj_erase, obj_blank, obj_write, obj_read, obj_uninit}}),
     [](const ::testing::TestParamInfo<sequence_case>& param_info) -> std::string {
         switch (param_info.param.type) {
         case chip_spi_nor: return "SpiNor";

@@ -250,6 +250,34 @@ TEST_F(ChipOperations, UidIsCopiedIntoTheJobBlock)
     EXPECT_EQ(wusb.u8(1040), 0xAB);
 }
 
+// An empty socket answers the UID command as an empty bus reads: that is no
+// chip, and the job block keeps the UID it held.
+TEST_F(ChipOperations, UidOfOneByteValueThroughoutIsNoChip)
+{
+    wusb.set_uid_enabled(1);
+    const struct {
+        const char* chip;
+        std::uint32_t result;
+    } cases[] = {
+        {"nor:size=1M,id=EF4014,uid=00000000000000000000000000000001", 0},
+        {"none", 2},
+        {"nor:size=1M,id=EF4014,uid=FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", 2},
+        {"nor:size=1M,id=EF4014,uid=00000000000000000000000000000000", 2},
+    };
+    for (const auto& c : cases) {
+        sim().set("chip", c.chip);
+        std::ranges::fill(wusb.uid_bytes(), std::uint8_t{0xAB});
+        EXPECT_EQ(run(cmd_read_uid), c.result) << c.chip;
+        if (c.result == 0) {
+            EXPECT_EQ(wusb.uid_bytes()[15], 0x01) << c.chip;
+            continue;
+        }
+        EXPECT_EQ(messages(), std::vector<std::string>{"no chip in the socket"}) << c.chip;
+        EXPECT_EQ(msglist.entry(0).kind, 1);
+        EXPECT_EQ(wusb.uid_bytes()[0], 0xAB) << c.chip;
+    }
+}
+
 TEST_F(ChipOperations, MaintenanceCodesRunTheirRegions)
 {
     std::fill(app_buff.begin(), app_buff.end(), std::uint8_t{0x5C});

@@ -73,8 +73,8 @@ class FrontPump : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_engine_state();
         wusb.clear();
+        reset_engine_state();  // after the job block: the language copy follows it
         msglist.start("", 0);
         msglist.take_unshown();
         pump = front_pump{};  // counts commands from the state just reset
@@ -135,10 +135,18 @@ TEST_F(FrontPump, LinesOfNoCommandFinishNothing)
 
 TEST_F(FrontPump, ReadIdOutcomeFollowsTheMessages)
 {
-    EXPECT_EQ(read_id_line(0, chip_spi_nor, 0xEF4017, 0xEF4017), (log_line{log_colour::ok, "device id = ok!"}));
-    EXPECT_EQ(read_id_line(0, chip_spi_nor, 0xEF4018, 0xEF4017), (log_line{log_colour::ng, "device id = Fail!"}));
-    EXPECT_EQ(read_id_line(0, chip_spi_nand, 0xC8F148, 0xC8F100), (log_line{log_colour::ok, "device id = ok!"}));
-    EXPECT_EQ(read_id_line(1, chip_spi_nor, 0, 0), (log_line{log_colour::ng, "read device id error!"}));
+    const auto ok = log_colour::ok;
+    const auto ng = log_colour::ng;
+    EXPECT_EQ(read_id_lines(0, chip_spi_nor, 0xEF4017, 0xEF4017),
+              (log_lines{{ok, "Read chip ID: 00EF 4017, Librarb chip ID: 00EF 4017"}, {ok, "device id = ok!"}}));
+    EXPECT_EQ(read_id_lines(0, chip_spi_nor, 0xEF4018, 0xEF4017),
+              (log_lines{{ng, "Read chip ID: 00EF 4018, Librarb chip ID: 00EF 4017"}, {ng, "device id = Fail!"}}));
+    EXPECT_EQ(read_id_lines(0, chip_spi_nand, 0xC8F148, 0xC8F100),
+              (log_lines{{ok, "Read chip ID: 00C8 F148, Librarb chip ID: 00C8 F100"}, {ok, "device id = ok!"}}));
+    EXPECT_EQ(read_id_lines(1, chip_spi_nor, 0, 0), (log_lines{{ng, "read device id error!"}}));
+    set_job_language(1);
+    EXPECT_EQ(read_id_lines(0, chip_spi_nor, 0xEF4017, 0xEF4017),
+              (log_lines{{ok, "读芯片ID: 00EF 4017, 芯片库ID: 00EF 4017"}, {ok, "芯片ID = ok!"}}));
 }
 
 TEST_F(FrontPump, ElapsedTimeLineIsCutToTwelveCharacters)

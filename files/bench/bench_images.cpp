@@ -83,7 +83,7 @@ int main()
     }
     vnt::prefer_huge_pages(vnt::UserBuff);  // the image buffer as the program sets it up
     int failures = 0;
-    if (!vnt::write_bin_file(bin, image)) {
+    if (vnt::write_bin_file(bin, image)) {
         std::fprintf(stderr, "cannot write %s\n", bin.c_str());
         return 1;
     }

@@ -51,12 +51,18 @@ const hex_case cases[] = {
     {"LowerCaseDigits", ":020000040001f9\n:04001000aabbccddde\n", 65556, hex_error::none, 0, 65552, 0xAA},
     {"ExtendedSegment", ":020000021000EC\r\n:02000000AABB99\r\n:00000001FF\r\n", 65538, hex_error::none, 0, 65536,
      0xAA},
+    {"SegmentAndLinearBasesAddUp", ":020000040001F9\n:020000020100FB\n:01000000AA55\n", 0x11001, hex_error::none, 0,
+     0x11000, 0xAA},
     {"CountZeroResetsBase", ":020000040001F9\n:00000004FC\n:03010000010203F6\n", 259, hex_error::none, 0, 256, 1},
     {"NoEndRecordLastLineUnterminated", ":03010000010203F6", 259, hex_error::none, 0, 256, 1},
     {"DataAfterEndIgnored", ":03010000010203F6\n:00000001FF\n:020000040001F9\n:02000000AABB99\n", 259,
      hex_error::none, 0, 256, 1},
-    {"LengthFromTheLastRecord", ":020000040001F9\n:02000000AABB99\n:020000040000FA\n:03010000010203F6\n", 259,
-     hex_error::none, 0, 65536, 0xAA},
+    {"LengthFromTheHighestRecordWhereverItStands",
+     ":020000040001F9\n:02000000AABB99\n:020000040000FA\n:03010000010203F6\n", 65538, hex_error::none, 0, 65536,
+     0xAA},
+    {"CrOnly", ":020000040001F9\r:040010001122334442\r:00000001FF\r", 65556, hex_error::none, 0, 65552, 0x11},
+    {"MixedLineEnds", ":020000040001F9\r:040010001122334442\n:00000001FF\r\n", 65556, hex_error::none, 0, 65552,
+     0x11},
     {"BlankLinesAndOtherTypesIgnored", "\r\n:0400000500000100F6\n\n:03010000010203F6\n", 259, hex_error::none, 0, 256,
      1},
     {"RecordCrossingA64KiBAddress", ":04FFFE0001020304F5\n", 65538, hex_error::none, 0, 65534, 1},
@@ -68,6 +74,11 @@ const hex_case cases[] = {
     // The CR LF where the record's count says it should end belongs to the next line.
     {"ShortRecordBeforeACrLfLine", ":01000000\n:00\r\n", 0, hex_error::short_record, 1, 0, 0xFF},
     {"SegmentWithOneByte", ":0100000400FB\n", 0, hex_error::short_record, 1, 0, 0xFF},
+    {"WrongChecksum", ":03010000010203F6\r\n:03010300040506E0\r\n", 0, hex_error::bad_checksum, 2, 256, 1},
+    {"WrongChecksumAfterCrOnlyLines", ":03010000010203F6\r\r:03010300040506E0\r", 0, hex_error::bad_checksum, 3, 256, 1},
+    {"TwoRecordsOnALine", ":03010000010203F6:00000001FF\r\n", 0, hex_error::text_after_record, 1, 256, 0xFF},
+    {"SpaceAfterTheChecksum", ":03010000010203F6 \n", 0, hex_error::text_after_record, 1, 256, 0xFF},
+    {"EmptyDataRecordsWriteNothing", ":00020000FE\n:03010000010203F6\n", 259, hex_error::none, 0, 256, 1},
     {"EmptyFile", "", 0, hex_error::no_data, 0, 0, 0xFF},
     {"EndRecordOnly", ":00000001FF\r\n", 0, hex_error::no_data, 0, 0, 0xFF},
     {"BaseWithoutData", ":020000040001F9\n", 0, hex_error::no_data, 0, 0, 0xFF},
@@ -84,7 +95,6 @@ TEST_P(HexReader, ReadsOrRejects)
     EXPECT_EQ(r.error, c.error);
     EXPECT_EQ(r.error_line, c.error_line);
     EXPECT_EQ(r.length, c.length);
-    EXPECT_EQ(r.bad_checksums, 0u);
     EXPECT_EQ(target.at(c.first_address), c.first_byte);
     EXPECT_TRUE(target.guards_intact());
 }
@@ -123,7 +133,6 @@ TEST(HexReaderLimits, RecordsOfUpTo255BytesAreRead)
             const auto r = parse(record + line_end, target);
             EXPECT_EQ(r.error, hex_error::none) << count;
             EXPECT_EQ(r.length, count);
-            EXPECT_EQ(r.bad_checksums, 0u);
             EXPECT_EQ(target.at(count - 1), static_cast<std::uint8_t>(count - 1));
             EXPECT_EQ(target.at(count), 0xFF);
         }
@@ -161,8 +170,8 @@ TEST(HexReaderLimits, EveryDigitPositionRejectsTheNeighboursOfTheDigitRanges)
     }
     guarded_image upper;
     guarded_image lower;
-    parse(":10000000F0E1D2C3B4A5968778695A4B3C2D1E0F78\n", upper);
-    parse(":10000000f0e1d2c3b4a5968778695a4b3c2d1e0f78\n", lower);
+    parse(":10000000F0E1D2C3B4A5968778695A4B3C2D1E0FF8\n", upper);
+    parse(":10000000f0e1d2c3b4a5968778695a4b3c2d1e0ff8\n", lower);
     EXPECT_EQ(upper.at(0), 0xF0);
     EXPECT_EQ(upper.at(15), 0x0F);
     EXPECT_EQ(upper.bytes, lower.bytes);
@@ -180,31 +189,62 @@ TEST(HexReaderLimits, DataBeyondTheImageIsDroppedAndTheLengthClamped)
     EXPECT_TRUE(target.guards_intact());
 }
 
-TEST(HexReaderLimits, WrongChecksumsAreCountedAndTheDataKept)
+TEST(HexReaderLimits, TheExtentIsTheLowestAndHighestByteWrittenAndTheEndRecordIsNoted)
 {
     guarded_image target;
-    const auto r = parse(":03010000010203F6\n:03010300040506E0\n:03010600070809E1\n", target);
+    const auto r = parse(":0100200011CE\n:00FFF00011\n:0100100022CD\n:01003000339C\n:00000001FF\n:0100000044BB\n", target);
     EXPECT_EQ(r.error, hex_error::none);
-    EXPECT_EQ(r.bad_checksums, 2u);
-    EXPECT_EQ(r.first_bad_checksum_line, 2u);
-    EXPECT_EQ(target.at(0x103), 4);
+    EXPECT_EQ(r.data_bottom, 0x10u);
+    EXPECT_EQ(r.data_top, 0x31u);
+    EXPECT_TRUE(r.end_record);
+    EXPECT_EQ(target.at(0), 0xFF) << "nothing after the end record is read";
+    EXPECT_FALSE(parse(":0100200011CE\n", target).end_record);
 }
 
-TEST(HexReaderLimits, AnyChunkingGivesTheSameImage)
+TEST(HexReaderLimits, AnyChunkingGivesTheSameImageAndLineNumbers)
 {
-    const std::string text =
+    const std::string good =
         ":020000040001F9\r\n:040010001122334442\r\n:020000021000EC\r\n:02000000AABB99\n:03010000010203F6\r\n:00000001FF\r\n";
-    guarded_image whole;
-    const auto expected = parse(text, whole);
-    for (std::size_t piece = 1; piece <= 7; ++piece) {
-        guarded_image target;
-        hex_parser parser(target.image());
-        for (std::size_t at = 0; at < text.size(); at += piece) {
-            parser.feed(std::string_view(text).substr(at, piece));
+    const std::string texts[] = {
+        good,
+        ":020000040001F9\r:040010001122334442\r\r:02000000AABB99\r:00000001FF\r",
+        ":020000040001F9\r\n\r\n:040010001122334442\r\n:02000000AABB98\r\n",
+    };
+    for (const std::string& text : texts) {
+        guarded_image whole;
+        const auto expected = parse(text, whole);
+        for (std::size_t piece = 1; piece <= 7; ++piece) {
+            guarded_image target;
+            hex_parser parser(target.image());
+            for (std::size_t at = 0; at < text.size(); at += piece) {
+                parser.feed(std::string_view(text).substr(at, piece));
+            }
+            const auto r = parser.finish();
+            EXPECT_EQ(r.length, expected.length) << piece;
+            EXPECT_EQ(r.error_line, expected.error_line) << piece;
+            EXPECT_EQ(target.bytes, whole.bytes) << piece;
         }
-        const auto r = parser.finish();
-        EXPECT_EQ(r.length, expected.length) << piece;
-        EXPECT_EQ(target.bytes, whole.bytes) << piece;
+    }
+}
+
+TEST(HexReaderLimits, AFileIsHexWhenItsFirstLineIsAWholeRecordWithItsLineEnd)
+{
+    const struct {
+        std::string_view text;
+        bool hex;
+    } heads[] = {
+        {":020000040000FA\r\n:00000001FF\r\n", true},
+        {":020000040000fa\n", true},
+        {":020000040000FA\r", true},
+        {":020000040000FA", false},            // no line end
+        {":020000040000FB\r\n", false},        // wrong checksum
+        {":020000040000FA:00000001FF\n", false},  // two records on the line
+        {"\r\n:020000040000FA\r\n", false},    // the first line is empty
+        {"\x7F" "ELF\x02\x01\x01", false},
+        {"", false},
+    };
+    for (const auto& c : heads) {
+        EXPECT_EQ(starts_with_hex_record(c.text), c.hex) << c.text;
     }
 }
 

@@ -79,8 +79,8 @@ TEST(HexWriter, WhatIsWrittenReadsBackTheSame)
     ASSERT_NE(write_hex_file(dir / "r.hex", image), 0u);
     std::vector<std::uint8_t> back(image.size() + 16, 0xFF);
     const auto r = read_hex_file(dir / "r.hex", back);
+    EXPECT_EQ(r.error, hex_error::none);
     EXPECT_EQ(r.length, image.size());
-    EXPECT_EQ(r.bad_checksums, 0u);
     EXPECT_TRUE(std::equal(image.begin(), image.end(), back.begin()));
 }
 

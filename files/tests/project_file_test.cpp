@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/job_fill.h"
 #include "features/mixing_table.h"
+#include "core/tests/file_size_limit.h"
 #include "temp_dir.h"
 
 namespace vnt {
@@ -168,6 +169,26 @@ TEST_F(ProjectFile, SaveLaysOutImageSpareHeaderAndFirmware)
     EXPECT_TRUE(std::equal(block.begin() + 2048, block.begin() + 2304, fhead.bytes().begin()));
     EXPECT_TRUE(std::all_of(block.begin() + 2304, block.begin() + 3068, [](std::uint8_t b) { return b == 0xFF; }));
     EXPECT_EQ(load_le32(block.data() + project_sum_offset), byte_sum(std::span(block).first(project_sum_span)));
+}
+
+TEST_F(ProjectFile, ASaveThatFailsKeepsTheOldFileAndSaysWhy)
+{
+    const auto path = dir / "job.V5P";
+    const std::vector<std::uint8_t> old_project(300, 0x77);
+    write_all(path, old_project);
+    const auto files_in_folder = [&] { return std::distance(std::filesystem::directory_iterator(path.parent_path()), {}); };
+    const auto files_before = files_in_folder();
+    for (const auto how : testing::broken_saves) {
+        const int status =
+            testing::save_past_limit(how, 1u << 20, [&] { return save_project(path).back().colour == log_colour::ok; });
+        EXPECT_EQ(status, testing::broken_status(how)) << testing::name_of(how);
+        EXPECT_EQ(read_all_bytes(path), old_project) << testing::name_of(how);
+        EXPECT_EQ(files_in_folder(), files_before) << testing::name_of(how);
+    }
+    const auto folder = dir / "job";
+    std::filesystem::create_directory(folder);
+    EXPECT_EQ(save_project(folder), (log_lines{{log_colour::ng, "Save file = fail ! " + folder.string() +
+                                                                    ": it is a folder, not a regular file"}}));
 }
 
 TEST_F(ProjectFile, ReopenRestoresTheJobAndRecomputesTheRest)

@@ -76,7 +76,7 @@ void bin_loader_seeds(const std::filesystem::path& root)
         {"nand-128k-5000.bin", {17, 2, 0, 0}, 5000},
     };
     for (const chip& c : chips) {
-        require(write_bin_file(path, counting_image(c.file_size)), "the binary writer writes a seed");
+        require(!write_bin_file(path, counting_image(c.file_size)), "the binary writer writes a seed");
         seeds.add(c.name, c.choice, read_file(path));
     }
 }
@@ -86,7 +86,7 @@ void combination_seeds(const std::filesystem::path& root)
     const seed_folder seeds(root, "combination");
     const auto path = (scratch_dir() / "seed.out").string();
     const std::vector<std::uint8_t> image = counting_image(300);
-    require(combination::write_hex_image(path, image) == 0, "the Combination tool writes a HEX seed");
+    require(!combination::write_hex_image(path, image), "the Combination tool writes a HEX seed");
     const std::vector<std::uint8_t> hex = read_file(path);
     const std::array<std::uint8_t, 1> by_content{0};
     const std::array<std::uint8_t, 1> as_binary{1};
@@ -94,7 +94,7 @@ void combination_seeds(const std::filesystem::path& root)
     seeds.add("by-content.hex", by_content, hex);
     seeds.add("as-hex.hex", as_hex, hex);
     seeds.add("extended-addresses.hex", by_content, text_bytes(extended_address_hex));
-    require(combination::write_binary_image(path, image) == 0, "the Combination tool writes a binary seed");
+    require(!combination::write_binary_image(path, image), "the Combination tool writes a binary seed");
     seeds.add("as-binary.bin", as_binary, read_file(path));
 }
 

@@ -45,9 +45,8 @@ parse parse_in_pieces(std::span<const char> text, std::size_t piece)
 
 bool same(const vnt::hex_read_result& a, const vnt::hex_read_result& b)
 {
-    return a.length == b.length && a.error == b.error && a.error_line == b.error_line &&
-           a.bad_checksums == b.bad_checksums && a.first_bad_checksum_line == b.first_bad_checksum_line &&
-           a.clipped == b.clipped;
+    return a.length == b.length && a.error == b.error && a.error_line == b.error_line && a.clipped == b.clipped &&
+           a.end_record == b.end_record && a.data_bottom == b.data_bottom && a.data_top == b.data_top;
 }
 
 }  // namespace
@@ -69,10 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vnt::hex_read_result& r = whole.result;
     if (r.error == vnt::hex_error::none) {
         require(r.length > 0 && r.length <= image_size, "a read image has a length within the buffer");
+        require(r.data_bottom < r.data_top, "a read image holds a byte at its lowest address");
+        require(r.length == std::min<std::uint64_t>(r.data_top, image_size), "the length ends at the highest byte");
     } else {
         require(r.length == 0, "a refused file has length 0");
         require((r.error == vnt::hex_error::no_data) == (r.error_line == 0), "a bad line is named");
     }
-    require(r.bad_checksums == 0 || r.first_bad_checksum_line > 0, "a bad checksum names its line");
     return 0;
 }

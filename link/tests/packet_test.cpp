@@ -78,6 +78,35 @@ TEST(version_reply, fields_and_fill)
     EXPECT_TRUE(read_version_reply(std::vector<std::uint8_t>(10, 'x')).text.empty());
 }
 
+TEST(version_reply, only_a_version_number_and_an_edition_letter_make_a_version)
+{
+    const struct {
+        const char* text;
+        version_fault fault;
+    } cases[] = {
+        {"VNTH-1.23", version_fault::none},
+        {"VNTN 9.00 extra", version_fault::none},
+        {"VNTh-0.01", version_fault::none},
+        {"Pass ", version_fault::no_version_number},   // a reply to another command
+        {"Fail ", version_fault::no_version_number},
+        {"VNTH-1.2", version_fault::no_version_number},  // the text ends before character 9
+        {"VNTH-1,23", version_fault::no_version_number},
+        {"VNTH-A.23", version_fault::no_version_number},
+        {"VNTH-1.2x", version_fault::no_version_number},
+        {"VNT1-1.23", version_fault::no_edition_letter},
+        {"VNT -1.23", version_fault::no_edition_letter},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> r(64, 0);
+        std::copy_n(c.text, std::string_view(c.text).size(), r.begin());
+        EXPECT_EQ(check_version_reply(read_version_reply(r)), c.fault) << c.text;
+    }
+    // The version digits stand in the raw bytes past a zero: still no version.
+    std::vector<std::uint8_t> cut = version_bytes();
+    cut[4] = 0;
+    EXPECT_EQ(check_version_reply(read_version_reply(cut)), version_fault::no_version_number);
+}
+
 TEST(version_reply, fill_cleared_in_place_only_in_its_ranges)
 {
     std::vector<std::uint8_t> r = version_bytes();

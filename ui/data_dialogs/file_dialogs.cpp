@@ -41,7 +41,8 @@ void open_load_file(window_services& services)
     }
     const app::image_view& view = outcome.view;
     log_all(services, view.file.log);
-    // A failed load has blanked the chip's range: the fields name no file then.
+    if (!view.file.loaded)
+        return;  // refused: the buffer and the fields still show what was there
     app::show_data_file({view.file.data_file, view.file.file_sum_text});
     services.refresh(window_part::data_fields);
     services.refresh(window_part::buffer_sum);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -64,6 +65,9 @@ bool save_pages(QWidget& window, const QString& file)
 
 int main(int argc, char* argv[])
 {
+    // A closed standard output or error (the window started from a pipe)
+    // must not end the program in the middle of an operation or a save.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication application(argc, argv);
     vnt::ui::install_sound_output(application);
     // Kept for producing the README's pictures: the window is drawn, saved and closed.

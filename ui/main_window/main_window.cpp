@@ -20,6 +20,7 @@
 #include "app/auto_items.h"
 #include "app/models/message_boxes.h"
 #include "app/models/setting_page.h"
+#include "app/settings_store.h"
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/globals.h"
@@ -226,13 +227,8 @@ void main_window::closeEvent(QCloseEvent* event)
 {
     mass_timer_->stop();
     controller_.close();
-    // Refused when no database was loaded, so a file that failed to load stays as it is.
-    if (device_file_length() != 0 && SaveDeviceFile() != 0) {
-        const bool chinese = wusb.chinese();
-        dialogs_.show_message(this, {message_style::warning, windowTitle(),
-                                     chinese ? QStringLiteral("无法将设置保存到器件数据库")
-                                             : QStringLiteral("cannot store the settings in the device database")});
-    }
+    if (const auto failure = app::store_settings())
+        dialogs_.show_message(this, {message_style::warning, windowTitle(), qs(*failure)});
     QMainWindow::closeEvent(event);
 }
 

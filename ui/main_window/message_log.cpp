@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include "core/printable_text.h"
 #include "ui/common/log_colours.h"
 #include "ui/common/qt_text.h"
 
@@ -27,7 +28,8 @@ void message_log::append_line(const log_line& line)
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
     format.setForeground(colour_of(line.colour));
-    cursor.insertText(qs(line.text) + QLatin1Char('\n'), format);
+    // A file name or a text from a file cannot break the line or hide in it.
+    cursor.insertText(qs(printable(line.text, line_breaks::kept)) + QLatin1Char('\n'), format);
     setTextCursor(cursor);
     ensureCursorVisible();
 }

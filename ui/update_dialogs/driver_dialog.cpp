@@ -136,7 +136,7 @@ void driver_dialog::show_picture()
 void open_driver_dialog(window_services& services)
 {
     driver_setup setup;
-    setup.installer = installed_udev_rule_installer();
+    setup.installer = installed_private_program("install-udev-rule");
     setup.chinese = main_captions_chinese(job_language());
     driver_dialog dialog(std::move(setup), services.parent);
     services.asker.run_modal(dialog);

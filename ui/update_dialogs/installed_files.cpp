@@ -17,9 +17,9 @@ std::filesystem::path installed_data_file(std::string_view relative)
     return install_prefix() / VNT_DATA_RELATIVE / relative;
 }
 
-std::filesystem::path installed_udev_rule_installer()
+std::filesystem::path installed_private_program(std::string_view name)
 {
-    return install_prefix() / VNT_LIBEXEC_RELATIVE / "install-udev-rule";
+    return install_prefix() / VNT_LIBEXEC_RELATIVE / name;
 }
 
 }  // namespace vnt::ui

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/models/captions.h"
+#include "app/models/driver_install.h"
 #include "app/settings_file.h"
 #include "app/update_package.h"
 #include "core/app_dir.h"
@@ -165,7 +166,10 @@ void update_dialog::advance()
         return;
     }
     case update_step::fetch_package:
-        fetch_package();
+        fetch_package_file(package_file_name, update_package_max_bytes, &update_search::package_fetched);
+        return;
+    case update_step::fetch_signature:
+        fetch_package_file(signature_file_name, update_signature_max_bytes, &update_search::signature_fetched);
         return;
     case update_step::finished:
         if (search_->package_ready()) {
@@ -195,66 +199,59 @@ void update_dialog::fetch_page(const char* file_name)
                     });
 }
 
-void update_dialog::fetch_package()
+void update_dialog::fetch_package_file(const char* file_name, qint64 max_bytes, void (update_search::*fetched)(bool))
 {
     const QUrl address(qs(search_->address()));
-    download_.start(address, file_in(setup_.download_folder, package_file_name),
-                    {update_package_max_bytes, setup_.stall_timeout}, [this, address](const QString& problem) {
-                        if (problem.isEmpty()) {
-                            fetch_signature();
-                        } else {
-                            package_not_fetched(address.toString() + QStringLiteral(": ") + problem);
+    download_.start(address, file_in(setup_.download_folder, file_name), {max_bytes, setup_.stall_timeout},
+                    [this, address, fetched](const QString& problem) {
+                        if (!problem.isEmpty()) {
+                            remove_package_files();
+                            add_problem(qs(in(not_downloaded, setup_.chinese)) + address.toString() +
+                                        QStringLiteral(": ") + problem);
                         }
+                        ((*search_).*fetched)(problem.isEmpty());
+                        advance();
                     });
 }
 
-void update_dialog::fetch_signature()
+void update_dialog::remove_package_files()
 {
-    const QUrl address(qs(search_->address() + signature_suffix));
-    const QString file = file_in(setup_.download_folder, std::string(package_file_name) + signature_suffix);
-    download_.start(address, file, {update_signature_max_bytes, setup_.stall_timeout},
-                    [this, address](const QString& problem) {
-                        if (problem.isEmpty()) {
-                            search_->package_fetched(true);
-                            advance();
-                        } else {
-                            package_not_fetched(address.toString() + QStringLiteral(": ") + problem);
-                        }
-                    });
-}
-
-void update_dialog::package_not_fetched(const QString& problem)
-{
-    QFile::remove(file_in(setup_.download_folder, package_file_name));
-    add_problem(qs(in(not_downloaded, setup_.chinese)) + problem);
-    search_->package_fetched(false);
-    advance();
+    std::error_code ignored;
+    fs::remove(setup_.download_folder / package_file_name, ignored);
+    fs::remove(setup_.download_folder / signature_file_name, ignored);
 }
 
 void update_dialog::check_and_install()
 {
-    const fs::path package = setup_.download_folder / package_file_name;
-    const fs::path signature = package.string() + signature_suffix;
-    const std::string problem = package_problem(package, signature, setup_.public_key);
+    const std::string problem = package_problem(setup_.download_folder / package_file_name,
+                                                setup_.download_folder / signature_file_name, setup_.public_key);
     if (!problem.empty()) {
-        std::error_code ignored;
-        fs::remove(package, ignored);
-        fs::remove(signature, ignored);
+        remove_package_files();
         add_problem(qs(in(package_refused, setup_.chinese) + problem));
         end_search();
         return;
     }
-    install(package);
+    // The same rule as for the udev rule installer: a helper others could
+    // change, such as one in a build tree, never runs as root.
+    const installer_check helper = check_installer(setup_.helper);
+    if (!helper.problem.empty()) {
+        add_problem(qs(in(install_not_done, setup_.chinese) + helper.problem));
+        end_search();
+        return;
+    }
+    install(helper.resolved);
 }
 
-void update_dialog::install(const fs::path& package)
+void update_dialog::install(const fs::path& helper)
 {
-    const auto arguments = package_install_arguments(package);
+    const fs::path package = setup_.download_folder / package_file_name;
+    const fs::path signature = setup_.download_folder / signature_file_name;
+    const auto arguments = update_helper_arguments(helper, package, signature);
     lines_->add({log_colour::info, in(installing, setup_.chinese) + joined(arguments)});
     installer_.start(
-        arguments, QString::fromStdString(package.parent_path().string()),
+        arguments, QStringLiteral("/"),
         [this](const QString& line) { lines_->add({log_colour::info, line.toStdString()}); },
-        [this, package](const privileged_result& result) {
+        [this, helper, package, signature](const privileged_result& result) {
             if (result.outcome == privileged_outcome::succeeded) {
                 lines_->add({log_colour::ok, in(install_done, setup_.chinese)});
                 searching_ = false;
@@ -263,7 +260,10 @@ void update_dialog::install(const fs::path& package)
                 return;
             }
             add_problem(qs(in(install_not_done, setup_.chinese)) + result.reason);
-            lines_->add({log_colour::info, in(by_hand, setup_.chinese) + manual_install_command(package)});
+            if (result.outcome == privileged_outcome::refused || result.outcome == privileged_outcome::unavailable) {
+                lines_->add({log_colour::info,
+                             in(by_hand, setup_.chinese) + manual_install_command(helper, package, signature)});
+            }
             end_search();
         });
 }
@@ -299,6 +299,7 @@ void open_update_dialog(window_services& services, std::function<void()> install
     setup.site = settings->get(setting::update_site);
     setup.download_folder = settings->folder(setting::download_folder, app_dir());
     setup.public_key = installed_data_file(update_key_relative);
+    setup.helper = installed_private_program(update_helper_name);
     setup.our_version = software_version(std::string(product_name) + std::string(product_version));
     setup.chinese = main_captions_chinese(job_language());
     update_dialog dialog(std::move(setup), services.asker, std::move(installed), services.parent);

@@ -1,7 +1,8 @@
 // The software update window (`updata`): searches the maker's site for a
 // newer version of this program, downloads its Debian package with the
-// package's signature, and hands a package that passes its checks to the
-// system's installer. A successful installation ends the program.
+// package's signature, and hands a package that passes its checks to our
+// update helper, run as root through pkexec, which checks its own copy again
+// and installs only that. A successful installation ends the program.
 #pragma once
 
 #include <QDialog>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "app/models/update_search.h"
+#include "update_helper/package_check.h"
 #include "ui/update_dialogs/limited_download.h"
 #include "ui/update_dialogs/privileged_process.h"
 
@@ -26,13 +28,16 @@ class line_list;
 struct window_services;
 
 inline constexpr qint64 update_page_max_bytes = 1 << 20;
-inline constexpr qint64 update_package_max_bytes = 256 << 20;
+inline constexpr auto update_package_max_bytes = static_cast<qint64>(package_max_bytes);
 inline constexpr qint64 update_signature_max_bytes = 1024;
 
 struct update_setup {
     std::string site;  // the maker's site, without a trailing slash
     std::filesystem::path download_folder;
     std::filesystem::path public_key;
+    // Run as root only when it and every folder above it can be changed by
+    // root alone.
+    std::filesystem::path helper;
     std::uint32_t our_version = 0;
     bool chinese = false;
     std::chrono::milliseconds stall_timeout{30000};
@@ -56,12 +61,11 @@ private:
     void search();
     void advance();
     void fetch_page(const char* file_name);
-    void fetch_package();
-    void fetch_signature();
-    // Whatever of the package arrived is deleted.
-    void package_not_fetched(const QString& problem);
+    // The package or its signature; on a failure whatever of both arrived is deleted.
+    void fetch_package_file(const char* file_name, qint64 max_bytes, void (update_search::*fetched)(bool));
+    void remove_package_files();
     void check_and_install();
-    void install(const std::filesystem::path& package);
+    void install(const std::filesystem::path& helper);
     void show_search_lines();
     void add_problem(const QString& text);
     void end_search();

@@ -74,6 +74,24 @@ TEST(PinView, MarkersFollowTheMapUnlessTheSocketIsEmpty)
     EXPECT_EQ(pin_view(5, 8, 0xFF).view, pin_view_kind::none);
 }
 
+TEST(PinView, PinsWithoutContactAreNamedAsThePackageNumbersThem)
+{
+    const struct {
+        std::uint8_t type;
+        std::uint8_t pin_count;
+        std::uint8_t map;
+        const char* pins;
+    } cases[] = {
+        {3, 8, 0xF8, "1, 2, 3"},
+        {4, 8, 0xEF, "5"},
+        {1, 16, 0x3E, "7, 1, 2"},  // bits 0, 6 and 7 of the 16-pin view
+        {5, 8, 0x7F, "8"},         // no view: the socket position
+        {1, 8, 0xFF, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pins_without_contact(c.type, c.pin_count, c.map), c.pins) << int{c.type} << " map " << int{c.map};
+}
+
 TEST(PinView, LegendColours)
 {
     EXPECT_EQ(marker_colour(short_circuit), (rgb{0, 0, 192}));

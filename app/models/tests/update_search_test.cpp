@@ -26,12 +26,30 @@ TEST(UpdateSearch, NewerVersionLeadsToTheQuestionAndThePackage)
     ASSERT_EQ(search.step(), update_step::fetch_package);
     EXPECT_EQ(search.address(), "https://maker.example/uploads/allimg/20240101/vnt561_2.40.deb");
     search.package_fetched(true);
+    ASSERT_EQ(search.step(), update_step::fetch_signature);
+    EXPECT_EQ(search.address(), "https://maker.example/uploads/allimg/20240101/vnt561_2.40.deb.sig");
+    EXPECT_FALSE(search.package_ready()) << "not without its signature";
+    search.signature_fetched(true);
     EXPECT_EQ(search.step(), update_step::finished);
     EXPECT_TRUE(search.package_ready());
     EXPECT_EQ(search.lines(), (std::vector<std::string>{
                                   "download mainPage.html = OK", "231.html", "VANTO32 FLASH V2.31", "240.html",
                                   "VANTO32 FLASH V2.40", "download DownloadPage.html = OK", "240101/vnt561_2.40.deb",
                                   "VANTO32 FLASH V2.40.deb"}));
+}
+
+TEST(UpdateSearch, APackageIsReadyOnlyWithItsSignature)
+{
+    for (const bool package_arrived : {false, true}) {
+        update_search search(std::string(site), 230, false);
+        search.page_fetched(listing);
+        search.page_fetched(product_page);
+        search.answered(true);
+        search.package_fetched(package_arrived);
+        search.signature_fetched(false);
+        EXPECT_EQ(search.step(), update_step::finished) << package_arrived;
+        EXPECT_FALSE(search.package_ready()) << package_arrived;
+    }
 }
 
 TEST(UpdateSearch, EndsEarly)

@@ -96,7 +96,10 @@ TEST_F(Stress, CommandsWhileTheProgrammerComesAndGoes)
             const auto at = std::search(printed_.begin(), printed_.end(), list.begin(), list.end());
             ASSERT_NE(at, printed_.end()) << "the operation's messages were not printed in order";
             const auto after = static_cast<std::size_t>(printed_.end() - at) - list.size();
-            ASSERT_EQ(after, out.finished->code == cmd_read_id ? 2u : 1u) << "lines printed twice or out of place";
+            // The elapsed time; a read ID adds its verdict, and both IDs when it read one.
+            const bool id_read = out.finished->code == cmd_read_id;
+            const std::size_t end_lines = id_read ? (out.finished->result == 0 ? 3u : 2u) : 1u;
+            ASSERT_EQ(after, end_lines) << "lines printed twice or out of place";
             printed_.clear();
             waiting = false;
             ++finished;

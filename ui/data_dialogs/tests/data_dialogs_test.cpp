@@ -119,7 +119,7 @@ TEST_F(DataDialogs, HexImageLoadedEditedInTheEditorAndSavedAsBinary)
     std::vector<std::uint8_t> image(0x20000, 0xFF);
     for (std::size_t i = 0; i < 0x1000; ++i)
         image[i] = static_cast<std::uint8_t>(i * 7);
-    ASSERT_TRUE(write_hex_image(source, std::span(image).first(0x1000)));
+    ASSERT_EQ(write_hex_image(source, std::span(image).first(0x1000)), std::nullopt);
 
     answer_file(source, 1);
     open_load_file(services);
@@ -150,27 +150,66 @@ TEST_F(DataDialogs, HexImageLoadedEditedInTheEditorAndSavedAsBinary)
     EXPECT_EQ(file_bytes(file("copy.bin")), image);
 }
 
-TEST_F(DataDialogs, AFailedOrRefusedLoadSaysWhy)
+TEST_F(DataDialogs, ALoadThatFailsOrDoesNotFitKeepsTheBufferTheFieldsAndTheJob)
 {
-    app::show_data_file({"old.bin", "0000 0001H"});
-    answer_file(file("missing.bin"), 0);
+    std::ofstream(file("old.bin"), std::ios::binary) << std::string(0x100, '\x11');
+    answer_file(file("old.bin"));
     open_load_file(services);
-    EXPECT_TRUE(logged_text("loadFile = fail !"));
-    EXPECT_EQ(app::shown_data_file().data_file, "") << "the chip's range was blanked: no file fills it";
-    EXPECT_EQ(refreshed, (std::vector{window_part::data_fields, window_part::buffer_sum}));
+    ASSERT_EQ(app::shown_data_file().data_file, file("old.bin").string());
+    const auto fields = app::shown_data_file();
+    const std::vector<std::uint8_t> image(UserBuff.begin(), UserBuff.begin() + wusb.chip_size() + 0x1000);
+    const std::vector<std::uint8_t> job(wusb.bytes().begin(), wusb.bytes().end());
 
-    refreshed.clear();
+    const std::size_t capacity = std::size_t{devi.chip_size()} + devi.secreg_size();
+    std::ofstream(file("checksum.hex"), std::ios::binary) << ":0100000011EE\r\n:0100010022DD\r\n:00000001FF\r\n";
+    std::ofstream(file("big.bin"), std::ios::binary) << std::string(capacity + 1, '\x22');
+    const struct {
+        const char* name;
+        qsizetype filter_index;
+        const char* reason;
+    } cases[] = {
+        {"missing.bin", 0, "The file cannot be opened or read"},
+        {"checksum.hex", 1, "HEX line 2: wrong record checksum"},
+        {"big.bin", 0, "The file exceeds the chip storage space !"},
+    };
+    for (const auto& c : cases) {
+        refreshed.clear();
+        window_log.clear();
+        answer_file(file(c.name), c.filter_index);
+        open_load_file(services);
+        EXPECT_EQ(window_log, (log_lines{{log_colour::ng, c.reason}, {log_colour::ng, "loadFile = fail !"}})) << c.name;
+        EXPECT_TRUE(refreshed.empty()) << c.name;
+        EXPECT_EQ(app::shown_data_file().data_file, fields.data_file) << c.name;
+        EXPECT_EQ(app::shown_data_file().file_sum_text, fields.file_sum_text) << c.name;
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), UserBuff.begin())) << c.name;
+        EXPECT_TRUE(std::ranges::equal(wusb.bytes(), job)) << c.name;
+    }
+
     window_log.clear();
     ASSERT_FALSE(changes.claim_for_command());
-    answer_file(file("missing.bin"), 0);
+    answer_file(file("old.bin"), 0);
     open_load_file(services);
     changes.release_claim();
     ASSERT_EQ(window_log.size(), 1u);
     EXPECT_EQ(window_log[0].colour, log_colour::ng);
-    EXPECT_TRUE(refreshed.empty());
 
     open_load_file(services);  // the operator cancels
     EXPECT_EQ(window_log.size(), 1u);
+}
+
+TEST_F(DataDialogs, AHexFileChosenUnderTheBinaryFilterIsReadAsHex)
+{
+    std::vector<std::uint8_t> image(0x800);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>(i * 3);
+    ASSERT_TRUE(write_hex_image(file("old-tool.bin"), image));
+
+    answer_file(file("old-tool.bin"), 0);
+    open_load_file(services);
+    EXPECT_TRUE(logged_text("The file starts with an Intel HEX record: read as HEX"));
+    EXPECT_TRUE(logged_text("loadFile Size = 0x0000 0800"));
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), UserBuff.begin()));
+    EXPECT_EQ(app::shown_data_file().data_file, file("old-tool.bin").string());
 }
 
 TEST_F(DataDialogs, ProjectSavedHeadlessOpensWithItsStateAndACorruptOneChangesNothing)

@@ -309,6 +309,28 @@ TEST_F(FeatureDialogs, UidValueLandsAtTheChosenAddress)
     EXPECT_FALSE(logged("abc"));
 }
 
+
+// An empty socket reads as a UID of FF throughout: the read fails with the
+// reason, and the UID box and the job block keep the UID they held.
+TEST_F(FeatureDialogs, UidReadOfAnEmptySocketFails)
+{
+    use_register_chip();
+    sim().set("chip", "none");
+    uid_encryption_dialog dialog(services, real_clock);
+    click(dialog, "enable");
+    const QString before = control<QLineEdit>(dialog, "uid")->text();
+    const bytes uid_before(wusb.uid_bytes().begin(), wusb.uid_bytes().end());
+    click(dialog, "read_uid");
+    ASSERT_TRUE(app::test::eventually([&] {
+        const auto news = controller.news();
+        shown.insert(shown.end(), news.lines.begin(), news.lines.end());
+        QApplication::processEvents();
+        return logged("no chip in the socket") && control<QPushButton>(dialog, "read_uid")->isEnabled();
+    }));
+    EXPECT_EQ(control<QLineEdit>(dialog, "uid")->text(), before);
+    EXPECT_TRUE(std::ranges::equal(wusb.uid_bytes(), uid_before));
+}
+
 TEST_F(FeatureDialogs, LockedUidSettingsAskBeforeOpening)
 {
     ASSERT_TRUE(changes.apply([] { wusb.put_u8(989, 1); }).done());

@@ -271,6 +271,8 @@ private slots:
         QTest::qWait(600);  // a further display pass adds nothing
         const auto lines = coloured_lines(window_->log());
         QVERIFY(lines.size() >= 2);
+        QVERIFY(lines.contains(std::pair{QStringLiteral("Read chip ID: 00EF 4017, Librarb chip ID: 00EF 4017"),
+                                         colour_of(log_colour::ok)}));
         QVERIFY(lines.contains(std::pair{QStringLiteral("device id = ok!"), colour_of(log_colour::ok)}));
         const auto times = std::count_if(lines.begin(), lines.end(),
                                          [](const auto& line) { return line.first.startsWith(QStringLiteral("TIME: ")); });
@@ -284,6 +286,52 @@ private slots:
         emit window_->log().double_clicked();
         QTRY_VERIFY_WITH_TIMEOUT(log_lines_of(window_->log()).size() == 4, 10000);
         QVERIFY(log_lines_of(window_->log()).first().startsWith(QStringLiteral("app type: ")));
+
+        // A reply that holds no version says so.
+        QVERIFY(simulator_->configure("faults", "refuse on=version count=all"));
+        window_->log().clear();
+        emit window_->log().double_clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!log_lines_of(window_->log()).isEmpty(), 10000);
+        QCOMPARE(coloured_lines(window_->log()),
+                 (QList<std::pair<QString, QColor>>{
+                     {QStringLiteral("the programmer's reply is not a version: characters 6-9 are not digit, dot, "
+                                     "digit, digit"),
+                      colour_of(log_colour::ng)}}));
+    }
+
+    // An EEPROM has no ID: its commands start with the pin test, which finds
+    // an empty socket and asks the operator about open pins.
+    void an_eeprom_socket_is_pin_tested_before_a_command()
+    {
+        QVERIFY(simulator_->configure("chip", "AT24C256"));
+        connect_programmer();
+        const auto found = app::lookup_device("AT24C256").matches;
+        QCOMPARE(found.size(), std::size_t{1});
+        auto chosen = window_->services().session.choose_device(found.front());
+        QVERIFY(chosen.done());
+        window_->show_device(chosen.view);
+        QTRY_VERIFY_WITH_TIMEOUT(ready() && idle(), 15000);
+        const struct {
+            const char* faults;
+            QString line;
+            bool asked;
+        } cases[] = {
+            {"", QStringLiteral("Read chip OK!"), false},
+            {"open-pin pin=1; open-pin pin=2; open-pin pin=3", QStringLiteral("Read chip OK!"), false},
+            {"no-chip", QStringLiteral("no chip in the socket"), false},
+            {"open-pin pin=5", QStringLiteral("Read pins = Fail！"), true},
+        };
+        for (const auto& c : cases) {
+            QVERIFY(simulator_->configure("faults", c.faults));
+            window_->log().clear();
+            dialogs_.modal_titles.clear();
+            const std::uint32_t taken = usb_send_func_taken;
+            press("operate.read");
+            QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken == taken + 1 && idle(), 10000);
+            const QStringList lines = log_lines_of(window_->log());
+            QVERIFY2(lines.contains(c.line), qPrintable(QString::fromLatin1(c.faults) + u'\n' + lines.join(u'\n')));
+            QVERIFY2(dialogs_.modal_titles.contains(QStringLiteral("Read Pins")) == c.asked, c.faults);
+        }
     }
 
     void mass_production_counts_and_logs_each_chip_once()

@@ -21,6 +21,7 @@ void update_shots(const QDir& folder, bool chinese, const QString& language)
 {
     ui::testing::scripted_dialogs asker;
     ui::update_setup setup{"https://maker.example", folder.filePath(QStringLiteral("downloads")).toStdString(), {},
+                           {},
                            230, chinese, std::chrono::milliseconds(30000)};
     ui::update_dialog with_site(setup, asker, [] {});
     save_shot(with_site, folder, QStringLiteral("update_") + language);

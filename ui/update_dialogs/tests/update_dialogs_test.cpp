@@ -7,13 +7,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/tests/update_signing.h"
 #include "core/tests/database_fixture.h"
 #include "ui/common/testing/scripted_dialogs.h"
 #include "ui/update_dialogs/driver_dialog.h"
 #include "ui/update_dialogs/line_list.h"
 #include "ui/update_dialogs/tests/loopback_server.h"
 #include "ui/update_dialogs/update_dialog.h"
+#include "update_helper/tests/stand_in_pkexec.h"
+#include "update_helper/tests/update_signing.h"
 
 namespace vnt::ui {
 namespace {
@@ -52,44 +53,24 @@ std::string file_text(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A pkexec stand-in first on PATH: records its folder and arguments, prints
-// a line, and ends with the exit code it is given.
-class stand_in_pkexec {
+// The stand-in pkexec, first on PATH where the windows look pkexec up.
+class pkexec_on_path : public vnt::testing::stand_in_pkexec {
 public:
-    explicit stand_in_pkexec(const fs::path& folder) : folder_(folder / "bin"), log_(folder / "pkexec.log")
+    explicit pkexec_on_path(const fs::path& folder) : stand_in_pkexec(folder), saved_path_(qgetenv("PATH"))
     {
-        fs::create_directories(folder_);
-        exit_with(0);
-        saved_path_ = qgetenv("PATH");
-        qputenv("PATH", QByteArray::fromStdString(folder_.string()) + ':' + saved_path_);
+        qputenv("PATH", QByteArray::fromStdString(program().parent_path().string()) + ':' + saved_path_);
     }
-    ~stand_in_pkexec() { qputenv("PATH", saved_path_); }
-    stand_in_pkexec(const stand_in_pkexec&) = delete;
-    stand_in_pkexec& operator=(const stand_in_pkexec&) = delete;
-
-    void exit_with(int code) const
-    {
-        const fs::path script = folder_ / "pkexec";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" > '" << log_.string()
-                              << "'\necho 'stand-in pkexec ran'\nexit " << code << "\n";
-        fs::permissions(script, fs::perms::owner_all);
-    }
-    // The folder it ran in, then its arguments; empty when it did not run.
-    std::vector<std::string> calls() const
-    {
-        std::vector<std::string> lines;
-        std::istringstream in(file_text(log_));
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    ~pkexec_on_path() { qputenv("PATH", saved_path_); }
+    pkexec_on_path(const pkexec_on_path&) = delete;
+    pkexec_on_path& operator=(const pkexec_on_path&) = delete;
 
 private:
-    fs::path folder_;
-    fs::path log_;
     QByteArray saved_path_;
 };
+
+// A program that only root can change stands in for the installed update
+// helper, since only such a file may run as root: it prints its arguments.
+const fs::path root_only_helper = fs::canonical("/usr/bin/echo");
 
 struct UpdateDialog : ::testing::Test {
     UpdateDialog()
@@ -108,7 +89,8 @@ struct UpdateDialog : ::testing::Test {
 
     update_setup setup(std::uint32_t our_version = 230)
     {
-        return {server.site().toStdString(), downloads, key, our_version, false, std::chrono::milliseconds(300)};
+        return {server.site().toStdString(), downloads,    key, root_only_helper, our_version,
+                false,                       std::chrono::milliseconds(300)};
     }
 
     // Runs one search to its end; the dialog when it stayed open.
@@ -123,10 +105,11 @@ struct UpdateDialog : ::testing::Test {
     fs::path downloads = dir.path() / "update-download";
     fs::path key = dir.path() / "key.pem";
     fs::path package = downloads / "VANTO32.deb";
+    fs::path signature = downloads / "VANTO32.deb.sig";
     update_signing_key ours;
     loopback_server server;
     scripted_dialogs asker;
-    stand_in_pkexec pkexec{dir.path()};
+    pkexec_on_path pkexec{dir.path()};
     int installed = 0;
 };
 
@@ -139,14 +122,15 @@ TEST_F(UpdateDialog, NewerSignedPackageIsHandedToTheInstallerAndTheProgramEnds)
     EXPECT_EQ(server.requested, (QStringList{listing_path, product_path, package_path, signature_path}));
     ASSERT_EQ(asker.messages.size(), 1);
     EXPECT_EQ(asker.messages[0].text, QStringLiteral("web have new versions ?\nyou need updata ?"));
-    EXPECT_EQ(pkexec.calls(), (std::vector<std::string>{downloads.string(), "apt-get", "install", "./VANTO32.deb"}));
-    EXPECT_EQ(file_text(package), fake_deb("version 2.40")) << "the verified file is what is installed";
+    EXPECT_EQ(pkexec.calls(), (std::vector<std::string>{root_only_helper.string(), package.string(), signature.string()}));
+    EXPECT_EQ(file_text(package), fake_deb("version 2.40")) << "the helper is given the file the window checked";
     EXPECT_EQ(installed, 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const QStringList lines = dialog.lines().texts();
     EXPECT_EQ(lines.mid(0, 5), (QStringList{"download mainPage.html = OK", "231.html", "VANTO32 FLASH V2.31",
                                             "240.html", "VANTO32 FLASH V2.40"}));
-    EXPECT_TRUE(lines.contains(QStringLiteral("stand-in pkexec ran"))) << "the installer's output is shown";
+    EXPECT_TRUE(lines.contains(QString::fromStdString(package.string() + ' ' + signature.string())))
+        << "the helper's output is shown";
     EXPECT_TRUE(fs::exists(downloads / "mainPage.html"));
     EXPECT_TRUE(fs::exists(downloads / "downloadPage.html"));
 }
@@ -214,22 +198,52 @@ TEST_F(UpdateDialog, NothingIsInstalledAndNothingUncheckedIsKept)
     }
 }
 
-TEST_F(UpdateDialog, ARefusedInstallationShowsTheCommandToRunByHand)
+TEST_F(UpdateDialog, AnInstallationThatDidNotHappenSaysWhy)
 {
-    pkexec.exit_with(126);
-    asker.yes_no_answers = {true};
-    update_dialog dialog(setup(), asker, [this] { ++installed; });
-    search(dialog);
+    const fs::path changeable = dir.path() / "vnt561-update-helper";
+    std::ofstream(changeable) << "#!/bin/sh\n";
+    fs::permissions(changeable, fs::perms::owner_all | fs::perms::group_write);
+    const std::string by_hand = "To install it by hand, run: sudo '" + root_only_helper.string() + "' '" +
+                                package.string() + "' '" + signature.string() + "'";
+    struct outcome {
+        const char* what;
+        int pkexec_refusal;
+        fs::path helper;
+        bool pkexec_called;
+        std::vector<std::string> last_lines;
+    };
+    const outcome cases[] = {
+        {"authorisation dismissed", 126, root_only_helper, true,
+         {"The package was not installed: administrator authorisation refused or dismissed", by_hand}},
+        {"the helper refused the package", 0, fs::canonical("/usr/bin/false"), true,
+         {"Installing: pkexec " + fs::canonical("/usr/bin/false").string() + ' ' + package.string() + ' ' +
+              signature.string(),
+          "The package was not installed: ended with exit code 1"}},
+        // A build tree's helper, for one: it never runs as root.
+        {"a helper others can change", 0, changeable, false,
+         {"VANTO32 FLASH V2.40.deb", "The package was not installed: " + changeable.string() +
+                                         " can be changed by users other than root"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir.path() / "pkexec.log");
+        pkexec.refuse_with(c.pkexec_refusal);
+        asker.yes_no_answers = {true};
+        update_setup with_helper = setup();
+        with_helper.helper = c.helper;
+        update_dialog dialog(with_helper, asker, [this] { ++installed; });
+        search(dialog);
 
-    EXPECT_EQ(pkexec.calls().size(), 4u);
-    EXPECT_EQ(installed, 0);
-    EXPECT_TRUE(dialog.isVisible());
-    const QStringList lines = dialog.lines().texts();
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_TRUE(lines[lines.size() - 2].contains(QStringLiteral("refused"))) << lines[lines.size() - 2].toStdString();
-    EXPECT_EQ(dialog.lines().colour(static_cast<int>(lines.size()) - 2), log_colour::ng);
-    EXPECT_EQ(lines.back().toStdString(), "To install it by hand, run: sudo apt-get install '" + package.string() + "'");
-    EXPECT_EQ(file_text(package), fake_deb("version 2.40")) << "the verified package stays for that";
+        EXPECT_EQ(!pkexec.calls().empty(), c.pkexec_called);
+        EXPECT_EQ(installed, 0);
+        EXPECT_TRUE(dialog.isVisible());
+        const QStringList lines = dialog.lines().texts();
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[lines.size() - 2].toStdString(), c.last_lines[0]);
+        EXPECT_EQ(lines.back().toStdString(), c.last_lines[1]);
+        EXPECT_EQ(file_text(package), fake_deb("version 2.40")) << "the checked package stays";
+        EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("search"))->isEnabled());
+    }
 }
 
 TEST_F(UpdateDialog, DecliningTheQuestionDownloadsNothing)
@@ -275,30 +289,32 @@ protected:
     }
 
     temp_dir dir;
-    stand_in_pkexec pkexec{dir.path()};
+    pkexec_on_path pkexec{dir.path()};
 };
 
 TEST_F(DriverDialog, InstallRunsTheInstallerThroughPkexecOnceAndReportsInColour)
 {
-    // A root-owned program stands in for the installer: only such a file may run as root.
-    const fs::path installer = fs::canonical("/usr/bin/true");
+    // A root-owned program stands in for the installer, since only such a
+    // file may run as root: it prints the folder it runs in.
+    const fs::path installer = fs::canonical("/usr/bin/pwd");
     struct outcome {
-        int exit_code;
+        int refusal;
         log_colour colour;
         const char* line;
     };
-    for (const auto& [exit_code, colour, line] : {outcome{0, log_colour::ok, "setup usb driver = Ok!"},
-                                                  outcome{126, log_colour::ng, "setup usb driver = Fail!"}}) {
-        pkexec.exit_with(exit_code);
-        driver_dialog dialog(setup("/usr/bin/true"));
+    for (const auto& [refusal, colour, line] : {outcome{0, log_colour::ok, "setup usb driver = Ok!"},
+                                                outcome{126, log_colour::ng, "setup usb driver = Fail!"}}) {
+        pkexec.refuse_with(refusal);
+        driver_dialog dialog(setup(installer));
         click(dialog, "install");
         ASSERT_TRUE(wait_until([&] { return !dialog.installing(); }));
-        EXPECT_EQ(pkexec.calls(), (std::vector<std::string>{"/", installer.string()}));
+        EXPECT_EQ(pkexec.calls(), (std::vector<std::string>{installer.string()}));
         const QStringList lines = dialog.lines().texts();
         const auto at = lines.indexOf(QString::fromLatin1(line));
-        ASSERT_GE(at, 0) << exit_code;
+        ASSERT_GE(at, 0) << refusal;
         EXPECT_EQ(dialog.lines().colour(static_cast<int>(at)), colour);
-        EXPECT_TRUE(lines.contains(QStringLiteral("stand-in pkexec ran")));
+        EXPECT_EQ(lines.contains(QString::fromStdString(fs::canonical(pkexec.home()).string())), refusal == 0)
+            << "the installer's output is shown";
     }
 }
 

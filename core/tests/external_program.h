@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace vnt::combination::testing {
+namespace vnt::testing {
 
 // True when `program` is an executable file in a folder of PATH.
 inline bool installed(std::string_view program)
@@ -44,4 +44,4 @@ inline bool run_program(std::vector<std::string> arguments)
            waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-}  // namespace vnt::combination::testing
+}  // namespace vnt::testing
