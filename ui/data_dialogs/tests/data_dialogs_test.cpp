@@ -202,7 +202,7 @@ TEST_F(DataDialogs, AHexFileChosenUnderTheBinaryFilterIsReadAsHex)
     std::vector<std::uint8_t> image(0x800);
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<std::uint8_t>(i * 3);
-    ASSERT_TRUE(write_hex_image(file("old-tool.bin"), image));
+    ASSERT_EQ(write_hex_image(file("old-tool.bin"), image), std::nullopt);
 
     answer_file(file("old-tool.bin"), 0);
     open_load_file(services);
