@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/app_dir.h"
@@ -11,7 +12,10 @@
 #include "core/device_file_lock.h"
 #include "core/device_file_upgrade.h"
 #include "core/file_bytes.h"
+#include "core/file_save/file_replacement.h"
 #include "core/firmware_tag.h"
+#include "core/printable_text.h"
+#include "core/save_failure_text.h"
 
 namespace vnt {
 namespace fs = std::filesystem;
@@ -42,10 +46,21 @@ bool as_installed(const std::string& path, std::span<const std::uint8_t> held, c
 
 enum class file_step { unchanged, replaced, kept, failed };
 
-void fail(data_refresh& done, data_refresh::fault why, const fs::path& path)
+void fail(data_refresh& done, const fs::path& damaged)
 {
-    done.failure = why;
-    done.failed_path = path.string();
+    done.failure = data_refresh::fault::damaged;
+    done.failed = {damaged};
+}
+
+// Replaces `target` with `content`; false, with the reason in `done`, when it cannot.
+bool write(data_refresh& done, const fs::path& target, std::span<const std::uint8_t> content)
+{
+    if (auto failure = replace_file(target, content)) {
+        done.failure = data_refresh::fault::unwritable;
+        done.failed = std::move(*failure);
+        return false;
+    }
+    return true;
 }
 
 file_step refresh_file(const fs::path& installed, const fs::path& copy, const std::string& path,
@@ -69,15 +84,11 @@ file_step refresh_file(const fs::path& installed, const fs::path& copy, const st
     }
     const auto content = read_file_bytes(installed / path);
     if (!content || content_hash(*content) != hash) {
-        fail(done, data_refresh::fault::damaged, installed / path);
+        fail(done, installed / path);
         return file_step::failed;
     }
     fs::create_directories(target.parent_path(), ec);
-    if (SaveFile(target, *content) != 0) {
-        fail(done, data_refresh::fault::unwritable, target);
-        return file_step::failed;
-    }
-    return file_step::replaced;
+    return write(done, target, *content) ? file_step::replaced : file_step::failed;
 }
 
 bool chinese_settings(std::span<const std::uint8_t> database)
@@ -113,13 +124,11 @@ void refresh(const fs::path& installed, const fs::path& copy, const data_stamp& 
     }
     const auto fresh = read_file_bytes(installed / device_file_relative);
     if (!fresh || device_file_fault(*fresh) != nullptr) {
-        fail(done, data_refresh::fault::damaged, installed / device_file_relative);
+        fail(done, installed / device_file_relative);
         return;
     }
     const device_file_upgrade upgrade = upgrade_device_file(*fresh, users);
-    const fs::path database = copy / device_file_relative;
-    if (SaveFile(database, upgrade.file) != 0) {
-        fail(done, data_refresh::fault::unwritable, database);
+    if (!write(done, copy / device_file_relative, upgrade.file)) {
         return;
     }
     done.chinese = chinese_settings(upgrade.file);
@@ -127,10 +136,7 @@ void refresh(const fs::path& installed, const fs::path& copy, const data_stamp& 
     done.chip = upgrade.chip;
     done.ids_carried = upgrade.ids_carried;
     const std::string text = stamp.text();
-    if (SaveFile(copy / data_stamp_relative,
-                 std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) != 0) {
-        fail(done, data_refresh::fault::unwritable, copy / data_stamp_relative);
-    }
+    write(done, copy / data_stamp_relative, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 // "1 file", "2 files".
@@ -146,29 +152,32 @@ std::string count(std::size_t n)
 
 std::string english(const data_refresh& r)
 {
+    const std::string version = printable(r.version);
     if (r.failure != data_refresh::fault::none) {
-        const std::string why = r.failure == data_refresh::fault::damaged ? "the installed file " + r.failed_path +
-                                                                                " is damaged"
-                                                                          : "cannot write " + r.failed_path;
-        return "The data folder could not be updated to version " + r.version + " (" + why +
+        const std::string why = r.failure == data_refresh::fault::damaged
+                                    ? "the installed file " + printable(r.failed.path.string()) + " is damaged"
+                                    : "cannot write " + save_failure_text(r.failed, false);
+        return "The data folder could not be updated to version " + version + " (" + why +
                "): the next start tries again";
     }
-    const std::string chip = r.chip_kept ? "the chip " + r.chip + " kept"
-                                         : "the chip chosen before is gone, " + r.chip + " selected";
-    return "Data folder updated to version " + r.version + ": " + counted(r.files_replaced, "file") + " replaced, " +
+    const std::string chip = r.chip_kept ? "the chip " + printable(r.chip) + " kept"
+                                         : "the chip chosen before is gone, " + printable(r.chip) + " selected";
+    return "Data folder updated to version " + version + ": " + counted(r.files_replaced, "file") + " replaced, " +
            counted(r.files_kept, "changed file") + " kept; device database rebuilt, " + chip + ", " +
            counted(r.ids_carried, "saved chip ID") + " carried over";
 }
 
 std::string chinese(const data_refresh& r)
 {
+    const std::string version = printable(r.version);
     if (r.failure != data_refresh::fault::none) {
-        const std::string why = r.failure == data_refresh::fault::damaged ? "安装的文件 " + r.failed_path + " 已损坏"
-                                                                          : "无法写入 " + r.failed_path;
-        return "数据文件夹未能更新到版本 " + r.version + "（" + why + "）：下次启动时再试";
+        const std::string why = r.failure == data_refresh::fault::damaged
+                                    ? "安装的文件 " + printable(r.failed.path.string()) + " 已损坏"
+                                    : "无法写入 " + save_failure_text(r.failed, true);
+        return "数据文件夹未能更新到版本 " + version + "（" + why + "）：下次启动时再试";
     }
-    const std::string chip = r.chip_kept ? "保留芯片 " + r.chip : "原选芯片已不存在，改选 " + r.chip;
-    return "数据文件夹已更新到版本 " + r.version + "：替换 " + count(r.files_replaced) + " 个文件，保留 " +
+    const std::string chip = r.chip_kept ? "保留芯片 " + printable(r.chip) : "原选芯片已不存在，改选 " + printable(r.chip);
+    return "数据文件夹已更新到版本 " + version + "：替换 " + count(r.files_replaced) + " 个文件，保留 " +
            count(r.files_kept) + " 个已修改的文件；器件库已重建，" + chip + "，沿用 " + count(r.ids_carried) +
            " 个保存的芯片ID";
 }
@@ -191,7 +200,7 @@ std::optional<data_refresh> refresh_data_copy(const fs::path& installed, const f
     if (const auto stamp = read_stamp(installed)) {
         refresh(installed, copy, *stamp, lock.is_open() ? lock.contents() : bytes{}, done);
     } else {
-        fail(done, data_refresh::fault::damaged, installed / data_stamp_relative);
+        fail(done, installed / data_stamp_relative);
     }
     return done;
 }

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "core/file_save/save_failure.h"
 #include "core/log_line.h"
 
 namespace vnt {
@@ -33,10 +34,10 @@ struct data_refresh {
         unwritable,  // a file of the copy cannot be written
     };
 
-    std::string version;     // of the installation
+    std::string version;  // of the installation
     fault failure = fault::none;
-    std::string failed_path;  // the file the refresh stopped at
-    bool chinese = false;     // the language of the user's settings
+    save_failure failed;   // the file the refresh stopped at; for an unwritable one, why
+    bool chinese = false;  // the language of the user's settings
     std::size_t files_replaced = 0;
     std::size_t files_kept = 0;  // installed names the copy holds changed
     bool chip_kept = false;

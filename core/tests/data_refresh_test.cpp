@@ -273,6 +273,20 @@ TEST_F(DataRefresh, ADamagedInstallationLeavesTheStampForTheNextStart)
     EXPECT_EQ(find_chip(copied_database(), "Winbond", "W25Q32JV")->id, 0xEF4016u);
 }
 
+TEST_F(DataRefresh, AFileThatCannotBeWrittenIsNamedWithTheSystemsReason)
+{
+    write_file(copy() / "help", bytes_of("a file where the new folder goes"));
+    install_v2();
+
+    const auto refresh = refresh_data_copy(installed(), copy());
+    ASSERT_TRUE(refresh);
+    EXPECT_EQ(refresh->failure, data_refresh::fault::unwritable);
+    EXPECT_EQ(refresh_log_line(*refresh).text,
+              "The data folder could not be updated to version 2.0 (cannot write " +
+                  (copy() / "help/new_en.html").string() + ": Not a directory): the next start tries again");
+    EXPECT_NE(data_stamp_line(copy()), data_stamp_line(installed()));
+}
+
 // A process that loaded the database of version 1 saves after the refresh:
 // its settings, chip and saved ID land on the records of the same names.
 TEST_F(DataRefresh, AProcessThatPredatesTheRefreshSavesByName)

@@ -5,6 +5,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/device_change.h"
 #include "core/app_dir.h"
@@ -81,6 +82,31 @@ std::optional<selection> smallest_chip()
     return best;
 }
 
+// The database cut to its first makers, whose devices lead the device
+// table, with the first chip selected: a small one, for the properties that
+// look at every chip of the input.
+std::vector<std::uint8_t> first_makers_database(std::uint32_t makers)
+{
+    const auto file = loaded_database();
+    fhead_def head = fhead;
+    std::uint32_t devices = 0;
+    for (std::uint32_t m = 0; m < makers; ++m) {
+        manuf_def maker;
+        maker.assign(file.subspan(head.manuf_table() + m * manuf_def::record_size, manuf_def::record_size));
+        devices += maker.device_count();
+    }
+    head.set_manuf_count(makers);
+    head.set_device_count(devices);
+    head.set_sel_manuf_index(0);
+    head.set_sel_device_index(0);
+    head.set_sel_manuf_offset(head.manuf_table());
+    head.set_sel_device_offset(head.device_table());
+    std::vector<std::uint8_t> cut(file.begin(), file.begin() + head.device_table() + devices * device_def::record_size);
+    std::ranges::copy(head.bytes(), cut.begin());
+    require(device_file_problem(cut).empty(), "the first makers make a database of their own");
+    return cut;
+}
+
 void project_seeds(const std::filesystem::path& root)
 {
     const auto chip = smallest_chip();
@@ -117,7 +143,9 @@ void project_seeds(const std::filesystem::path& root)
 void write_data_tree_seeds(const std::filesystem::path& root, const std::filesystem::path& data_dir)
 {
     require(set_app_dir(data_dir) && app::start_up().device.applied, "the data tree loads");
-    seed_folder(root, "device_database").add("vanto32.dev", loaded_database());
+    const seed_folder databases(root, "device_database");
+    databases.add("vanto32.dev", loaded_database());
+    databases.add("first-makers.dev", first_makers_database(3));
     config_seeds(root, data_dir);
     project_seeds(root);
 }

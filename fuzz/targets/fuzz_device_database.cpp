@@ -33,6 +33,10 @@ using vnt::fuzz::require;
 // Enough records to reach every lookup path without making a run slow.
 constexpr std::uint32_t max_makers_visited = 16;
 constexpr std::uint32_t max_devices_visited = 16;
+constexpr std::uint32_t max_installed_makers = 3;
+// Carrying settings indexes every chip of the input: larger inputs would
+// slow every run down without reaching other code.
+constexpr std::size_t max_carried_input = 32768;
 
 std::string_view field_text(std::span<const std::uint8_t> field)
 {
@@ -89,11 +93,22 @@ void fill_job_from_selection()
     require(vnt::clear_image_buffer(vnt::wusb, image) <= image.size(), "clearing stays within the image");
 }
 
+// The data tree's database cut to its first makers: enough chips for the
+// properties below, without indexing every chip of the tree at every run.
 const std::vector<std::uint8_t>& installed_database()
 {
-    static const auto file = vnt::read_file_bytes(std::filesystem::path(VNT_FUZZ_DATA_DIR) / vnt::device_file_relative);
-    require(file && vnt::device_file_fault(*file) == nullptr, "the data tree's database is usable");
-    return *file;
+    static const auto file = [] {
+        auto bytes = vnt::read_file_bytes(std::filesystem::path(VNT_FUZZ_DATA_DIR) / vnt::device_file_relative);
+        require(bytes && bytes->size() >= vnt::fhead_def::record_size, "the data tree has a database");
+        vnt::fhead_def head;
+        head.assign(std::span<const std::uint8_t>(*bytes).first(vnt::fhead_def::record_size));
+        head.set_manuf_count(std::min<std::uint32_t>(head.manuf_count(), max_installed_makers));
+        std::ranges::copy(head.bytes(), bytes->begin());
+        require(vnt::device_file_fault(*bytes) == nullptr && vnt::device_places(*bytes).size() >= 2,
+                "the data tree's database is usable and has two chips");
+        return *bytes;
+    }();
+    return file;
 }
 
 // The input as the user's copy in an upgrade, and as the file on disk when a
@@ -134,7 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t loaded = vnt::LoadDeviceFile();
     require((loaded != 0) == acceptable && (loaded == 0 || loaded == size),
             "exactly the files that pass the check load, whole");
-    carry_over(file);
+    if (size <= max_carried_input) {
+        carry_over(file);
+    }
     if (loaded == 0) {
         return 0;
     }
