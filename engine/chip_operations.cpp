@@ -11,6 +11,7 @@
 #include "engine/engine_messages.h"
 #include "engine/engine_state.h"
 #include "engine/image_bounds.h"
+#include "engine/nand_block_failure.h"
 #include "engine/usb_send.h"
 #include "engine/verify_extent.h"
 #include "link/cusb.h"
@@ -179,6 +180,14 @@ std::int32_t usb_send::each_block(std::uint32_t length, const operation_frame& f
     return 0;
 }
 
+std::int32_t usb_send::block_failure(const operation_frame& f, std::uint32_t address, std::uint32_t result)
+{
+    const std::int32_t r = body_failure(f);
+    for (const std::string& line : nand_block_failure_lines(wusb, address, result))
+        func_msg_add(line, 1);
+    return r;
+}
+
 // ---- erase and blank check ----
 
 std::int32_t usb_send::usb_manual_obj_erase() { return run_framed(erase_frame, &usb_send::erase_body, nullptr); }
@@ -253,7 +262,7 @@ std::int32_t usb_send::program_body(const operation_frame& f)
             copy_image_block(b, outBuff32k);
             result = rescue_late_i2c(cusb.ObjWrit(b, b + block, length, length), &cusb_def::ObjWritRet);
         }
-        return result == 0 ? 0 : body_failure(f);
+        return result == 0 ? 0 : block_failure(f, b, result);
     });
 }
 
@@ -287,7 +296,7 @@ std::int32_t usb_send::verify_body(const operation_frame& f)
             }
         }
         if (result != 0)
-            return body_failure(f);
+            return block_failure(f, b, result);
         if (!difference)
             return 0;
         close_chip();
@@ -317,7 +326,7 @@ std::int32_t usb_send::read_body(const operation_frame& f)
             if (result == 0)
                 store_image_block(b, std::span(inBuff32k).first(block));
         }
-        return result == 0 ? 0 : body_failure(f);
+        return result == 0 ? 0 : block_failure(f, b, result);
     });
 }
 
