@@ -12,6 +12,7 @@
 #include "engine/engine_state.h"
 #include "engine/image_bounds.h"
 #include "engine/nand_block_failure.h"
+#include "engine/read_twice.h"
 #include "engine/usb_send.h"
 #include "engine/verify_extent.h"
 #include "link/cusb.h"
@@ -315,6 +316,35 @@ std::int32_t usb_send::usb_manual_obj_read_data()
 
 std::int32_t usb_send::read_body(const operation_frame& f)
 {
+    if (!read_twice())
+        return read_pass(f, store_image_block);
+    // The first pass only keeps digests; the second fills the buffer. Only
+    // the bytes on the chip count: the rest of a last short block is not read.
+    const std::uint32_t size = wusb.chip_size();
+    const auto on_chip = [size](std::uint32_t b, std::span<const std::uint8_t> bytes) {
+        return bytes.first(std::min<std::size_t>(bytes.size(), size - b));
+    };
+    read_comparison comparison;
+    if (const auto r = read_pass(f, [&](std::uint32_t b, std::span<const std::uint8_t> bytes) {
+            comparison.keep(on_chip(b, bytes));
+        }))
+        return r;
+    if (const auto r = read_pass(f, [&](std::uint32_t b, std::span<const std::uint8_t> bytes) {
+            store_image_block(b, bytes);
+            comparison.compare(b / block, b, on_chip(b, bytes));
+        }))
+        return r;
+    if (comparison.differing_blocks() == 0)
+        return 0;
+    close_chip();
+    func_msg_add(f.fail, 1);
+    for (const std::string& line : comparison.failure_lines())
+        func_msg_add(line, 1);
+    return reads_differ_result;
+}
+
+std::int32_t usb_send::read_pass(const operation_frame& f, const block_sink& take)
+{
     // Reading is never a step of the automatic sequence; its progress is
     // always the single operation's.
     const std::uint32_t size = wusb.chip_size();
@@ -324,7 +354,7 @@ std::int32_t usb_send::read_body(const operation_frame& f)
             link_guard guard = lock_link();
             result = rescue_late_i2c(cusb.ObjRead(b, b + block, size), &cusb_def::ObjReadRet);
             if (result == 0)
-                store_image_block(b, std::span(inBuff32k).first(block));
+                take(b, std::span<const std::uint8_t>(inBuff32k).first(block));
         }
         return result == 0 ? 0 : block_failure(f, b, result);
     });

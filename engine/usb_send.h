@@ -135,6 +135,9 @@ private:
     std::int32_t program_body(const operation_frame& frame);
     std::int32_t verify_body(const operation_frame& frame);
     std::int32_t read_body(const operation_frame& frame);
+    // One pass of Read Chip: each block read is handed to `take` under the link lock.
+    using block_sink = std::function<void(std::uint32_t block_start, std::span<const std::uint8_t> bytes)>;
+    std::int32_t read_pass(const operation_frame& frame, const block_sink& take);
     std::int32_t write_config_body(const operation_frame& frame);
     std::int32_t read_config_body(const operation_frame& frame);
     std::int32_t reopen_chip(std::int32_t failure);
