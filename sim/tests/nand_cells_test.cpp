@@ -142,6 +142,20 @@ TEST_F(NandCells, EccCorrectsWithinItsStrengthAndAppliesTheReadActionAbove)
                                                "ECC page 64 bits 4 corrected", "ECC page 130 bits 5 refused"}));
 }
 
+TEST(BadBlockSetting, TakesBlocksOfTheNandChipInTheSocketOnly)
+{
+    sim_host nand("nand:size=8M,id=EFAA21");
+    EXPECT_TRUE(nand.sim.configure("bad-blocks", "0x3, 63"));
+    EXPECT_EQ(nand.sim.socket()->bad_blocks(), (std::set<std::uint32_t>{3, 63}));
+    for (const char* wrong : {"64", "3,x", "3,,7"})
+        EXPECT_FALSE(nand.sim.configure("bad-blocks", wrong)) << wrong;
+    EXPECT_EQ(nand.sim.socket()->bad_blocks(), (std::set<std::uint32_t>{3, 63})) << "a refused value changes nothing";
+    EXPECT_TRUE(nand.sim.configure("bad-blocks", ""));
+    EXPECT_TRUE(nand.sim.socket()->bad_blocks().empty());
+    sim_host nor;
+    EXPECT_FALSE(nor.sim.configure("bad-blocks", "3"));
+}
+
 TEST(RandomFlips, EachReadFlipsAnewAndASeedRepeatsTheRun)
 {
     const auto two_reads = [](const std::string& faults) {
