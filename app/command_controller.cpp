@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/image_origin.h"
+#include "app/read_twice_option.h"
 #include "core/globals.h"
 #include "core/stopwatch.h"
 #include "engine/command_issue.h"
@@ -11,6 +12,7 @@
 #include "engine/message_list.h"
 #include "engine/programmer_info.h"
 #include "engine/question_relay.h"
+#include "engine/read_twice.h"
 #include "engine/texts.h"
 #include "engine/usb_send.h"
 #include "engine/verify_extent.h"
@@ -131,15 +133,19 @@ void command_controller::end_of_command(const finished_command& done, controller
 // A read that stored chip data changed the buffer: a whole read of the chip
 // becomes its origin; a read that failed part way, or one of the security
 // registers alone, changed it as an edit would (data read from the chip
-// stays so).
+// stays so); a read whose two passes differed leaves no image in it.
 void command_controller::follow_buffer(const finished_command& done, controller_news& news)
 {
     if (image_stores() == stores_at_issue_)
         return;
-    if (done.code == cmd_read && done.result == 0)
+    if (done.code == cmd_read && done.result == reads_differ_result) {
+        note_buffer_blanked();
+        news.lines.push_back(reads_differ_line());
+    } else if (done.code == cmd_read && done.result == 0) {
         note_chip_read();
-    else if (buffer_origin().source != image_source::chip)
+    } else if (buffer_origin().source != image_source::chip) {
         note_buffer_edited();
+    }
     news.buffer_sum_text = userDataCheckSum();
 }
 

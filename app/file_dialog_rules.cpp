@@ -1,9 +1,7 @@
 #include "app/file_dialog_rules.h"
 
-#include "core/app_dir.h"
-#include "core/globals.h"
+#include "app/app_settings.h"
 #include "core/printable_text.h"
-#include "core/save_failure_text.h"
 #include "engine/texts.h"
 #include "files/image_commands.h"
 #include "files/project_file.h"
@@ -16,16 +14,10 @@ constexpr std::string_view save_title = "Save";
 constexpr std::string_view project_extension = ".V5P";
 
 constexpr bi_text folder_not_kept{"The folder name cannot be kept in ", "文件夹名无法保存到 "};
-constexpr bi_text settings_not_written{"cannot write the settings file ", "无法写入设置文件 "};
 
 const char* folder_key(file_kind kind)
 {
     return kind == file_kind::image ? setting::image_folder : setting::project_folder;
-}
-
-std::filesystem::path settings_path()
-{
-    return app_dir() / settings_file_relative;
 }
 
 }  // namespace
@@ -84,21 +76,19 @@ bool remember_folder(settings_file& settings, file_kind kind, const std::filesys
 std::filesystem::path last_folder(file_kind kind)
 {
     std::string error;
-    const auto settings = load_settings(settings_path(), error);
+    const auto settings = load_app_settings(error);
     return settings ? remembered_folder(*settings, kind) : std::filesystem::path();
 }
 
 std::string keep_last_folder(file_kind kind, const std::filesystem::path& chosen)
 {
     std::string error;
-    auto settings = load_settings(settings_path(), error);
+    auto settings = load_app_settings(error);
     if (!settings)
         return error;
     if (!remember_folder(*settings, kind, chosen))
         return std::string(pick(folder_not_kept)) + printable(settings_path().string());
-    if (const auto failure = save_settings(*settings, settings_path()))
-        return std::string(pick(settings_not_written)) + save_failure_text(*failure, wusb.chinese());
-    return {};
+    return save_app_settings(*settings);
 }
 
 }  // namespace vnt::app

@@ -30,6 +30,7 @@
 #include "engine/image_bounds.h"
 #include "engine/offline_button.h"
 #include "engine/programmer_info.h"
+#include "engine/read_twice.h"
 #include "files/bin_file.h"
 #include "files/file_problem.h"
 #include "files/image_commands.h"
@@ -209,6 +210,7 @@ int auto_sequence(context& c)
 
 int read_chip(context& c)
 {
+    set_read_twice(c.opts.read_twice);
     const int status = chip_command(c, cmd_read);
     return status == exit_ok ? save_image(c) : status;
 }

@@ -35,6 +35,8 @@ constexpr std::string_view options_part =
     "                          run (default: the stored option, shipped on); an\n"
     "                          I2C or Microwire EEPROM fails in an empty socket\n"
     "  --update yes|no         accept a programmer firmware update (default no)\n"
+    "  --read-twice            read: read the chip twice and compare; when the two\n"
+    "                          reads differ (an unstable contact) nothing is saved\n"
     "  --steps LIST            the steps of this run, a comma-separated list of\n"
     "                          erase, blank, program, verify, config (write the\n"
     "                          configuration registers) and secreg (write the\n"

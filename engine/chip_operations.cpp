@@ -11,6 +11,8 @@
 #include "engine/engine_messages.h"
 #include "engine/engine_state.h"
 #include "engine/image_bounds.h"
+#include "engine/nand_block_failure.h"
+#include "engine/read_twice.h"
 #include "engine/usb_send.h"
 #include "engine/verify_extent.h"
 #include "link/cusb.h"
@@ -179,6 +181,14 @@ std::int32_t usb_send::each_block(std::uint32_t length, const operation_frame& f
     return 0;
 }
 
+std::int32_t usb_send::block_failure(const operation_frame& f, std::uint32_t address, std::uint32_t result)
+{
+    const std::int32_t r = body_failure(f);
+    for (const std::string& line : nand_block_failure_lines(wusb, address, result))
+        func_msg_add(line, 1);
+    return r;
+}
+
 // ---- erase and blank check ----
 
 std::int32_t usb_send::usb_manual_obj_erase() { return run_framed(erase_frame, &usb_send::erase_body, nullptr); }
@@ -253,7 +263,7 @@ std::int32_t usb_send::program_body(const operation_frame& f)
             copy_image_block(b, outBuff32k);
             result = rescue_late_i2c(cusb.ObjWrit(b, b + block, length, length), &cusb_def::ObjWritRet);
         }
-        return result == 0 ? 0 : body_failure(f);
+        return result == 0 ? 0 : block_failure(f, b, result);
     });
 }
 
@@ -287,7 +297,7 @@ std::int32_t usb_send::verify_body(const operation_frame& f)
             }
         }
         if (result != 0)
-            return body_failure(f);
+            return block_failure(f, b, result);
         if (!difference)
             return 0;
         close_chip();
@@ -306,6 +316,35 @@ std::int32_t usb_send::usb_manual_obj_read_data()
 
 std::int32_t usb_send::read_body(const operation_frame& f)
 {
+    if (!read_twice())
+        return read_pass(f, store_image_block);
+    // The first pass only keeps digests; the second fills the buffer. Only
+    // the bytes on the chip count: the rest of a last short block is not read.
+    const std::uint32_t size = wusb.chip_size();
+    const auto on_chip = [size](std::uint32_t b, std::span<const std::uint8_t> bytes) {
+        return bytes.first(std::min<std::size_t>(bytes.size(), size - b));
+    };
+    read_comparison comparison;
+    if (const auto r = read_pass(f, [&](std::uint32_t b, std::span<const std::uint8_t> bytes) {
+            comparison.keep(on_chip(b, bytes));
+        }))
+        return r;
+    if (const auto r = read_pass(f, [&](std::uint32_t b, std::span<const std::uint8_t> bytes) {
+            store_image_block(b, bytes);
+            comparison.compare(b / block, b, on_chip(b, bytes));
+        }))
+        return r;
+    if (comparison.differing_blocks() == 0)
+        return 0;
+    close_chip();
+    func_msg_add(f.fail, 1);
+    for (const std::string& line : comparison.failure_lines())
+        func_msg_add(line, 1);
+    return reads_differ_result;
+}
+
+std::int32_t usb_send::read_pass(const operation_frame& f, const block_sink& take)
+{
     // Reading is never a step of the automatic sequence; its progress is
     // always the single operation's.
     const std::uint32_t size = wusb.chip_size();
@@ -315,9 +354,9 @@ std::int32_t usb_send::read_body(const operation_frame& f)
             link_guard guard = lock_link();
             result = rescue_late_i2c(cusb.ObjRead(b, b + block, size), &cusb_def::ObjReadRet);
             if (result == 0)
-                store_image_block(b, std::span(inBuff32k).first(block));
+                take(b, std::span<const std::uint8_t>(inBuff32k).first(block));
         }
-        return result == 0 ? 0 : body_failure(f);
+        return result == 0 ? 0 : block_failure(f, b, result);
     });
 }
 

@@ -126,6 +126,8 @@ private:
     std::int32_t begin_single(const operation_frame& frame);
     std::int32_t finish_single(const operation_frame& frame);
     std::int32_t body_failure(const operation_frame& frame);
+    // body_failure() for the block transfer at `address` that returned `result`.
+    std::int32_t block_failure(const operation_frame& frame, std::uint32_t address, std::uint32_t result);
     std::int32_t each_block(std::uint32_t length, const operation_frame& frame, std::uint32_t sequence_base,
                             std::uint32_t sequence_span, const block_step& step);
     std::int32_t erase_body(const operation_frame& frame);
@@ -133,6 +135,9 @@ private:
     std::int32_t program_body(const operation_frame& frame);
     std::int32_t verify_body(const operation_frame& frame);
     std::int32_t read_body(const operation_frame& frame);
+    // One pass of Read Chip: each block read is handed to `take` under the link lock.
+    using block_sink = std::function<void(std::uint32_t block_start, std::span<const std::uint8_t> bytes)>;
+    std::int32_t read_pass(const operation_frame& frame, const block_sink& take);
     std::int32_t write_config_body(const operation_frame& frame);
     std::int32_t read_config_body(const operation_frame& frame);
     std::int32_t reopen_chip(std::int32_t failure);

@@ -42,6 +42,12 @@ void chip::program(std::uint32_t addr, std::span<const std::uint8_t> in)
 
 void chip::erase() { array_.erase_all(); }
 
+void chip::erase_block(std::uint32_t block)
+{
+    const std::uint64_t at = std::uint64_t{block} * traits_.block_size;
+    array_.fill(at, std::min<std::uint64_t>(at + traits_.block_size, traits_.size), 0xFF);
+}
+
 std::uint32_t chip::erase_unit() const
 {
     switch (traits_.family) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -42,6 +43,14 @@ public:
     void erase_secreg();
     void program_secreg(std::span<const std::uint8_t> in);
 
+    // SPI NAND blocks whose first spare byte holds the factory bad-block
+    // marker (00h). The spare area is not kept otherwise: no command of the
+    // protocol reads it, only the programmer's own scan of the markers.
+    const std::set<std::uint32_t>& bad_blocks() const { return bad_blocks_; }
+    void set_bad_blocks(std::set<std::uint32_t> blocks) { bad_blocks_ = std::move(blocks); }
+    bool is_bad(std::uint32_t block) const { return bad_blocks_.contains(block); }
+    void erase_block(std::uint32_t block);
+
     sparse_memory& array() { return array_; }
     const sparse_memory& array() const { return array_; }
     void restore_registers(std::span<const std::uint8_t, 3> values);
@@ -56,6 +65,7 @@ private:
     sparse_memory array_;
     std::array<std::uint8_t, 3> registers_{};
     std::vector<std::uint8_t> secreg_;
+    std::set<std::uint32_t> bad_blocks_;
 };
 
 }  // namespace vnt::sim

@@ -50,6 +50,7 @@ void apply_family_defaults(chip_traits& traits)
         traits.page_size = 2048;
         traits.spare_size = 64;
         traits.block_size = 131072;
+        traits.ecc_bits = 4;
         break;
     case chip_family::i2c_eeprom:
         traits.page_size = traits.size <= 256 ? 8 : traits.size <= 2048 ? 16 : traits.size <= 32768 ? 64 : 256;
@@ -92,7 +93,7 @@ std::variant<chip_traits, std::string> parse_chip_params(std::string_view text)
     chip_traits traits;
     traits.family = *family;
     traits.name = std::string(trim(text));
-    std::optional<std::uint32_t> page, spare, block, id90;
+    std::optional<std::uint32_t> page, spare, block, ecc, id90;
     std::optional<std::array<std::uint8_t, 16>> uid;
     const auto items = colon == std::string_view::npos ? std::vector<std::string_view>{}
                                                        : split(text.substr(colon + 1), ',');
@@ -121,6 +122,8 @@ std::variant<chip_traits, std::string> parse_chip_params(std::string_view text)
             spare = static_cast<std::uint32_t>(*size_value);
         else if (k == "block" && fits32)
             block = static_cast<std::uint32_t>(*size_value);
+        else if (k == "ecc" && *family == chip_family::spi_nand && size_value && *size_value <= 64)
+            ecc = static_cast<std::uint32_t>(*size_value);
         else if (k == "uid" && parse_hex_bytes(value) && parse_hex_bytes(value)->size() == 16) {
             const auto bytes = *parse_hex_bytes(value);
             uid.emplace();
@@ -134,6 +137,7 @@ std::variant<chip_traits, std::string> parse_chip_params(std::string_view text)
     traits.page_size = page.value_or(traits.page_size);
     traits.spare_size = spare.value_or(traits.spare_size);
     traits.block_size = block.value_or(traits.block_size);
+    traits.ecc_bits = ecc.value_or(traits.ecc_bits);
     traits.uid = uid.value_or(uid_from_name(traits.name));
     if (!geometry_valid(traits))
         return "inconsistent chip parameters in '" + std::string(text) + "'";

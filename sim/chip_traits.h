@@ -39,11 +39,13 @@ struct chip_traits {
     std::uint32_t page_size = 256;
     std::uint32_t spare_size = 0;   // SPI NAND: spare bytes per page
     std::uint32_t block_size = 0;   // SPI NAND: erase block
+    std::uint32_t ecc_bits = 0;     // SPI NAND: bit errors per page the on-chip ECC corrects
     std::array<std::uint8_t, 16> uid{};
 
     bool has_id() const { return family == chip_family::spi_nor || family == chip_family::spi_nand; }
     bool is_eeprom() const { return family == chip_family::i2c_eeprom || family == chip_family::microwire_eeprom; }
     bool has_uid() const { return has_id(); }
+    std::uint32_t block_count() const { return block_size == 0 ? 0 : size / block_size; }
 };
 
 // Explicit parameters; the error text names the offending item.

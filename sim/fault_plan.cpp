@@ -1,5 +1,6 @@
 #include "sim/fault_plan.h"
 
+#include <charconv>
 #include <utility>
 
 #include "sim/text_parse.h"
@@ -15,6 +16,7 @@ constexpr std::pair<std::string_view, fault_kind> kinds[] = {
     {"busy", fault_kind::busy},             {"unplug", fault_kind::unplug},
     {"flip", fault_kind::flip},             {"chip-id", fault_kind::chip_id},
     {"open-pin", fault_kind::open_pin},     {"no-chip", fault_kind::no_chip},
+    {"ecc", fault_kind::ecc},
 };
 
 std::optional<std::uint32_t> number32(std::string_view text)
@@ -25,9 +27,28 @@ std::optional<std::uint32_t> number32(std::string_view text)
     return static_cast<std::uint32_t>(*v);
 }
 
+// A chance: a decimal fraction above 0 and at most 1.
+std::optional<double> chance(std::string_view text)
+{
+    double v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (error != std::errc{} || end != text.data() + text.size() || !(v > 0 && v <= 1))
+        return std::nullopt;
+    return v;
+}
+
 // Applies one key=value to the rule; false when the key or value is not valid for it.
 bool apply_option(fault_rule& rule, std::string_view key, std::string_view value)
 {
+    if (rule.kind == fault_kind::flip && key == "rate") {
+        const auto r = chance(value);
+        rule.rate = r.value_or(0);
+        return r.has_value();
+    }
+    if (rule.kind == fault_kind::flip && key == "seed") {
+        rule.seed = parse_size(value);
+        return rule.seed.has_value();
+    }
     const auto n = number32(value);
     if (key == "on") {
         if (value == "any") {
@@ -71,6 +92,10 @@ bool apply_option(fault_rule& rule, std::string_view key, std::string_view value
         rule.address = *n;
     else if (key == "mask" && rule.kind == fault_kind::flip && *n > 0 && *n <= 0xFF)
         rule.mask = static_cast<std::uint8_t>(*n);
+    else if (key == "page" && rule.kind == fault_kind::ecc)
+        rule.page = *n;
+    else if (key == "bits" && rule.kind == fault_kind::ecc && *n > 0)
+        rule.bits = *n;
     else if (key == "pin" && rule.kind == fault_kind::open_pin && *n >= 1 && *n <= 8)
         rule.pin = static_cast<std::uint8_t>(*n);
     else
@@ -84,6 +109,8 @@ bool complete(const fault_rule& rule, bool has_value)
     case fault_kind::reply_size: return rule.size != 0 && rule.size != packet_size;
     case fault_kind::chip_id: return has_value;
     case fault_kind::open_pin: return rule.pin != 0;
+    case fault_kind::ecc: return rule.bits != 0;
+    case fault_kind::flip: return !rule.seed || rule.rate > 0;
     default: return true;
     }
 }
@@ -136,7 +163,13 @@ socket_conditions fault_plan::conditions() const
     socket_conditions c;
     for (const fault_rule& r : rules) {
         switch (r.kind) {
-        case fault_kind::flip: c.flips.push_back({r.address, r.mask}); break;
+        case fault_kind::flip:
+            if (r.rate > 0)
+                c.random = socket_conditions::random_flips{r.rate, r.seed};
+            else
+                c.flips.push_back({r.address, r.mask});
+            break;
+        case fault_kind::ecc: c.ecc_errors.push_back({r.page, r.bits}); break;
         case fault_kind::chip_id: c.id = r.value; break;
         case fault_kind::open_pin: c.open_pins = static_cast<std::uint8_t>(c.open_pins | (1u << (r.pin - 1))); break;
         case fault_kind::no_chip: c.no_chip = true; break;

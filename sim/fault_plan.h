@@ -25,10 +25,11 @@ enum class fault_kind : std::uint8_t {
     busy,         // the status poll answers busy
     unplug,       // the programmer leaves the bus (at a command or a transfer number)
     // Conditions: hold for as long as the plan is set.
-    flip,         // a read-back byte is XORed with `mask`
+    flip,         // a read-back byte is XORed with `mask`, or bytes read flip a bit at `rate`
     chip_id,      // the chip answers `value` to both ID commands
     open_pin,     // socket pin `pin` has no contact
     no_chip,      // the socket is empty
+    ecc,          // NAND page `page` holds `bits` bit errors
 };
 
 struct fault_rule {
@@ -43,6 +44,10 @@ struct fault_rule {
     std::optional<std::uint32_t> replug; // unplug: bus scans until it comes back
     std::uint32_t address = 0;          // flip
     std::uint8_t mask = 0x01;           // flip
+    double rate = 0;                    // flip: chance per byte read (0: the byte at `address`)
+    std::optional<std::uint64_t> seed;  // flip with a rate
+    std::uint32_t page = 0;             // ecc
+    std::uint32_t bits = 0;             // ecc
     std::uint32_t value = 0;            // chip-id
     std::uint8_t pin = 0;               // open-pin
 

@@ -275,15 +275,18 @@ void programmer::read_chip_block(std::uint32_t start, std::uint32_t end, outcome
     duration work{};
     if (start < stop) {
         const auto part = std::span(transfer_).first(stop - start);
-        if (socket != nullptr) {
-            socket->read(start, part);
-            work = timing_.chip_read(socket->traits(), part.size());
-        } else {
+        if (socket == nullptr) {
             std::fill(part.begin(), part.end(), 0xFF);
+        } else if (!read_cells(*socket, start, part, out)) {
+            out.packets.push_back(reply(fail_tag));  // no data phase follows
+            return;
+        } else {
+            work = timing_.chip_read(socket->traits(), part.size());
         }
         for (const auto& f : conditions_.flips)
             if (f.address >= start && f.address < stop)
                 part[f.address - start] ^= f.mask;
+        flip_random_bits(part);
     }
     in_packet r = reply(pass_tag, work);
     if (const auto value = uniform_value(transfer_)) {
@@ -301,14 +304,15 @@ void programmer::program_chip_block(std::uint32_t start, std::uint32_t end, outc
     const std::uint32_t stop = std::min({end, chip_limit(), static_cast<std::uint32_t>(start + block_size)});
     chip* socket = present_chip();
     duration work{};
+    bool placed = true;
     if (socket != nullptr && start < stop) {
         const auto part = std::span<const std::uint8_t>(transfer_).first(stop - start);
-        socket->program(start, part);
+        placed = program_cells(*socket, start, part);
         if (timing_.profile() != timing_profile::zero)
             work = timing_.chip_program(socket->traits(), pages_with_data(part, socket->traits().page_size));
         out.changed |= store_chip;
     }
-    out.packets.push_back(reply(pass_tag, work));
+    out.packets.push_back(reply(placed ? pass_tag : fail_tag, work));
 }
 
 void programmer::on_chip_command(command c, header_view header, outcome& out)
@@ -345,19 +349,18 @@ void programmer::on_chip_command(command c, header_view header, outcome& out)
     case command::erase:
     case command::smart_erase: {
         duration work{};
+        bool erased = true;
         if (socket != nullptr) {
             const auto& traits = socket->traits();
-            if (c == command::erase) {
+            if (c == command::erase)
                 work = timing_.chip_erase(traits);
-                socket->erase();
-            } else {
+            else
                 work = timing_.chip_read(traits, traits.size) +
                        timing_.chip_erase_units(traits, socket->array().allocated_pages());
-                socket->erase_non_blank();
-            }
+            erased = erase_cells(*socket, c == command::smart_erase, out);
             out.changed |= store_chip;
         }
-        out.packets.push_back(reply(pass_tag, work));
+        out.packets.push_back(reply(erased ? pass_tag : fail_tag, work));
         break;
     }
     case command::blank: {

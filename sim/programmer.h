@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,6 +42,16 @@ struct socket_conditions {
         std::uint8_t mask;
     };
     std::vector<flip> flips;                   // read-back bytes XORed with the mask
+    struct random_flips {
+        double rate;                           // chance that a byte read gets one bit flipped
+        std::optional<std::uint64_t> seed;    // nothing: a new sequence every time
+    };
+    std::optional<random_flips> random;
+    struct ecc_error {
+        std::uint32_t page;                    // NAND page of the chip
+        std::uint32_t bits;                    // bit errors in it
+    };
+    std::vector<ecc_error> ecc_errors;
 };
 
 struct version_info {
@@ -62,12 +73,13 @@ public:
     programmer(const timing_model& timing, version_info version);
 
     void insert_chip(chip* socket) { chip_ = socket; }
-    void set_conditions(socket_conditions conditions) { conditions_ = std::move(conditions); }
+    void set_conditions(socket_conditions conditions);
 
     struct outcome {
         std::vector<in_packet> packets;
         std::optional<command> header;  // set when the transfer was a command header
         unsigned changed = 0;
+        std::vector<std::string> notes;  // what the chip did that the wire does not show (trace lines)
     };
     outcome receive(std::span<const std::uint8_t> bytes);
     bool expects_data() const { return pending_.has_value(); }
@@ -118,6 +130,16 @@ private:
     void read_chip_block(std::uint32_t start, std::uint32_t end, outcome& out);
     void program_chip_block(std::uint32_t start, std::uint32_t end, outcome& out);
 
+    // The cells as the programmer reaches them (sim/programmer_cells.cpp):
+    // an SPI NAND job places image blocks on good blocks and reads through
+    // the on-chip ECC. False when the programmer refuses the command.
+    bool places_nand_blocks(const chip& socket) const;
+    bool read_cells(const chip& socket, std::uint32_t start, std::span<std::uint8_t> bytes, outcome& out);
+    bool program_cells(chip& socket, std::uint32_t start, std::span<const std::uint8_t> bytes);
+    bool erase_cells(chip& socket, bool non_blank_only, outcome& out);
+    bool apply_ecc(const chip& socket, std::uint32_t chip_at, std::span<std::uint8_t> bytes, outcome& out) const;
+    void flip_random_bits(std::span<std::uint8_t> bytes);
+
     bool flash_range(std::uint32_t start, std::uint32_t end) const;
     std::optional<std::string> installed_app_name() const;
 
@@ -125,6 +147,7 @@ private:
     version_info version_;
     chip* chip_ = nullptr;
     socket_conditions conditions_;
+    std::mt19937_64 flip_random_;
     programmer_mode mode_ = programmer_mode::application;
     bool chip_open_ = false;
     job_block job_;

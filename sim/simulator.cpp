@@ -22,7 +22,23 @@ constexpr std::pair<std::string_view, std::string_view> environment_keys[] = {
     {"VNT561_APP_DIR", "app-dir"},     {"VNT561_SIM_STORAGE", "storage"}, {"VNT561_SIM_VERSION", "version"},
     {"VNT561_SIM_TIMING", "timing"},   {"VNT561_SIM_CHIP", "chip"},       {"VNT561_SIM_FAULTS", "faults"},
     {"VNT561_SIM_TRACE", "trace"},     {"VNT561_SIM_STATE", "state"},     {"VNT561_SIM_PLUGGED", "plugged"},
+    {"VNT561_SIM_BAD_BLOCKS", "bad-blocks"},
 };
+
+// "3,7": block numbers; empty = none.
+std::optional<std::set<std::uint32_t>> parse_block_list(std::string_view text)
+{
+    std::set<std::uint32_t> blocks;
+    if (trim(text).empty())
+        return blocks;
+    for (std::string_view item : split(trim(text), ',')) {
+        const auto n = parse_size(trim(item));
+        if (!n || *n > UINT32_MAX)
+            return std::nullopt;
+        blocks.insert(static_cast<std::uint32_t>(*n));
+    }
+    return blocks;
+}
 
 // "H123" or "H1.23": edition letter and three version digits.
 std::optional<std::pair<char, std::array<std::uint8_t, 3>>> parse_version(std::string_view text)
@@ -90,6 +106,7 @@ bool simulator::reset(const environment& env)
     queue_.clear();
     modelled_ = {};
     chip_.reset();
+    bad_blocks_.clear();
     rebuild_programmer();
     set_chip(default_chip);
     bool ok = true;
@@ -118,6 +135,17 @@ bool simulator::apply(std::string_view key, std::string_view value)
     }
     if (key == "state")
         return set_state_folder(value);
+    if (key == "bad-blocks") {
+        auto blocks = parse_block_list(value);
+        if (!blocks || (chip_ != nullptr && !blocks->empty() &&
+                        (chip_->traits().family != chip_family::spi_nand ||
+                         *blocks->rbegin() >= chip_->traits().block_count())))
+            return false;
+        bad_blocks_ = std::move(*blocks);
+        if (chip_ != nullptr)
+            chip_->set_bad_blocks(bad_blocks_);
+        return true;
+    }
     if (key == "trace")
         return trace_.open(std::string(value));
     if (key == "timing") {
@@ -179,6 +207,8 @@ bool simulator::set_chip(std::string_view text)
     }
     save_state(store_chip);
     chip_ = std::make_unique<chip>(std::get<chip_traits>(std::move(resolved)));
+    if (chip_->traits().family == chip_family::spi_nand)
+        chip_->set_bad_blocks(bad_blocks_);
     programmer_->insert_chip(chip_.get());
     if (store_) {
         loaded_stamp_.clear();
@@ -444,6 +474,8 @@ int simulator::bulk_write(connection c, int endpoint, std::span<const std::uint8
     wait(timing_.transfer(bytes.size()));
     trace_.out(endpoint, bytes);
     auto outcome = programmer_->receive(bytes);
+    for (const std::string& note : outcome.notes)
+        trace_.note(note);
     enqueue(std::move(outcome.packets));
     const bool block_transfer = outcome.header == command::read || outcome.header == command::write ||
                                 (!outcome.header && (outcome.changed & store_chip) != 0);

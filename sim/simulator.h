@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,7 +48,7 @@ public:
     simulator(const simulator&) = delete;
     simulator& operator=(const simulator&) = delete;
 
-    // Keys: chip, faults, state, trace, version, timing, plugged, storage, app-dir.
+    // Keys: chip, faults, state, trace, version, timing, plugged, storage, app-dir, bad-blocks.
     // False for an unknown key or a bad value; the previous setting stays.
     bool configure(std::string_view key, std::string_view value);
     // Back to defaults, then every VNT561_SIM_* (and VNT561_APP_DIR) variable
@@ -120,6 +121,7 @@ private:
     std::optional<version_info> version_override_;
     std::uint64_t storage_size_ = 0x10000000;
     std::unique_ptr<chip> chip_;
+    std::set<std::uint32_t> bad_blocks_;  // factory bad blocks of an SPI NAND chip
     std::unique_ptr<programmer> programmer_;
     fault_injector faults_;
     std::vector<fault_rule> active_faults_;

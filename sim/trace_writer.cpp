@@ -68,4 +68,6 @@ void trace_writer::control(int request_type, int request, int value, int index, 
     line(trace_control_line(request_type, request, value, index, length));
 }
 
+void trace_writer::note(const std::string& text) { line("NOTE " + text); }
+
 }  // namespace vnt::sim

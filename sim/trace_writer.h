@@ -2,6 +2,7 @@
 //   OUT <endpoint> <count> <bytes>   what the host wrote
 //   IN <endpoint> <count> <bytes>    what the host received (count 0: nothing came)
 //   CTRL <type> <request> <value> <index> <length>
+//   NOTE <text>                      what the chip did that the wire does not show
 // Numbers and bytes in upper-case hexadecimal, bytes without separators.
 #pragma once
 
@@ -27,6 +28,7 @@ public:
     void out(int endpoint, std::span<const std::uint8_t> bytes);
     void in(int endpoint, std::span<const std::uint8_t> bytes);
     void control(int request_type, int request, int value, int index, int length);
+    void note(const std::string& text);
 
 private:
     void line(const std::string& text);

@@ -200,6 +200,7 @@ constexpr caption option[] = {
     {"check_id", {"Device ID Check", "检查芯片ID"}},
     {"id_error", {"When ID Error", "当ID错误时"}},
     {"erase", {"Erase Option:", "擦除选项:"}},
+    {"read_twice", {"Read Chip Twice and Compare", "读芯片两次并比较"}},
 };
 
 constexpr caption spi_speed[] = {

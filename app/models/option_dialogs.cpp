@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/models/setting_page.h"
+#include "app/read_twice_option.h"
 
 namespace vnt {
 namespace {
@@ -52,6 +53,11 @@ std::array<std::string_view, 2> erase_items(bool chinese)
     return {"Chip Erase", "Non-Blank Erase"};
 }
 
+option_dialog::option_dialog(wusb_def& job, bool chinese)
+    : job_(job), chinese_(chinese), read_twice_(app::stored_read_twice())
+{
+}
+
 option_view option_dialog::view() const
 {
     option_view v;
@@ -65,7 +71,14 @@ option_view option_dialog::view() const
         v.id_error_item = job_.id_fail_action();
     }
     v.erase_item = job_.erase_mode() == 1 ? 0 : 1;
+    v.read_twice = read_twice_;
     return v;
+}
+
+std::string option_dialog::set_read_twice(bool on)
+{
+    read_twice_ = on;
+    return app::keep_read_twice(on);
 }
 
 void option_dialog::choose_id_error(std::string_view item)

@@ -1,11 +1,13 @@
 // The options window and the SPI speed window without their widgets. Every
 // change lands in the job block at once; the options reach the database
-// header when the window closes, the SPI speed code at each click.
+// header when the window closes, the SPI speed code at each click. "Read
+// twice and compare" is a host setting of our own (app/read_twice_option.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/db_records.h"
@@ -27,13 +29,14 @@ struct option_view {
     bool erase_and_id_enabled = false;   // the erase list and the chip-ID box follow the Erase item
     std::optional<std::size_t> id_error_item;  // nothing: the list's text stays as it was
     std::size_t erase_item = 0;
+    bool read_twice = false;
 
     friend bool operator==(const option_view&, const option_view&) = default;
 };
 
 class option_dialog {
 public:
-    option_dialog(wusb_def& job, bool chinese) : job_(job), chinese_(chinese) {}
+    option_dialog(wusb_def& job, bool chinese);
 
     option_view view() const;
 
@@ -45,6 +48,9 @@ public:
     void choose_id_error(std::string_view item);
     // "Chip Erase" sets whole-chip erase, any other choice non-blank erase.
     void choose_erase(std::string_view item);
+    // Kept in the settings file; empty when kept, otherwise why not (the
+    // choice holds for this run all the same).
+    std::string set_read_twice(bool on);
 
     // Closing: the options become the header's defaults.
     void close(fhead_def& head) const;
@@ -52,6 +58,7 @@ public:
 private:
     wusb_def& job_;
     bool chinese_;
+    bool read_twice_;
 };
 
 enum class spi_speed_button : std::uint8_t { fast, normal, slow };

@@ -1,6 +1,6 @@
 // Where a read's image goes: a file that is replaced only when the new one
 // is complete, or standard output with "-"; and a run whose standard output
-// is closed before it ends.
+// is closed before it ends; and a read twice that differs, which saves nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -77,6 +77,21 @@ TEST_F(ClosedOutput, AnImageThatCannotBeWrittenToStandardOutputFailsTheRead)
     EXPECT_EQ(tool.wait_exit(std::chrono::seconds(60)), 1) << tool.output();
     EXPECT_TRUE(contains(tool.output(), "vnt561-cli: cannot write the image to standard output: Broken pipe\n"))
         << tool.output();
+}
+
+TEST_F(Saving, ReadTwiceOverAnUnstableReadSavesNothing)
+{
+    sim().set("faults", "flip rate=0.000001 seed=9");
+    const std::string path = file("backup.bin").string();
+    const auto twice = sim_cli({"--read-twice", "read", path});
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_TRUE(contains(twice.out, "Read chip Fail!\nThe two reads differ\nFirst 0x")) << twice.out;
+    EXPECT_TRUE(contains(twice.out, "Blocks differing: ")) << twice.out;
+    EXPECT_FALSE(fs::exists(path));
+
+    const auto once = sim_cli({"read", path});
+    EXPECT_EQ(once.status, 0) << once.err;
+    EXPECT_TRUE(fs::exists(path));
 }
 
 }  // namespace

@@ -234,6 +234,18 @@ protected:
         return out;
     }
 
+    // What the simulated chip did since start_trace() (the trace's NOTE lines).
+    std::vector<std::string> traced_notes()
+    {
+        sim().set("trace", "");
+        std::ifstream in(trace_path_);
+        std::vector<std::string> notes;
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("NOTE "))
+                notes.push_back(line.substr(5));
+        return notes;
+    }
+
     // The number of command headers (of any kind) written since start_trace().
     std::size_t traced_commands()
     {

@@ -33,7 +33,8 @@ TEST(FaultPlan, RejectsMistakes)
 {
     for (const char* text : {"explode", "refuse on=frobnicate", "reply-size", "reply-size size=64", "late reads=0",
                              "chip-id", "open-pin pin=9", "refuse nth=0", "flip mask=0x100", "no-chip on=read",
-                             "refuse size=3"})
+                             "refuse size=3", "flip rate=0", "flip rate=1.5", "flip rate=x", "flip seed=3",
+                             "ecc page=3", "ecc bits=0", "ecc page=1 bits=2 rate=0.5"})
         EXPECT_TRUE(std::holds_alternative<std::string>(parse_faults(text))) << text;
     EXPECT_TRUE(parse_ok("").rules.empty());
 }
@@ -46,6 +47,18 @@ TEST(FaultPlan, ConditionsDescribeTheSocket)
     ASSERT_EQ(c.flips.size(), 1u);
     EXPECT_EQ(c.flips[0].mask, 0x01);
     EXPECT_TRUE(c.no_chip);
+}
+
+TEST(FaultPlan, RandomFlipsAndEccErrorsAreConditions)
+{
+    const auto c = parse_ok("flip rate=0.001 seed=42; ecc page=0x40 bits=6").conditions();
+    EXPECT_TRUE(c.flips.empty());
+    ASSERT_TRUE(c.random.has_value());
+    EXPECT_DOUBLE_EQ(c.random->rate, 0.001);
+    EXPECT_EQ(c.random->seed, 42u);
+    ASSERT_EQ(c.ecc_errors.size(), 1u);
+    EXPECT_EQ(c.ecc_errors[0].page, 0x40u);
+    EXPECT_EQ(c.ecc_errors[0].bits, 6u);
 }
 
 TEST(FaultInjector, HitsTheNthMatchingCommandForCountTimes)

@@ -21,6 +21,7 @@
 #include "app/data_file_fields.h"
 #include "app/models/message_boxes.h"
 #include "app/models/setting_page.h"
+#include "app/read_twice_option.h"
 #include "app/settings_store.h"
 #include "core/app_dir.h"
 #include "core/database.h"
@@ -215,6 +216,7 @@ void main_window::show_job_items()
 bool main_window::start_up()
 {
     const app::startup_view start = session_.start_up();
+    app::use_stored_read_twice();
     apply_captions();
     if (!start.database_loaded) {
         log_->show_lines(start.device.log);

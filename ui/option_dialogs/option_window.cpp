@@ -49,6 +49,7 @@ option_window::option_window(window_services& services, bool chinese)
     clear_buffer_ = box("clear_buffer");
     check_pins_ = box("check_pins");
     check_id_ = box("check_id");
+    read_twice_ = box("read_twice");
     id_error_label_ = new QLabel(caption("id_error"));
     id_error_ = item_list(id_error_items(chinese), caption("id_error"));
     id_error_->setObjectName(QStringLiteral("id_error"));
@@ -69,6 +70,7 @@ option_window::option_window(window_services& services, bool chinese)
     auto* erase_label = new QLabel(caption("erase"));
     erase_label->setBuddy(erase_);
     programming_layout->addRow(erase_label, erase_);
+    programming_layout->addRow(read_twice_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(general);
@@ -79,6 +81,7 @@ option_window::option_window(window_services& services, bool chinese)
     setTabOrder(check_pins_, check_id_);
     setTabOrder(check_id_, id_error_);
     setTabOrder(id_error_, erase_);
+    setTabOrder(erase_, read_twice_);
 
     show_view();
     // An ID-error value the list does not hold leaves its text empty.
@@ -96,6 +99,12 @@ option_window::option_window(window_services& services, bool chinese)
             [this](const QString& item) { change([this, item = item.toStdString()] { model_.choose_id_error(item); }); });
     connect(erase_, &QComboBox::textActivated, this,
             [this](const QString& item) { change([this, item = item.toStdString()] { model_.choose_erase(item); }); });
+    connect(read_twice_, &QCheckBox::toggled, this, [this](bool on) {
+        change([this, on] {
+            if (const std::string why = model_.set_read_twice(on); !why.empty() && services_.log)
+                services_.log({log_colour::ng, why});
+        });
+    });
 }
 
 // Fills the controls from the job block without taking the fill for a change.
@@ -104,7 +113,8 @@ void option_window::show_view()
     const option_view view = model_.view();
     const QSignalBlocker blocks[] = {QSignalBlocker(sound_),      QSignalBlocker(clear_buffer_),
                                      QSignalBlocker(check_pins_), QSignalBlocker(check_id_),
-                                     QSignalBlocker(id_error_),   QSignalBlocker(erase_)};
+                                     QSignalBlocker(id_error_),   QSignalBlocker(erase_),
+                                     QSignalBlocker(read_twice_)};
     sound_->setChecked(view.sound);
     clear_buffer_->setChecked(view.clear_buffer);
     check_pins_->setChecked(view.check_pins);
@@ -116,6 +126,7 @@ void option_window::show_view()
         id_error_->setCurrentIndex(static_cast<int>(*view.id_error_item));
     erase_->setEnabled(view.erase_and_id_enabled);
     erase_->setCurrentIndex(static_cast<int>(view.erase_item));
+    read_twice_->setChecked(view.read_twice);
 }
 
 // A refused change shows the job block's value again.

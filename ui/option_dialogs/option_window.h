@@ -1,5 +1,5 @@
 // The options window (`option`): sound, clear-buffer, pin and ID checks,
-// the action on a wrong ID and the erase mode. It has no OK or Cancel:
+// the action on a wrong ID, the erase mode and whether Read Chip reads twice. It has no OK or Cancel:
 // every change lands in the job block at once, and closing it makes the
 // options the database header's defaults.
 #pragma once
@@ -34,6 +34,7 @@ private:
     QLabel* id_error_label_ = nullptr;
     QComboBox* id_error_ = nullptr;
     QComboBox* erase_ = nullptr;
+    QCheckBox* read_twice_ = nullptr;
 };
 
 // Runs the window; afterwards the options go into the header and the main

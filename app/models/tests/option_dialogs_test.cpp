@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "app/settings_file.h"
+#include "core/tests/database_fixture.h"
+#include "engine/read_twice.h"
+
 namespace vnt {
 namespace {
 
@@ -27,6 +34,28 @@ TEST(OptionDialog, OpeningShowsTheJobBlock)
     EXPECT_TRUE(v.id_error_enabled);
     EXPECT_TRUE(v.erase_and_id_enabled);
     EXPECT_EQ(v.erase_item, 0u);
+}
+
+TEST(OptionDialog, ReadTwiceIsKeptInTheSettingsFileNeverInTheJobOrTheHeader)
+{
+    const testing::temp_app_dir dir;
+    wusb_def job;
+    const wusb_def untouched = job;
+    option_dialog dialog(job, false);
+    EXPECT_FALSE(dialog.view().read_twice);
+    EXPECT_EQ(dialog.set_read_twice(true), "");
+    EXPECT_TRUE(read_twice()) << "the engine follows at once";
+    EXPECT_TRUE(option_dialog(job, false).view().read_twice) << "opened again";
+    std::ostringstream text;
+    text << std::ifstream(dir.path() / settings_file_relative).rdbuf();
+    EXPECT_NE(text.str().find("read_twice = on"), std::string::npos) << text.str();
+    fhead_def head;
+    const fhead_def head_before = head;
+    dialog.close(head);
+    EXPECT_TRUE(std::ranges::equal(job.bytes(), untouched.bytes()));
+    EXPECT_TRUE(std::ranges::equal(head.bytes(), head_before.bytes()));
+    EXPECT_EQ(dialog.set_read_twice(false), "");
+    EXPECT_FALSE(read_twice());
 }
 
 TEST(OptionDialog, ChoicesLandInTheJobBlockAndClosingInTheHeader)

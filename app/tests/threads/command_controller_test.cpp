@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "core/stopwatch.h"
 #include "engine/message_list.h"
+#include "engine/read_twice.h"
 #include "files/image_commands.h"
 #include "files/image_rules.h"
 
@@ -224,6 +225,24 @@ TEST_F(ControllerImage, AReadMakesTheChipTheOriginAndAFailedOneMarksTheBufferEdi
         EXPECT_EQ(buffer_origin().edited, c.edited);
         EXPECT_EQ(news.buffer_sum_text.has_value(), c.source == image_source::chip || c.edited);
     }
+}
+
+TEST_F(ControllerImage, AReadWhoseTwoPassesDifferLeavesNoImageWithARedLine)
+{
+    load_image();
+    set_read_twice(true);
+    sim().set("faults", "flip rate=0.0001 seed=1");
+    const auto news = run(cmd_read);
+    sim().set("faults", "");
+    set_read_twice(false);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->result, static_cast<std::uint32_t>(reads_differ_result));
+    EXPECT_FALSE(buffer_origin().holds_data());
+    ASSERT_FALSE(news.lines.empty());
+    EXPECT_EQ(news.lines.back(),
+              (log_line{log_colour::ng, "The two reads of the chip differ: the buffer holds no image !"}));
+    EXPECT_EQ(controller.issue(cmd_program),
+              (log_line{log_colour::ng, "The buffer holds no data: load a file or read a chip first !"}));
 }
 
 TEST_F(ControllerImage, TheProductionImageOfARunNamesOnlyAFileAndMarksItEdited)

@@ -16,12 +16,14 @@
 
 #include "app/image_origin.h"
 #include "app/models/setting_page.h"
+#include "app/read_twice_option.h"
 #include "app/tests/engine_fixture.h"
 #include "core/checksum.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/sound.h"
 #include "engine/engine_state.h"
+#include "engine/read_twice.h"
 #include "ui/common/testing/scripted_dialogs.h"
 #include "ui/common/window_services.h"
 #include "ui/option_dialogs/about_window.h"
@@ -107,7 +109,7 @@ TEST_F(OptionWindows, EveryOptionLastsAcrossARestart)
         SCOPED_TRACE(r.on);
         ASSERT_TRUE(changes.apply([] { wusb.auto_steps()[step_erase] = 1; }).done());
         asker.on_modal = [&](QDialog& window) {
-            for (const char* box : {"sound", "clear_buffer", "check_pins", "check_id"}) {
+            for (const char* box : {"sound", "clear_buffer", "check_pins", "check_id", "read_twice"}) {
                 auto* check = control<QCheckBox>(window, box);
                 check->setChecked(!r.on);
                 check->setChecked(r.on);
@@ -128,7 +130,10 @@ TEST_F(OptionWindows, EveryOptionLastsAcrossARestart)
         EXPECT_EQ(wusb.check_id(), r.on);
         EXPECT_EQ(wusb.id_fail_action(), r.id_fail_action);
         EXPECT_EQ(wusb.erase_mode(), r.erase_mode);
+        EXPECT_EQ(app::stored_read_twice(), r.on) << "kept in our settings file";
+        EXPECT_EQ(read_twice(), r.on);
     }
+    set_read_twice(false);
 }
 
 TEST_F(OptionWindows, WithoutTheEraseStepTheEraseListAndIdBoxAreOff)

@@ -1,0 +1,39 @@
+#include "app/read_twice_option.h"
+
+#include "app/app_settings.h"
+#include "engine/command_issue.h"
+#include "engine/read_twice.h"
+
+namespace vnt::app {
+namespace {
+
+constexpr std::string_view on_text = "on";
+
+constexpr bi_text no_image{"The two reads of the chip differ: the buffer holds no image !",
+                           "芯片两次读取的数据不一致：缓冲区中没有有效镜像 !"};
+
+}  // namespace
+
+bool stored_read_twice()
+{
+    std::string error;
+    const auto settings = load_app_settings(error);
+    return settings && settings->get(setting::read_twice) == on_text;
+}
+
+void use_stored_read_twice() { set_read_twice(stored_read_twice()); }
+
+std::string keep_read_twice(bool on)
+{
+    set_read_twice(on);
+    std::string error;
+    auto settings = load_app_settings(error);
+    if (!settings)
+        return error;
+    settings->set(setting::read_twice, on ? on_text : "off");
+    return save_app_settings(*settings);
+}
+
+log_line reads_differ_line() { return refusal_line(no_image); }
+
+}  // namespace vnt::app
