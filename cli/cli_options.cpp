@@ -43,6 +43,8 @@ bool apply_flag(options& o, std::string_view name)
 {
     if (name == "--sim")
         o.sim = true;
+    else if (name == "--unprotect")
+        o.unprotect = true;
     else if (name == "--help" || name == "-h")
         o.help = true;
     else if (name == "--version" || name == "-V")

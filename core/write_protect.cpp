@@ -71,7 +71,7 @@ std::string bits_of(const protect_layout& layout, const register_values& values,
     std::string text;
     for (const auto& b : layout.bits)
         if (wanted(b.role) && bit_set(values, b))
-            text += (text.empty() ? "" : ", ") + std::string(b.name) + " = 1";
+            text += (text.empty() ? "" : ", ") + std::string(b.name) + "=1";
     return text;
 }
 

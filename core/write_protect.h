@@ -86,9 +86,9 @@ register_values unprotected_values(const protect_layout& layout, const register_
 // The values that protect the whole chip (every BP bit set, complement off).
 register_values whole_chip_values(const protect_layout& layout, const register_values& values);
 
-// "BP2 = 1, BP0 = 1": the set bits of the protecting roles (BP, TB, SEC, CMP, WPS).
+// "BP0=1, BP2=1": the set bits of the protecting roles (BP, TB, SEC, CMP, WPS).
 std::string set_protect_bits(const protect_layout& layout, const register_values& values);
-// The set lock bits: "SRP0 = 1, SRL = 1".
+// The set lock bits: "SRP0=1, SRL=1".
 std::string set_lock_bits(const protect_layout& layout, const register_values& values);
 
 // In words: "upper 1/8 protected: 700000-7FFFFF", "no block protected".

@@ -37,7 +37,7 @@ struct id_question {
 
 // A chip whose status registers protect part of what the operation writes.
 struct unprotect_question {
-    std::string protect_bits;  // "BP2 = 1, BP0 = 1"
+    std::string protect_bits;  // "BP0=1, BP2=1"
     std::string range_words;   // "upper 1/8 protected: 700000-7FFFFF", in the job's language
 };
 

@@ -28,7 +28,7 @@ const protect_layout* chip_protection()
 std::string hex_values(const register_values& values)
 {
     char text[16];
-    std::snprintf(text, sizeof text, "%02X %02X %02X", values[0], values[1], values[2]);
+    std::snprintf(text, sizeof text, "%02X,%02X,%02X", values[0], values[1], values[2]);
     return text;
 }
 

@@ -79,18 +79,18 @@ TEST(WriteProtect, LockBitsSayHowTheRegistersAreLocked)
     };
     const lock_case cases[] = {
         {"W25Q_JV3", {0x00, 0x02, 0x60}, register_lock::none, ""},
-        {"W25Q_JV3", {0x80, 0x02, 0x60}, register_lock::wp_pin, "SRP0 = 1"},
-        {"W25Q_JV3", {0x00, 0x03, 0x60}, register_lock::power_off, "SRL = 1"},
-        {"W25Q_FV3", {0x00, 0x01, 0x60}, register_lock::power_off, "SRP1 = 1"},
-        {"W25Q_FV3", {0x80, 0x01, 0x60}, register_lock::permanent, "SRP0 = 1, SRP1 = 1"},
-        {"S25FL_S", {0x00, 0x01, 0x00}, register_lock::power_off, "FREEZE = 1"},
-        {"MX25_SR", {0x80, 0x00, 0x00}, register_lock::wp_pin, "SRWD = 1"},
+        {"W25Q_JV3", {0x80, 0x02, 0x60}, register_lock::wp_pin, "SRP0=1"},
+        {"W25Q_JV3", {0x00, 0x03, 0x60}, register_lock::power_off, "SRL=1"},
+        {"W25Q_FV3", {0x00, 0x01, 0x60}, register_lock::power_off, "SRP1=1"},
+        {"W25Q_FV3", {0x80, 0x01, 0x60}, register_lock::permanent, "SRP0=1, SRP1=1"},
+        {"S25FL_S", {0x00, 0x01, 0x00}, register_lock::power_off, "FREEZE=1"},
+        {"MX25_SR", {0x80, 0x00, 0x00}, register_lock::wp_pin, "SRWD=1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lock_of(layout(c.layout), c.values), c.lock) << c.layout << " " << c.bits;
         EXPECT_EQ(set_lock_bits(layout(c.layout), c.values), c.bits) << c.layout;
     }
-    EXPECT_EQ(set_protect_bits(layout("W25Q_JV3"), {0x94, 0x42, 0x60}), "BP0 = 1, BP2 = 1, CMP = 1");
+    EXPECT_EQ(set_protect_bits(layout("W25Q_JV3"), {0x94, 0x42, 0x60}), "BP0=1, BP2=1, CMP=1");
 }
 
 TEST(WriteProtect, LayoutIsFoundFromTheRegisterFileName)

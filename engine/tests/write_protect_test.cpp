@@ -60,11 +60,11 @@ TEST_F(WriteProtect, ProtectedChipStopsTheRunBeforeAnyErase)
     start_trace();
     EXPECT_NE(run(cmd_auto), 0u);
     EXPECT_EQ(chip_commands(), (std::vector<std::uint8_t>{obj_init, obj_read_cfg, obj_uninit}));
-    EXPECT_TRUE(has_message("The chip is write-protected: BP0 = 1 (upper 1/64 protected: 7E0000-7FFFFF)"));
+    EXPECT_TRUE(has_message("The chip is write-protected: BP0=1 (upper 1/64 protected: 7E0000-7FFFFF)"));
     EXPECT_TRUE(has_message(std::string(txt::how_to_unprotect.en)));
     EXPECT_EQ(messages().back(), "Program Fail!");
     ASSERT_EQ(desk.unprotect_questions.size(), 1u);
-    EXPECT_EQ(desk.unprotect_questions[0].protect_bits, "BP0 = 1");
+    EXPECT_EQ(desk.unprotect_questions[0].protect_bits, "BP0=1");
 
     // The single operations too; a program that stays clear of the protected blocks goes on.
     EXPECT_NE(run(cmd_erase), 0u);
@@ -83,7 +83,7 @@ TEST_F(WriteProtect, UnprotectClearsForThisRunAndKeepsTheOperatorsValues)
     EXPECT_EQ(chip_commands(), (std::vector<std::uint8_t>{obj_init, obj_read_cfg, obj_write_cfg, obj_read_cfg,
                                                           obj_erase, obj_write, obj_read, obj_write_cfg, obj_read_cfg,
                                                           obj_uninit}));
-    EXPECT_TRUE(has_message("Write protection removed for this run, registers now 00 02 60"));
+    EXPECT_TRUE(has_message("Write protection removed for this run, registers now 00,02,60"));
     EXPECT_EQ(messages().back(), "Write Config OK!");
     EXPECT_EQ(wusb.cfg_bytes()[0], 0x04) << "the job block keeps the operator's value";
 }
@@ -99,13 +99,13 @@ TEST_F(WriteProtect, LockedRegistersStopWithTheirReason)
     };
     const lock_case cases[] = {
         {"W25Q_JV3", "1C 03 60", "high",
-         "The status registers are locked until the chip loses power: SRL = 1; the protection cannot be removed.",
+         "The status registers are locked until the chip loses power: SRL=1; the protection cannot be removed.",
          false},
         {"W25Q_FV3", "9C 01 00", "high",
-         "The status registers are locked for good (one-time): SRP0 = 1, SRP1 = 1; the protection cannot be removed.",
+         "The status registers are locked for good (one-time): SRP0=1, SRP1=1; the protection cannot be removed.",
          false},
         {"W25Q_JV3", "9C 02 60", "low",
-         "The chip kept its protection: the status registers are locked while /WP is low: SRP0 = 1; hold /WP high "
+         "The chip kept its protection: the status registers are locked while /WP is low: SRP0=1; hold /WP high "
          "and try again.",
          true},
     };
