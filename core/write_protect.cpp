@@ -57,7 +57,8 @@ std::uint64_t part_size(const protect_layout& layout, const register_values& val
     case protect_formula::fraction:
         if (any_set(layout, values, protect_role::sec))
             return std::min<std::uint64_t>(sector * doubling, 8 * sector);
-        return std::min<std::uint64_t>((std::uint64_t{chip_size} * doubling) >> layout.shift, chip_size);
+        return std::min<std::uint64_t>(
+            std::max<std::uint64_t>(std::uint64_t{chip_size} >> layout.shift, layout.min_part) * doubling, chip_size);
     case protect_formula::blocks_64k:
         return std::min<std::uint64_t>(block_64k * doubling, chip_size);
     case protect_formula::whole_chip:
@@ -174,6 +175,15 @@ std::string protection_words(const protect_layout& layout, const register_values
     if (range.begin == 0)
         return (chinese ? "下部 " + part + " 受保护: " : "lower " + part + " protected: ") + span;
     return (chinese ? "上部 " + part + " 受保护: " : "upper " + part + " protected: ") + span;
+}
+
+std::string job_protection_words(const device_def& record, const wusb_def& job)
+{
+    const auto* layout = protect_layout_of(record);
+    if (layout == nullptr)
+        return {};
+    const auto cfg = job.cfg_bytes();
+    return protection_words(*layout, {cfg[0], cfg[1], cfg[2]}, job.chip_size(), job.chinese());
 }
 
 }  // namespace vnt

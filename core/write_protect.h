@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/db_records.h"
+#include "core/wusb.h"
+
 namespace vnt {
 
 using register_values = std::array<std::uint8_t, 3>;
@@ -38,7 +41,8 @@ struct protect_bit {
 enum class protect_formula : std::uint8_t {
     // No range semantics known: any set protect bit protects the whole chip.
     whole_chip,
-    // n protects 2^(n-1) / 2^shift of the chip; SEC makes it 4 KiB * 2^(n-1), at most 32 KiB.
+    // n protects 2^(n-1) / 2^shift of the chip, but 2^(n-1) * min_part at
+    // least (small chips); SEC makes it 4 KiB * 2^(n-1), at most 32 KiB.
     fraction,
     // n protects 2^(n-1) blocks of 64 KiB.
     blocks_64k,
@@ -49,6 +53,7 @@ struct protect_layout {
     protect_formula formula;
     std::uint8_t shift;  // fraction: n = 1 protects 1/2^shift
     std::span<const protect_bit> bits;
+    std::uint32_t min_part = 0;  // fraction: what n = 1 protects at least
 
     bool has_protection() const;
 };
@@ -74,6 +79,9 @@ std::span<const protect_layout> protect_layouts();
 const protect_layout* find_protect_layout(std::string_view name);
 // The layout named by a register description file name ("W25Q_JV3.cfg").
 const protect_layout* protect_layout_of_file(std::string_view file_name);
+// The layout of a device record's register file; nullptr when the record
+// names none that the table knows.
+const protect_layout* protect_layout_of(const device_def& record);
 
 bool bit_set(const register_values& values, const protect_bit& bit);
 
@@ -94,5 +102,9 @@ std::string set_lock_bits(const protect_layout& layout, const register_values& v
 // In words: "upper 1/8 protected: 700000-7FFFFF", "no block protected".
 std::string protection_words(const protect_layout& layout, const register_values& values, std::uint32_t chip_size,
                              bool chinese);
+
+// The same for the register values of a job block (bytes 80-82) on the
+// record's chip; empty when the table knows no layout for the record.
+std::string job_protection_words(const device_def& record, const wusb_def& job);
 
 }  // namespace vnt

@@ -71,13 +71,14 @@ constexpr protect_bit mx35_nand[] = {{"BP0", 2, 3, r::bp},  {"BP1", 2, 4, r::bp}
 #undef VNT_BP3_AT_2
 
 using f = protect_formula;
+constexpr std::uint32_t k64 = 65536;  // Winbond-style tables never protect less than one 64 KiB block
 
 constexpr protect_layout table[] = {
-    {"W25X", f::fraction, 6, w25x},
-    {"W25Q_SR2", f::fraction, 6, w25q_srp1},
-    {"W25Q_FV3", f::fraction, 6, w25q_srp1_wps},
-    {"W25Q_JV2", f::fraction, 6, w25q_srl},
-    {"W25Q_JV3", f::fraction, 6, w25q_srl_wps},
+    {"W25X", f::fraction, 6, w25x, k64},
+    {"W25Q_SR2", f::fraction, 6, w25q_srp1, k64},
+    {"W25Q_FV3", f::fraction, 6, w25q_srp1_wps, k64},
+    {"W25Q_JV2", f::fraction, 6, w25q_srl, k64},
+    {"W25Q_JV3", f::fraction, 6, w25q_srl_wps, k64},
     {"W25Q_FV4B", f::blocks_64k, 0, w25q4b_srp1},
     {"W25Q_FV4B3", f::blocks_64k, 0, w25q4b_srp1_wps},
     {"W25Q_JV4B", f::blocks_64k, 0, w25q4b_srl},
@@ -85,10 +86,10 @@ constexpr protect_layout table[] = {
     {"MX25_SR", f::blocks_64k, 0, mx25},
     {"MX25_SRQ", f::blocks_64k, 0, mx25},
     {"MX25_CR", f::blocks_64k, 0, mx25_cr},
-    {"GD25_SR1", f::fraction, 6, gd25_sr1},
-    {"GD25_SR2", f::fraction, 6, gd25_sr2},
+    {"GD25_SR1", f::fraction, 6, gd25_sr1, k64},
+    {"GD25_SR2", f::fraction, 6, gd25_sr2, k64},
     {"N25Q", f::blocks_64k, 0, n25q},
-    {"S25FL_S", f::fraction, 6, s25fl_s},
+    {"S25FL_S", f::fraction, 6, s25fl_s, k64},
     {"EN25QH", f::whole_chip, 0, en25qh},
     {"W35T_SR1", f::blocks_64k, 0, w35t},
     {"M25P_2BP", f::fraction, 2, m25p_2bp},
@@ -114,6 +115,12 @@ const protect_layout* protect_layout_of_file(std::string_view file_name)
     const auto name = file_name.substr(0, file_name.find('\0'));
     const auto dot = name.rfind(".cfg");
     return dot == std::string_view::npos ? nullptr : find_protect_layout(name.substr(0, dot));
+}
+
+const protect_layout* protect_layout_of(const device_def& record)
+{
+    const auto file = record.config_file();
+    return protect_layout_of_file(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
 }
 
 }  // namespace vnt

@@ -440,6 +440,9 @@ std::int32_t usb_send::read_config_body(const operation_frame& f)
         return body_failure(f);
     }
     std::copy_n(&inBuff64[32], config_bytes_used(), wusb.cfg_bytes().begin());
+    guard.unlock();
+    if (const auto words = job_protection_words(devi, wusb); !words.empty())
+        func_msg_add_lines(words, 0);
     return 0;
 }
 

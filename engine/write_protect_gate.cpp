@@ -19,9 +19,7 @@ const protect_layout* chip_protection()
 {
     if (wusb.chip_type() != chip_spi_nor || wusb.has_config() == 0)
         return nullptr;
-    const auto file = devi.config_file();
-    const auto* layout =
-        protect_layout_of_file(std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+    const auto* layout = protect_layout_of(devi);
     return layout != nullptr && layout->has_protection() ? layout : nullptr;
 }
 

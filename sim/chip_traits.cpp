@@ -173,11 +173,8 @@ std::optional<chip_traits> chip_from_record(const device_def& record)
     traits.secreg_size = record.has_secreg() != 0 ? std::min<std::uint32_t>(record.secreg_size(), 8192) : 0;
     traits.pins = record.pin_count() == 16 ? 16 : 8;
     traits.uid = uid_from_name(traits.name);
-    if (traits.family == chip_family::spi_nor) {
-        const auto file = record.config_file();
-        traits.protection = protect_layout_of_file(
-            std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
-    }
+    if (traits.family == chip_family::spi_nor)
+        traits.protection = protect_layout_of(record);
     if (!geometry_valid(traits))
         return std::nullopt;
     return traits;

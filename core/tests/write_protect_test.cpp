@@ -35,6 +35,8 @@ TEST(WriteProtect, RegisterValuesGiveTheDatasheetRanges)
         {"W25Q_JV3", mib8, {0x00, 0x42, 0x60}, "whole chip protected: 000000-7FFFFF"},
         {"W25Q_JV3", mib8, {0x1C, 0x42, 0x60}, "no block protected"},
         {"W25Q_JV3", mib8, {0x00, 0x02, 0x64}, "whole chip protected: 000000-7FFFFF"},   // WPS
+        {"W25Q_JV2", 2u << 20, {0x04, 0x00, 0x00}, "upper 1/32 protected: 1F0000-1FFFFF"},  // one block at least
+        {"W25Q_JV2", 2u << 20, {0x18, 0x00, 0x00}, "whole chip protected: 000000-1FFFFF"},
         {"GD25_SR2", mib8, {0x44, 0x00, 0x00}, "upper 4 KiB protected: 7FF000-7FFFFF"},  // BP4 = SEC
         {"GD25_SR2", mib8, {0x28, 0x00, 0x00}, "lower 1/32 protected: 000000-03FFFF"},   // BP3 = TB
         {"MX25_SR", mib8, {0x0C, 0x00, 0x00}, "upper 1/32 protected: 7C0000-7FFFFF"},

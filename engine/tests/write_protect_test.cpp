@@ -123,6 +123,14 @@ TEST_F(WriteProtect, LockedRegistersStopWithTheirReason)
     }
 }
 
+TEST_F(WriteProtect, ReadConfigSaysWhatTheBitsProtect)
+{
+    sim().set("regs", "24 02 60");
+    EXPECT_EQ(run(cmd_read_config), 0u);
+    EXPECT_TRUE(has_message("lower 1/64 protected: 000000-01FFFF"));
+    EXPECT_EQ(messages().back(), "Read Config OK!");
+}
+
 TEST_F(WriteProtect, OneShortExchangeOnlyForChipsWithProtectBits)
 {
     sim().set("regs", "00 02 60");
