@@ -96,6 +96,7 @@ private:
         bool confirm(const msgData_def& q) override { return front_.confirm(q); }
         id_answer ask_id_mismatch(const id_question& q) override { return front_.ask_id_mismatch(q); }
         pins_answer ask_pins(const pins_question& q) override { return front_.ask_pins(q); }
+        bool ask_unprotect(const unprotect_question& q) override { return front_.ask_unprotect(q); }
         void store_read_id(std::uint32_t id) override { changes_.save_chip_id(id); }
 
     private:

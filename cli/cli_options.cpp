@@ -45,6 +45,8 @@ bool apply_flag(options& o, std::string_view name)
         o.sim = true;
     else if (name == "--read-twice")
         o.read_twice = true;
+    else if (name == "--unprotect")
+        o.unprotect = true;
     else if (name == "--help" || name == "-h")
         o.help = true;
     else if (name == "--version" || name == "-V")

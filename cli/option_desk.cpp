@@ -28,6 +28,9 @@ id_answer option_desk::ask_id_mismatch(const id_question& question)
     return answer;
 }
 
+// The engine has posted the protected bits and range; --unprotect answers.
+bool option_desk::ask_unprotect(const unprotect_question&) { return options_.unprotect; }
+
 pins_answer option_desk::ask_pins(const pins_question& question)
 {
     out_.print({log_colour::warning, txt::say(txt::pin_map) + decTo2Hex(question.pin_map)});

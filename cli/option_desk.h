@@ -14,6 +14,7 @@ public:
     bool confirm(const msgData_def& question) override;
     id_answer ask_id_mismatch(const id_question& question) override;
     pins_answer ask_pins(const pins_question& question) override;
+    bool ask_unprotect(const unprotect_question& question) override;
 
     // Nobody can reseat the chip between two tests of a command-line run,
     // so "retest" is tried this often and then taken as "cancel".

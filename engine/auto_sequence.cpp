@@ -65,6 +65,15 @@ std::int32_t usb_send::usb_auto_obj_program()
         if (const auto r = usb_Read_ID_Handler())
             return static_cast<std::int32_t>(r);
 
+    const bool erases = type != chip_i2c_eeprom && wusb.auto_steps()[step_erase] == 1;
+    const auto writes = erases                                 ? chip_writes::whole_chip
+                        : wusb.auto_steps()[step_program] == 1 ? chip_writes::image
+                                                               : chip_writes::nothing;
+    if (write_protect_stops(written_range(writes))) {
+        close_chip();
+        return run_failure(4);
+    }
+
     erased_in_sequence_ = false;
     if (type != chip_i2c_eeprom) {
         if (const auto r = auto_step(step_erase, 15, &usb_send::usb_manual_obj_erase, txt::erase_ok, txt::erase_fail))

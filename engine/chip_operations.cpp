@@ -28,6 +28,7 @@ struct usb_send::operation_frame {
     const bi_text& fail;
     std::uint32_t start_progress;  // 0: the operation reports no progress
     std::uint32_t ok_progress;
+    usb_send::chip_writes writes = usb_send::chip_writes::nothing;
 };
 
 namespace {
@@ -35,9 +36,10 @@ namespace {
 constexpr std::uint32_t block = static_cast<std::uint32_t>(block_size);
 
 using frame = usb_send::operation_frame;
-const frame erase_frame{txt::erase_start, txt::erase_ok, txt::erase_fail, 5, 98};
+const frame erase_frame{txt::erase_start, txt::erase_ok, txt::erase_fail, 5, 98, usb_send::chip_writes::whole_chip};
 const frame blank_frame{txt::blank_start, txt::blank_ok, txt::blank_fail, 5, 98};
-const frame program_frame{txt::program_start, txt::program_ok, txt::program_fail, 5, 98};
+const frame program_frame{txt::program_start, txt::program_ok, txt::program_fail, 5, 98,
+                          usb_send::chip_writes::image};
 const frame verify_frame{txt::verify_start, txt::verify_ok, txt::verify_fail, 5, 98};
 const frame read_frame{txt::read_start, txt::read_ok, txt::read_fail, 5, 100};
 const frame write_config_frame{txt::write_config_start, txt::write_config_ok, txt::write_config_fail, 0, 0};
@@ -116,9 +118,12 @@ std::uint32_t usb_send::wait_late_reply(late_reply_partner partner, std::uint32_
 
 std::int32_t usb_send::run_framed(const operation_frame& f, operation_body body, operation_tail tail)
 {
-    if (!in_sequence())
+    if (!in_sequence()) {
         if (const auto r = begin_single(f))
             return r;
+        if (write_protect_stops(written_range(f.writes)))
+            return body_failure(f);
+    }
     if (const auto r = (this->*body)(f))
         return r;
     if (const auto r = finish_single(f))
@@ -474,6 +479,9 @@ std::int32_t usb_send::read_config_body(const operation_frame& f)
         return body_failure(f);
     }
     std::copy_n(&inBuff64[32], config_bytes_used(), wusb.cfg_bytes().begin());
+    guard.unlock();
+    if (const auto words = job_protection_words(devi, wusb); !words.empty())
+        func_msg_add_lines(words, 0);
     return 0;
 }
 

@@ -14,6 +14,8 @@ void func_msg_start(std::string_view text, std::uint8_t kind);
 void func_msg_add(std::string_view text, std::uint8_t kind);
 void func_msg_start(const bi_text& text, std::uint8_t kind);
 void func_msg_add(const bi_text& text, std::uint8_t kind);
+// A text longer than an entry holds, as several entries broken at spaces.
+void func_msg_add_lines(std::string_view text, std::uint8_t kind);
 
 // 0 connected and ready; 1 not connected; 2 the programmer reports busy.
 // Posts "Usb Connect Fail!" or "Usb Connect Busy!" for 1 and 2.

@@ -35,6 +35,12 @@ struct id_question {
     bool save_enabled = false;  // only when the database holds no ID yet
 };
 
+// A chip whose status registers protect part of what the operation writes.
+struct unprotect_question {
+    std::string protect_bits;  // "BP0=1, BP2=1"
+    std::string range_words;   // "upper 1/8 protected: 700000-7FFFFF", in the job's language
+};
+
 struct pins_question {
     std::uint8_t pin_map = 0;  // bit i set: socket position i + 1 makes contact
     std::uint8_t chip_type = 0;
@@ -49,6 +55,9 @@ public:
     virtual bool confirm(const msgData_def& question) = 0;
     virtual id_answer ask_id_mismatch(const id_question& question) = 0;
     virtual pins_answer ask_pins(const pins_question& question) = 0;
+    // True: clear the protection for this run and go on. A desk that cannot
+    // ask leaves the chip as it is and the operation stops.
+    virtual bool ask_unprotect(const unprotect_question&) { return false; }
     // After a `save` answer: stores the read ID as the selected chip's
     // database ID (record, job block and database file). A front end with
     // its own thread does it there, where it owns the records.

@@ -54,6 +54,11 @@ pins_answer question_relay::ask_pins(const pins_question& question)
     return ask<pins_answer>([question](operator_desk& desk) { return desk.ask_pins(question); });
 }
 
+bool question_relay::ask_unprotect(const unprotect_question& question)
+{
+    return ask<bool>([question](operator_desk& desk) { return desk.ask_unprotect(question); });
+}
+
 void question_relay::store_read_id(std::uint32_t id)
 {
     ask<bool>([id](operator_desk& desk) {

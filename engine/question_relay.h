@@ -22,6 +22,7 @@ public:
     bool confirm(const msgData_def& question) override;
     id_answer ask_id_mismatch(const id_question& question) override;
     pins_answer ask_pins(const pins_question& question) override;
+    bool ask_unprotect(const unprotect_question& question) override;
     void store_read_id(std::uint32_t id) override;
 
     // Front end thread: answers the pending question, if any, with `desk`.

@@ -55,6 +55,25 @@ inline constexpr bi_text config_verify_fail{"Config Verify Fail!", "配置校验
 inline constexpr bi_text blank_addr{"Addr:0x", "地址:0x"};
 inline constexpr bi_text blank_value{"Val: ", "值: "};
 
+// Write protection found before an erase or program.
+inline constexpr bi_text write_protected{"The chip is write-protected: ", "芯片写保护: "};
+inline constexpr bi_text how_to_unprotect{
+    "Clear these bits in Config Option and run Write Config, or run with --unprotect.",
+    "请在配置窗口中清除这些位并写配置，或加 --unprotect 运行。"};
+inline constexpr bi_text locked_for_good{"The status registers are locked for good (one-time): ",
+                                         "状态寄存器已永久锁定(一次性): "};
+inline constexpr bi_text locked_until_power_off{"The status registers are locked until the chip loses power: ",
+                                                "状态寄存器锁定直到芯片断电: "};
+inline constexpr bi_text cannot_unprotect{"; the protection cannot be removed.", "; 无法解除写保护。"};
+inline constexpr bi_text locked_by_wp_pin{
+    "The chip kept its protection: the status registers are locked while /WP is low: ",
+    "芯片保持写保护: /WP 为低电平时状态寄存器被锁定: "};
+inline constexpr bi_text hold_wp_high{"; hold /WP high and try again.", "; 请将 /WP 接高电平后重试。"};
+inline constexpr bi_text protection_kept{"The chip kept its protection after the registers were written: ",
+                                         "写寄存器后芯片仍然写保护: "};
+inline constexpr bi_text unprotected_for_run{"Write protection removed for this run, registers now ",
+                                             "本次已解除写保护, 寄存器现为 "};
+
 // Security registers.
 inline constexpr bi_text write_secreg_start{"WriteSecurityRegister", "写安全寄存器开始"};
 inline constexpr bi_text write_secreg_ok{"WriteSecurityRegister = ok", "写安全寄存器 = ok"};

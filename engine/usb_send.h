@@ -14,9 +14,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <thread>
 
+#include "core/write_protect.h"
 #include "engine/engine_clock.h"
 #include "engine/operator_desk.h"
 #include "engine/texts.h"
@@ -93,6 +95,8 @@ public:
 
     // The texts and progress values of a single operation.
     struct operation_frame;
+    // What an operation writes on the chip, for the write-protect check.
+    enum class chip_writes : std::uint8_t { nothing, whole_chip, image };
 
     // Connection-check time and the automatic-sequence mode flag.
     std::uint32_t busbTimerTemp = 0;
@@ -166,6 +170,11 @@ private:
                            const bi_text& ok, const bi_text& fail);
     std::int32_t auto_write_config();
     std::int32_t verify_user_area(std::uint32_t progress_base, std::uint32_t progress_divisor);
+    address_range written_range(chip_writes writes);
+    // True when the blocks in `written` are protected and stay so (the
+    // reason posted); clears the protection for this run when the desk says so.
+    bool write_protect_stops(const address_range& written);
+    std::optional<register_values> read_chip_registers();
 
     operator_desk& desk_;
     engine_clock& clock_;

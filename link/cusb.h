@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace vnt {
 
@@ -101,6 +102,8 @@ public:
     std::uint32_t ObjReadCfg();
     // Sends the register values of the job block (wusb bytes 80-82).
     std::uint32_t ObjWritCfg();
+    // Sends the given values instead, leaving the job block alone.
+    std::uint32_t ObjWritCfg(std::span<const std::uint8_t, 3> values);
     std::uint32_t ObjReadID_9F();
     std::uint32_t ObjReadID_90();
     std::uint32_t ObjReadUID_4B();

@@ -211,9 +211,14 @@ std::uint32_t cusb_def::ObjReadCfg()
 
 std::uint32_t cusb_def::ObjWritCfg()
 {
+    return ObjWritCfg(std::span<const std::uint8_t>(wusb.cfg_bytes()).first<3>());
+}
+
+std::uint32_t cusb_def::ObjWritCfg(std::span<const std::uint8_t, 3> values)
+{
     link_guard guard = lock_link();
     object_header(usbTxCmd, obj_write_cfg);
-    std::ranges::copy(wusb.cfg_bytes(), musb.parameters().begin());
+    std::ranges::copy(values, musb.parameters().begin());
     return single_reply_exchange(100, 500, reply_check::pass);
 }
 

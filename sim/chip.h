@@ -1,7 +1,9 @@
 // The chip in the socket: main array, status/configuration registers,
 // security registers and unique ID, with the cell semantics of its family.
 // Flash (SPI NOR and NAND) cells can only be cleared by programming and set
-// again by erasing; EEPROM cells take whatever is written.
+// again by erasing; EEPROM cells take whatever is written. An SPI NOR chip
+// with a known register layout ignores erase and program of the blocks its
+// status registers protect, as the real parts do.
 #pragma once
 
 #include <array>
@@ -37,7 +39,14 @@ public:
     std::optional<blank_miss> first_non_blank(std::uint32_t begin, std::uint32_t end) const;
 
     const std::array<std::uint8_t, 3>& registers() const { return registers_; }
-    void write_registers(std::span<const std::uint8_t, 3> values);
+    // A register write as the chip takes it: ignored while the registers are
+    // locked (for good, until power-off, or by their protect bit with /WP
+    // low); one-time bits once set stay set.
+    void write_registers(std::span<const std::uint8_t, 3> values, bool wp_low = false);
+    // Sets every block-protect bit: nothing can be erased or programmed.
+    void protect_whole_chip();
+    // A power cycle: the locks that last until power-off are released.
+    void power_up();
 
     std::span<const std::uint8_t> secreg() const { return secreg_; }
     void erase_secreg();
@@ -60,6 +69,7 @@ private:
     template <typename Fn>
     void for_each_wrapped(std::uint32_t addr, std::size_t length, Fn fn) const;
     std::uint32_t erase_unit() const;
+    address_range protected_part() const;
 
     chip_traits traits_;
     sparse_memory array_;

@@ -112,7 +112,9 @@ std::variant<chip_traits, std::string> parse_chip_params(std::string_view text)
         else if (k == "cfg" && parse_hex_bytes(value) && parse_hex_bytes(value)->size() <= 3) {
             const auto bytes = *parse_hex_bytes(value);
             std::copy(bytes.begin(), bytes.end(), traits.register_defaults.begin());
-        } else if (k == "secreg" && fits32)
+        } else if (k == "layout" && find_protect_layout(value) != nullptr)
+            traits.protection = find_protect_layout(value);
+        else if (k == "secreg" && fits32)
             traits.secreg_size = static_cast<std::uint32_t>(*size_value);
         else if (k == "pins" && size_value && (*size_value == 8 || *size_value == 16))
             traits.pins = static_cast<std::uint8_t>(*size_value);
@@ -175,6 +177,8 @@ std::optional<chip_traits> chip_from_record(const device_def& record)
     traits.secreg_size = record.has_secreg() != 0 ? std::min<std::uint32_t>(record.secreg_size(), 8192) : 0;
     traits.pins = record.pin_count() == 16 ? 16 : 8;
     traits.uid = uid_from_name(traits.name);
+    if (traits.family == chip_family::spi_nor)
+        traits.protection = protect_layout_of(record);
     if (!geometry_valid(traits))
         return std::nullopt;
     return traits;

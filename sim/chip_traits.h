@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "core/db_records.h"
+#include "core/write_protect.h"
 
 namespace vnt::sim {
 
@@ -41,6 +42,8 @@ struct chip_traits {
     std::uint32_t block_size = 0;   // SPI NAND: erase block
     std::uint32_t ecc_bits = 0;     // SPI NAND: bit errors per page the on-chip ECC corrects
     std::array<std::uint8_t, 16> uid{};
+    // SPI NOR: the block protection of its register layout; none = never protected.
+    const protect_layout* protection = nullptr;
 
     bool has_id() const { return family == chip_family::spi_nor || family == chip_family::spi_nand; }
     bool is_eeprom() const { return family == chip_family::i2c_eeprom || family == chip_family::microwire_eeprom; }

@@ -403,7 +403,7 @@ void programmer::on_chip_command(command c, header_view header, outcome& out)
     }
     case command::write_cfg:
         if (socket != nullptr && socket->traits().registers > 0) {
-            socket->write_registers(header.subspan<hdr::params, 3>());
+            socket->write_registers(header.subspan<hdr::params, 3>(), wp_low_);
             out.changed |= store_chip;
             out.packets.push_back(reply(pass_tag, timing_.register_write()));
         } else {

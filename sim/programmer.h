@@ -74,6 +74,8 @@ public:
 
     void insert_chip(chip* socket) { chip_ = socket; }
     void set_conditions(socket_conditions conditions);
+    // The level of the socket's /WP pin (high unless set low).
+    void set_wp_low(bool low) { wp_low_ = low; }
 
     struct outcome {
         std::vector<in_packet> packets;
@@ -148,6 +150,7 @@ private:
     chip* chip_ = nullptr;
     socket_conditions conditions_;
     std::mt19937_64 flip_random_;
+    bool wp_low_ = false;
     programmer_mode mode_ = programmer_mode::application;
     bool chip_open_ = false;
     job_block job_;

@@ -23,6 +23,8 @@ constexpr std::pair<std::string_view, std::string_view> environment_keys[] = {
     {"VNT561_SIM_TIMING", "timing"},   {"VNT561_SIM_CHIP", "chip"},       {"VNT561_SIM_FAULTS", "faults"},
     {"VNT561_SIM_TRACE", "trace"},     {"VNT561_SIM_STATE", "state"},     {"VNT561_SIM_PLUGGED", "plugged"},
     {"VNT561_SIM_BAD_BLOCKS", "bad-blocks"},
+    // After the chip and the state folder: they override the registers of both.
+    {"VNT561_SIM_REGS", "regs"},       {"VNT561_SIM_WP", "wp"},
 };
 
 // "3,7": block numbers; empty = none.
@@ -105,6 +107,7 @@ bool simulator::reset(const environment& env)
     transfers_ = 0;
     queue_.clear();
     modelled_ = {};
+    wp_low_ = false;
     chip_.reset();
     bad_blocks_.clear();
     rebuild_programmer();
@@ -179,6 +182,22 @@ bool simulator::apply(std::string_view key, std::string_view value)
             programmer_->set_version(default_version());
         return true;
     }
+    if (key == "regs")
+        return set_registers(value);
+    if (key == "protect") {
+        if (value != "all" || !chip_)
+            return false;
+        chip_->protect_whole_chip();
+        save_state(store_chip);
+        return true;
+    }
+    if (key == "wp") {
+        if (value != "high" && value != "low")
+            return false;
+        wp_low_ = value == "low";
+        programmer_->set_wp_low(wp_low_);
+        return true;
+    }
     if (key == "plugged") {
         if (value != "0" && value != "1")
             return false;
@@ -214,6 +233,23 @@ bool simulator::set_chip(std::string_view text)
         loaded_stamp_.clear();
         load_state();
     }
+    return true;
+}
+
+bool simulator::set_registers(std::string_view text)
+{
+    std::array<std::uint8_t, 3> values{};
+    const auto words = split(trim(text), ' ');
+    if (!chip_ || words.empty() || words.size() > 3)
+        return false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const auto value = parse_hex(words[i]);
+        if (!value || *value > 0xFF)
+            return false;
+        values[i] = static_cast<std::uint8_t>(*value);
+    }
+    chip_->restore_registers(values);
+    save_state(store_chip);
     return true;
 }
 
@@ -262,6 +298,7 @@ void simulator::rebuild_programmer()
     programmer_ = std::make_unique<programmer>(timing_, info);
     programmer_->insert_chip(chip_.get());
     programmer_->set_conditions(faults_.plan().conditions());
+    programmer_->set_wp_low(wp_low_);
     queue_.clear();
     loaded_stamp_.clear();
     if (store_)
@@ -602,6 +639,8 @@ void simulator::load_state()
         if (const auto regs = store_->load_record(chip_store_name() + ".regs"); regs && regs->size() >= 3) {
             chip_->restore_registers(std::span(*regs).first<3>());
             chip_->restore_secreg(std::span(*regs).subspan(3));
+            // The stored chip has been without power since.
+            chip_->power_up();
         }
     }
 }

@@ -93,6 +93,8 @@ private:
     bool apply(std::string_view key, std::string_view value);
     bool set_chip(std::string_view text);
     bool set_state_folder(std::string_view folder);
+    // "SR1 SR2 SR3" in hex, as the chip holds them now.
+    bool set_registers(std::string_view text);
     version_info default_version() const;
     void rebuild_programmer();
 
@@ -132,6 +134,7 @@ private:
     std::uint64_t saves_ = 0;
 
     bool plugged_ = true;
+    bool wp_low_ = false;
     connection generation_ = 1;
     int handles_ = 0;
     int claims_ = 0;

@@ -87,6 +87,7 @@ constexpr caption main_window[] = {
     {"auto.item.security", {"SecurityReg", "写安全寄存器"}},
     {"auto.start", {"Auto Start", "单个烧录"}},
     {"auto.mass", {"Mass Product", "量产烧录"}},
+    {"auto.unprotect", {"Remove write protection without asking", "不询问, 直接解除写保护"}},
     {"auto.success", {"Success:", "成功:"}},
     {"auto.fail", {"Fail:", "失败:"}},
 

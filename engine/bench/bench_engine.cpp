@@ -6,6 +6,8 @@
 // 2. Programming a 16 MiB SPI NOR chip under the simulator's realistic
 //    high-speed timing, beside the model's own lower bound: chip program
 //    time plus the wire time of every transfer.
+// 3. The write-protect check's one register read before an erase or
+//    program, under the same timing, beside programming a 1 MiB chip.
 #include <dlfcn.h>
 
 #include <chrono>
@@ -190,6 +192,43 @@ int realistic_figure()
     return 0;
 }
 
+int write_protect_check_figure()
+{
+    constexpr std::uint32_t size = 1u << 20;
+    constexpr int reads = 100;
+    constexpr char layout_file[] = "W25Q_JV3.cfg";
+    std::fill_n(UserBuff.begin(), size, std::uint8_t{0x5A});
+    engine_session s;
+    if (!s.open("nor:size=1M,id=EF4014,regs=3,layout=W25Q_JV3", "realistic-hs", size)) {
+        std::fprintf(stderr, "bench_engine: the simulated programmer did not answer\n");
+        return 1;
+    }
+    wusb.set_has_config(3);
+    std::memcpy(devi.config_file().data(), layout_file, sizeof layout_file);
+    std::uint32_t result = 0;
+    const double program = timed([&] { result = s.run(cmd_program); });
+    double exchanges = 0;
+    {
+        link_guard guard = lock_link();
+        result |= cusb.ObjInit();
+        exchanges = timed([&] {
+            for (int i = 0; i < reads; ++i)
+                result |= cusb.ObjReadCfg();
+        });
+        result |= cusb.ObjUnInit();
+    }
+    devi.clear();
+    if (result != 0) {
+        std::fprintf(stderr, "bench_engine: the write-protect check's exchanges failed\n");
+        return 1;
+    }
+    const double one = exchanges / reads;
+    std::printf("write-protect check, realistic high-speed timing: one register read %.3f ms per run, "
+                "%.3f %% of programming 1 MiB (%.3f s)\n",
+                one * 1e3, one / program * 100, program);
+    return 0;
+}
+
 }  // namespace
 
 int main()
@@ -200,5 +239,7 @@ int main()
     }
     if (const int r = zero_latency_figures())
         return r;
-    return realistic_figure();
+    if (const int r = realistic_figure())
+        return r;
+    return write_protect_check_figure();
 }

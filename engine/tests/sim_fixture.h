@@ -116,7 +116,15 @@ public:
         return a;
     }
 
+    bool ask_unprotect(const unprotect_question& q) override
+    {
+        unprotect_questions.push_back(q);
+        return unprotect_answer;
+    }
+
     bool confirm_answer = false;
+    bool unprotect_answer = false;
+    std::vector<unprotect_question> unprotect_questions;
     std::function<bool(const msgData_def&)> on_confirm;  // set: answers in place of confirm_answer
     id_answer id_answer_value = id_answer::end;
     std::deque<pins_answer> pin_answers;

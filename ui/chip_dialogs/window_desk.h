@@ -19,6 +19,8 @@ public:
     bool confirm(const msgData_def& question) override;
     id_answer ask_id_mismatch(const id_question& question) override;
     pins_answer ask_pins(const pins_question& question) override;
+    // Yes without asking when the Auto page says so (mass production).
+    bool ask_unprotect(const unprotect_question& question) override;
 
 private:
     dialogs& asker_;

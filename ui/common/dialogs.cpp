@@ -42,11 +42,17 @@ void qt_dialogs::show_message(QWidget* parent, const message& shown)
     box.exec();
 }
 
+std::unique_ptr<QMessageBox> yes_no_box(QWidget* parent, const message& question)
+{
+    auto box = std::make_unique<QMessageBox>(icon_for(question.style), question.title, question.text,
+                                             QMessageBox::Yes | QMessageBox::No, parent);
+    box->setDefaultButton(question.enter_says_no ? QMessageBox::No : QMessageBox::Yes);
+    return box;
+}
+
 bool qt_dialogs::ask_yes_no(QWidget* parent, const message& question)
 {
-    QMessageBox box(icon_for(question.style), question.title, question.text, QMessageBox::Yes | QMessageBox::No,
-                    parent);
-    return box.exec() == QMessageBox::Yes;
+    return yes_no_box(parent, question)->exec() == QMessageBox::Yes;
 }
 
 int qt_dialogs::run_modal(QDialog& dialog)

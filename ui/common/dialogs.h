@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
 #include <optional>
 
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 namespace vnt::ui {
@@ -30,6 +32,7 @@ struct message {
     message_style style = message_style::plain;
     QString title;
     QString text;
+    bool enter_says_no = false;  // a question whose safe answer is No
 };
 
 class dialogs {
@@ -44,6 +47,9 @@ public:
     // Hands a web address or a local file to the desktop; false when nothing took it.
     virtual bool open_url(const QUrl& url) = 0;
 };
+
+// The box ask_yes_no shows, before it runs (also for pictures of it).
+std::unique_ptr<QMessageBox> yes_no_box(QWidget* parent, const message& question);
 
 class qt_dialogs final : public dialogs {
 public:

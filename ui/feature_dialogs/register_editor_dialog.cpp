@@ -13,6 +13,7 @@
 #include "app/models/feature_captions.h"
 #include "app/session.h"
 #include "core/globals.h"
+#include "core/write_protect.h"
 #include "features/config_section.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
@@ -52,6 +53,10 @@ register_editor_dialog::register_editor_dialog(window_services& services, std::s
         shown->setVisible(grid < config_visible_grids(wusb));
         layout->addWidget(shown);
     }
+    protection_ = note_box(QString());
+    protection_->setObjectName(QStringLiteral("protection"));
+    layout->addWidget(protection_);
+    show_protection();
     layout->addWidget(note_box(caption("note1")));
     layout->addWidget(note_box(caption("note2")));
 
@@ -138,6 +143,7 @@ void register_editor_dialog::pick(std::size_t grid, int row, bool one)
     if (!apply_change(services_, [&] { config_set_row_bit(wusb, grid, static_cast<std::size_t>(row), one); }))
         picker_->setCurrentIndex(config_row_bit(wusb, grid, static_cast<std::size_t>(row)) ? 1 : 0);
     panels_[grid].model->refresh();
+    show_protection();
 }
 
 void register_editor_dialog::default_values()
@@ -163,6 +169,16 @@ void register_editor_dialog::refresh_grids()
 {
     for (panel& p : panels_)
         p.model->refresh();
+    show_protection();
+}
+
+void register_editor_dialog::show_protection()
+{
+    const QString words = qs(job_protection_words(devi, wusb));
+    protection_->setText(words);
+    protection_->setAccessibleName(words);
+    protection_->setCursorPosition(0);
+    protection_->setVisible(!words.isEmpty());
 }
 
 void register_editor_dialog::mousePressEvent(QMouseEvent* event)

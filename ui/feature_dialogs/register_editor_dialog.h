@@ -10,6 +10,7 @@
 #include "features/config_editor.h"
 
 class QComboBox;
+class QLineEdit;
 class QTableView;
 class QToolButton;
 
@@ -48,12 +49,15 @@ private:
     void default_values();
     void toggle(std::size_t grid);
     void refresh_grids();
+    // What the values protect, in words; hidden for a chip without protect bits.
+    void show_protection();
 
     window_services& services_;
     bool chinese_ = false;
     config_descriptions names_;
     std::array<panel, config_grids> panels_{};
     QComboBox* picker_ = nullptr;
+    QLineEdit* protection_ = nullptr;
 };
 
 void open_register_editor(window_services& services, std::string_view title = {});

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/availability.h"
+#include "app/unprotect_choice.h"
 #include "core/app_dir.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
@@ -293,8 +294,17 @@ QWidget* main_window::build_auto_page()
     success_counter_ = add_counter(0, "auto.success");
     fail_counter_ = add_counter(1, "auto.fail");
 
+    // Host-only: kept in the settings file, never in the job.
+    auto* unprotect = add_button(new QCheckBox(page), "auto.unprotect");
+    unprotect->setChecked(app::unprotect_without_asking());
+    connect(unprotect, &QAbstractButton::clicked, this, [this](bool ticked) {
+        if (const auto why = app::keep_unprotect_without_asking(ticked); !why.empty())
+            log_->append_line({log_colour::ng, why});
+    });
+
     column->addWidget(items);
     column->addWidget(runs);
+    column->addWidget(unprotect);
     column->addLayout(counters);
     column->addStretch();
     return page;

@@ -58,6 +58,8 @@ void add_simulator_menu(QMenuBar& bar, const app::simulator_control& simulator,
                      : QStringLiteral("The simulator has no model of %1").arg(QString::fromStdString(name)));
     });
     add(menu, QStringLiteral("Remove Chip"), "chip", QStringLiteral("none"), QStringLiteral("Simulated socket: empty"));
+    add(menu, QStringLiteral("Protect the whole chip"), "protect", QStringLiteral("all"),
+        QStringLiteral("Simulated chip: every block write-protected"));
     menu->addSeparator();
 
     QMenu* injected = menu->addMenu(QStringLiteral("Inject Fault"));

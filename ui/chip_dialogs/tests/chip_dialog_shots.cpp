@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "app/device_catalog.h"
 #include "app/device_change.h"
 #include "app/session.h"
+#include "app/unprotect_choice.h"
 #include "core/app_dir.h"
 #include "core/globals.h"
 #include "engine/engine_state.h"
@@ -27,6 +29,7 @@
 #include "ui/chip_dialogs/read_id_dialog.h"
 #include "ui/chip_dialogs/select_device_dialog.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/qt_text.h"
 #include "ui/common/testing/shots.h"
 #include "ui/common/window_services.h"
 
@@ -86,6 +89,11 @@ void check_shots(const QDir& folder, bool chinese, const QString& language)
         ui::pins_dialog pins(question, chinese);
         save_shot(pins, folder, QStringLiteral("pins_%1_%2").arg(QLatin1String(name), language));
     }
+
+    const auto box = app::unprotect_question_box(
+        {"BP0=1, BP2=1", chinese ? "上部 1/4 受保护: 600000-7FFFFF" : "upper 1/4 protected: 600000-7FFFFF"}, chinese);
+    const auto unprotect = ui::yes_no_box(nullptr, {ui::message_style::warning, ui::qs(box.title), ui::qs(box.text), true});
+    save_shot(*unprotect, folder, QStringLiteral("unprotect_question_") + language);
 }
 
 // The detection window over the engine and the programmer simulator, which

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "app/tests/engine_fixture.h"
+#include "app/unprotect_choice.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/wusb.h"
@@ -90,6 +91,31 @@ TEST_F(WindowDesk, OpenPinIsShownRedAndRetestAfterTheFixContinues)
     EXPECT_EQ(pin3, colour_of(marker_colour(pin_marker::open_circuit)));
     EXPECT_EQ(asker.modal_titles.size(), 1) << "the retest passed";
     EXPECT_EQ(finished->result, 0u);
+}
+
+TEST_F(WindowDesk, AProtectedChipIsAskedAboutUnlessTheAutoPageSaysUnprotect)
+{
+    sim().set("chip", "W25Q64JV");
+    ASSERT_TRUE(changes.choose_device(device("W25Q64JV")).done());
+    ASSERT_TRUE(changes.apply([] {
+        std::ranges::fill(wusb.auto_steps(), 0);
+        wusb.auto_steps()[step_erase] = 1;
+    }).done());
+    sim().set("regs", "1C 02 60");
+
+    run_auto();
+    ASSERT_EQ(asker.messages.size(), 1);
+    EXPECT_EQ(asker.messages[0].title, QStringLiteral("The chip is write-protected"));
+    EXPECT_TRUE(asker.messages[0].text.contains(QStringLiteral("whole chip protected: 000000-7FFFFF")));
+    EXPECT_TRUE(asker.messages[0].text.endsWith(QStringLiteral("Remove the protection and go on?")));
+    EXPECT_TRUE(asker.messages[0].enter_says_no);
+    EXPECT_NE(finished->result, 0u) << "No: the chip stays protected and nothing is erased";
+
+    ASSERT_EQ(app::keep_unprotect_without_asking(true), "");
+    run_auto();
+    EXPECT_EQ(asker.messages.size(), 1) << "mass production asks nothing";
+    EXPECT_EQ(finished->result, 0u);
+    EXPECT_TRUE(logged("Write protection removed for"));
 }
 
 TEST_F(WindowDesk, TwoLineQuestionGoesToTheTwoLineBox)

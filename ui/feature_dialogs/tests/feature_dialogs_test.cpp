@@ -179,6 +179,22 @@ TEST_F(FeatureDialogs, RegisterPickerChangesTheJobBlockAndWriteConfigSendsIt)
     EXPECT_TRUE(written);
 }
 
+TEST_F(FeatureDialogs, RegisterEditorSaysWhatTheBitsProtect)
+{
+    use_register_chip();
+    register_editor_dialog dialog(services, {});
+    click(dialog, "default");
+    const auto* protection = control<QLineEdit>(dialog, "protection");
+    EXPECT_EQ(protection->text(), QStringLiteral("no block protected"));
+    QTableView* grid = dialog.grid_view(0);
+    Q_EMIT grid->clicked(grid->model()->index(3, 2));  // S4: BP2
+    choose(dialog.picker(), 1);
+    EXPECT_EQ(protection->text(), QStringLiteral("upper 1/8 protected: 700000-7FFFFF"));
+    EXPECT_EQ(protection->accessibleName(), protection->text());
+    click(dialog, "default");
+    EXPECT_EQ(protection->text(), QStringLiteral("no block protected"));
+}
+
 TEST_F(FeatureDialogs, RegisterEditorTakesTheCallersTitleAndCollapses)
 {
     use_register_chip();
@@ -200,6 +216,7 @@ TEST_F(FeatureDialogs, ChipWithoutRegistersShowsNoRows)
     register_editor_dialog dialog(services, {});
     for (std::size_t grid = 0; grid < config_grids; ++grid)
         EXPECT_TRUE(dialog.grid_view(grid)->parentWidget()->isHidden()) << grid;
+    EXPECT_TRUE(control<QLineEdit>(dialog, "protection")->isHidden());
 }
 
 // ---- serial numbers ----

@@ -5,6 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen main_window_shots <output folder>
 #include <QApplication>
 #include <QDir>
+#include <QTabWidget>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -59,6 +60,9 @@ void data_file_shots(const QDir& out, const std::filesystem::path& tree)
                                    QStringLiteral("data_file_%1_%2").arg(QLatin1String(name),
                                                                          chinese ? QStringLiteral("zh") : QStringLiteral("en")));
         }
+        window.findChild<QTabWidget*>(QStringLiteral("tabControl1"))->setCurrentIndex(1);
+        ui::testing::save_shot(window, out, QStringLiteral("auto_page_") + (chinese ? QStringLiteral("zh") : QStringLiteral("en")));
+        window.findChild<QTabWidget*>(QStringLiteral("tabControl1"))->setCurrentIndex(0);
     }
 }
 
