@@ -7,6 +7,7 @@
 #include "link/link_failure.h"
 #include "link/link_lock.h"
 #include "link/packet.h"
+#include "link/programmer_ports.h"
 #include "link/transport.h"
 #include "link/usb_binding.h"
 
@@ -23,15 +24,17 @@ constexpr int control_timeout_ms = 1000;
 
 }  // namespace
 
-bool cusb_def::Connent()
+bool cusb_def::Connent() { return connect_programmer(chosen_programmer()); }
+
+bool connect_programmer(std::string_view id)
 {
     link_guard guard = lock_link();
     // A connect that found the link still open must not leave that handle behind.
-    Close();
+    cusb.Close();
     vnt::usb_init();
     vnt::usb_find_busses();
     vnt::usb_find_devices();
-    dev_hand = open_dev();
+    dev_hand = open_programmer(id);
     if (dev_hand == nullptr) {
         return false;
     }
@@ -42,7 +45,7 @@ bool cusb_def::Connent()
     if (setup < 0) {
         // EBUSY: another program holds the programmer.
         note_link_failure(setup == -EBUSY ? link_failure::in_use : link_failure::claim_failed);
-        Close();
+        cusb.Close();
         return false;
     }
     vnt::usb_control_msg(dev_hand, vendor_in_request_type, vendor_request, 2, 0,

@@ -1,0 +1,140 @@
+#include "link/programmer_ports.h"
+
+#include <usb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "core/globals.h"
+#include "link/cusb.h"
+#include "link/link_failure.h"
+#include "link/link_lock.h"
+#include "link/port_path.h"
+#include "link/transport.h"
+#include "link/usb_binding.h"
+#include "link/version_reply.h"
+
+namespace vnt {
+
+namespace {
+
+// Written by a front end's thread, read by whoever connects.
+std::mutex choice_mutex;
+std::string chosen;
+std::string last_connected;
+
+bool is_programmer(const struct usb_device* dev)
+{
+    return dev->descriptor.idVendor == programmer_vendor_id && dev->descriptor.idProduct == programmer_product_id;
+}
+
+void remember_connected(std::string id)
+{
+    std::lock_guard lock(choice_mutex);
+    last_connected = std::move(id);
+}
+
+}  // namespace
+
+void choose_programmer(std::string id)
+{
+    std::lock_guard lock(choice_mutex);
+    chosen = std::move(id);
+}
+
+std::string chosen_programmer()
+{
+    std::lock_guard lock(choice_mutex);
+    return chosen;
+}
+
+std::string last_connected_programmer()
+{
+    std::lock_guard lock(choice_mutex);
+    return last_connected;
+}
+
+std::string programmer_id(const struct usb_device* dev)
+{
+    // libusb-0.1 names a bus by its number ("001").
+    const int busnum = std::atoi(dev->bus->dirname);
+    if (auto path = usb_port_path(usb_sysfs_root(), busnum, dev->devnum))
+        return *path;
+    char numbers[16];
+    std::snprintf(numbers, sizeof(numbers), "%03d:%03d", busnum, dev->devnum);
+    return numbers;
+}
+
+std::vector<programmer_port> programmer_ports()
+{
+    link_guard guard = lock_link();
+    std::vector<programmer_port> ports;
+    for (usb_bus* bus = vnt::usb_get_busses(); bus != nullptr; bus = bus->next)
+        for (struct usb_device* dev = bus->devices; dev != nullptr; dev = dev->next)
+            if (is_programmer(dev))
+                ports.push_back({programmer_id(dev), dev});
+    return ports;
+}
+
+std::vector<std::string> attached_programmer_ids()
+{
+    link_guard guard = lock_link();
+    vnt::usb_init();
+    vnt::usb_find_busses();
+    vnt::usb_find_devices();
+    std::vector<std::string> ids;
+    for (const auto& port : programmer_ports())
+        ids.push_back(port.id);
+    return ids;
+}
+
+usb_dev_handle* open_programmer(std::string_view id)
+{
+    link_guard guard = lock_link();
+    for (usb_bus* bus = vnt::usb_get_busses(); bus != nullptr; bus = bus->next) {
+        for (struct usb_device* dev = bus->devices; dev != nullptr; dev = dev->next) {
+            if (!is_programmer(dev))
+                continue;
+            // Only a choice costs a look into sysfs.
+            std::string found_id = id.empty() ? std::string() : programmer_id(dev);
+            if (!id.empty() && found_id != id)
+                continue;
+            usb_dev_handle* handle = vnt::usb_open(dev);
+            if (handle != nullptr)
+                remember_connected(id.empty() ? programmer_id(dev) : std::move(found_id));
+            return handle;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<attached_programmer> list_attached_programmers()
+{
+    link_guard guard = lock_link();
+    const std::string remembered = last_connected_programmer();
+    std::vector<attached_programmer> listed;
+    for (const std::string& id : attached_programmer_ids()) {
+        forget_link_failure();
+        attached_programmer& entry = listed.emplace_back();
+        entry.id = id;
+        if (!connect_programmer(id)) {
+            entry.state = last_link_failure() == link_failure::in_use ? attached_programmer::state::busy
+                                                                       : attached_programmer::state::no_answer;
+            continue;
+        }
+        if (cusb.ReadVersions() == 0) {
+            const version_reply reply = read_version_reply(inBuff64);
+            if (check_version_reply(reply) == version_fault::none)
+                entry.version = reply.version;
+        }
+        if (entry.version.empty())
+            entry.state = attached_programmer::state::no_answer;
+        cusb.Close();
+    }
+    forget_link_failure();
+    remember_connected(remembered);
+    return listed;
+}
+
+}  // namespace vnt
