@@ -36,6 +36,7 @@
 #include "files/image_rules.h"
 #include "link/cusb.h"
 #include "link/programmer_ports.h"
+#include "link/usb_binding.h"
 
 namespace vnt::cli {
 
@@ -384,7 +385,8 @@ int list_programmers(context& c)
         c.out.print({log_colour::info, p.id + " " + shown});
     }
     if (listed.empty()) {
-        c.out.error(txt::say(txt::no_programmers));
+        const std::string unbound = usb_bind_error();
+        c.out.error(txt::say(txt::no_programmers) + (unbound.empty() ? "" : txt::say(txt::cannot_bind) + unbound));
         return exit_failed;
     }
     return exit_ok;

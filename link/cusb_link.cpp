@@ -1,5 +1,7 @@
 // Connection, status poll and version query.
 #include <cerrno>
+#include <mutex>
+#include <string>
 
 #include "core/globals.h"
 #include "link/command_exchange.h"
@@ -22,6 +24,10 @@ constexpr int vendor_in_request_type = 0xC0;
 constexpr int vendor_request = 14;
 constexpr int control_timeout_ms = 1000;
 
+// Written when the link connects, read by a front end's thread.
+std::mutex connected_mutex;
+std::string last_connected;
+
 }  // namespace
 
 bool cusb_def::Connent() { return connect_programmer(chosen_programmer()); }
@@ -34,7 +40,8 @@ bool connect_programmer(std::string_view id)
     vnt::usb_init();
     vnt::usb_find_busses();
     vnt::usb_find_devices();
-    dev_hand = open_programmer(id);
+    struct usb_device* device = find_programmer(id);
+    dev_hand = device != nullptr ? vnt::usb_open(device) : nullptr;
     if (dev_hand == nullptr) {
         return false;
     }
@@ -52,7 +59,16 @@ bool connect_programmer(std::string_view id)
                          reinterpret_cast<char*>(outBuff32k.data()), 1, control_timeout_ms);
     vnt::usb_control_msg(dev_hand, vendor_in_request_type, vendor_request, 1, 0,
                          reinterpret_cast<char*>(inBuff32k.data()), 1, control_timeout_ms);
+    std::string connected = id.empty() ? programmer_id(device) : std::string(id);
+    std::lock_guard lock(connected_mutex);
+    last_connected = std::move(connected);
     return true;
+}
+
+std::string last_connected_programmer()
+{
+    std::lock_guard lock(connected_mutex);
+    return last_connected;
 }
 
 bool cusb_def::Close()

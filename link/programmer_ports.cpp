@@ -22,17 +22,10 @@ namespace {
 // Written by a front end's thread, read by whoever connects.
 std::mutex choice_mutex;
 std::string chosen;
-std::string last_connected;
 
 bool is_programmer(const struct usb_device* dev)
 {
     return dev->descriptor.idVendor == programmer_vendor_id && dev->descriptor.idProduct == programmer_product_id;
-}
-
-void remember_connected(std::string id)
-{
-    std::lock_guard lock(choice_mutex);
-    last_connected = std::move(id);
 }
 
 }  // namespace
@@ -47,12 +40,6 @@ std::string chosen_programmer()
 {
     std::lock_guard lock(choice_mutex);
     return chosen;
-}
-
-std::string last_connected_programmer()
-{
-    std::lock_guard lock(choice_mutex);
-    return last_connected;
 }
 
 std::string programmer_id(const struct usb_device* dev)
@@ -89,38 +76,34 @@ std::vector<std::string> attached_programmer_ids()
     return ids;
 }
 
-usb_dev_handle* open_programmer(std::string_view id)
+struct usb_device* find_programmer(std::string_view id)
 {
     link_guard guard = lock_link();
-    for (usb_bus* bus = vnt::usb_get_busses(); bus != nullptr; bus = bus->next) {
-        for (struct usb_device* dev = bus->devices; dev != nullptr; dev = dev->next) {
-            if (!is_programmer(dev))
-                continue;
+    for (usb_bus* bus = vnt::usb_get_busses(); bus != nullptr; bus = bus->next)
+        for (struct usb_device* dev = bus->devices; dev != nullptr; dev = dev->next)
             // Only a choice costs a look into sysfs.
-            std::string found_id = id.empty() ? std::string() : programmer_id(dev);
-            if (!id.empty() && found_id != id)
-                continue;
-            usb_dev_handle* handle = vnt::usb_open(dev);
-            if (handle != nullptr)
-                remember_connected(id.empty() ? programmer_id(dev) : std::move(found_id));
-            return handle;
-        }
-    }
+            if (is_programmer(dev) && (id.empty() || programmer_id(dev) == id))
+                return dev;
     return nullptr;
+}
+
+usb_dev_handle* open_programmer(std::string_view id)
+{
+    struct usb_device* dev = find_programmer(id);
+    return dev != nullptr ? vnt::usb_open(dev) : nullptr;
 }
 
 std::vector<attached_programmer> list_attached_programmers()
 {
     link_guard guard = lock_link();
-    const std::string remembered = last_connected_programmer();
     std::vector<attached_programmer> listed;
     for (const std::string& id : attached_programmer_ids()) {
         forget_link_failure();
         attached_programmer& entry = listed.emplace_back();
         entry.id = id;
         if (!connect_programmer(id)) {
-            entry.state = last_link_failure() == link_failure::in_use ? attached_programmer::state::busy
-                                                                       : attached_programmer::state::no_answer;
+            entry.availability = last_link_failure() == link_failure::in_use ? programmer_availability::busy
+                                                                       : programmer_availability::no_answer;
             continue;
         }
         if (cusb.ReadVersions() == 0) {
@@ -129,11 +112,10 @@ std::vector<attached_programmer> list_attached_programmers()
                 entry.version = reply.version;
         }
         if (entry.version.empty())
-            entry.state = attached_programmer::state::no_answer;
+            entry.availability = programmer_availability::no_answer;
         cusb.Close();
     }
     forget_link_failure();
-    remember_connected(remembered);
     return listed;
 }
 

@@ -34,8 +34,10 @@ std::vector<programmer_port> programmer_ports();
 // Scans the bus anew (binding the library if need be): the IDs in bus order.
 std::vector<std::string> attached_programmer_ids();
 
-// Opens the programmer with that ID, or the first in bus order for "";
-// none when it is not on the bus list or its open failed.
+// The programmer with that ID on the bus list, or the first in bus order
+// for ""; none when it is not there.
+struct usb_device* find_programmer(std::string_view id);
+// Opens it; none when it is not on the bus list or its open failed.
 usb_dev_handle* open_programmer(std::string_view id);
 
 // cusb.Connent() on the programmer with that ID ("": the first in bus order);
@@ -44,12 +46,14 @@ bool connect_programmer(std::string_view id);
 
 // The ID of the programmer the link last connected to, kept after it closed
 // (so that a front end can name the programmer it has lost); "" before any.
+// The listing below connects to each programmer in turn.
 std::string last_connected_programmer();
 
 // What the listing of attached programmers shows of each.
+enum class programmer_availability { ready, busy, no_answer };
 struct attached_programmer {
     std::string id;
-    enum class state { ready, busy, no_answer } state = state::ready;
+    programmer_availability availability = programmer_availability::ready;
     std::string version;  // firmware version ("1.23") when ready
 };
 // Connects to each programmer in turn, asks its version and closes it

@@ -75,6 +75,19 @@ TEST_F(Programmers, AProgrammerClaimedElsewhereIsNotUsed)
     EXPECT_EQ(sim_cli({"--programmer", "1-1.1", "read-id"}).status, 0) << "the others stay free";
 }
 
+TEST_F(Programmers, NoneAttachedIsAFailureWithItsReason)
+{
+    sim().set("plugged", "0");
+    const auto unplugged = sim_cli({"programmers"});
+    EXPECT_EQ(unplugged.status, 1);
+    EXPECT_EQ(unplugged.out, "");
+    EXPECT_TRUE(contains(unplugged.err, "no programmer is attached\n")) << unplugged.err;
+
+    const auto unbound = run_tool({"--app-dir", app_dir().string(), "--libusb", file("none.so").string(), "programmers"});
+    EXPECT_EQ(unbound.status, 1);
+    EXPECT_TRUE(contains(unbound.err, "no programmer is attached: cannot load the USB library: ")) << unbound.err;
+}
+
 TEST_F(Programmers, AnUnknownIdFailsNamingTheIdsPresent)
 {
     const auto r = sim_cli({"--programmer", "2-4", "read-id"});

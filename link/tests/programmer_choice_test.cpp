@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "link/cusb.h"
 #include "link/programmer_ports.h"
@@ -79,16 +80,28 @@ TEST_F(ProgrammerChoice, TheChosenProgrammerIsTheOneConnectedAndTheFirstWithoutA
 
 TEST_F(ProgrammerChoice, TheIdStaysAcrossReEnumerationInTheSamePort)
 {
+    const struct {
+        const char* how;
+        std::function<void()> re_enumerate;
+    } cases[] = {
+        {"replugged",
+         [&] {
+             ASSERT_EQ(configure_one_("1-1.2", "plugged", "0"), 0);
+             EXPECT_FALSE(cusb.Connent());
+             EXPECT_EQ(attached_programmer_ids(), (std::vector<std::string>{"1-1.1", "1-1.3"}));
+             ASSERT_EQ(configure_one_("1-1.2", "plugged", "1"), 0);
+         }},
+        {"reset into its boot loader", [] { EXPECT_EQ(cusb.SystemResetToBoot(), 0u); }},
+    };
     choose_programmer("1-1.2");
-    ASSERT_TRUE(cusb.Connent());
-    const int before = devnum_of("1-1.2");
-    ASSERT_EQ(configure_one_("1-1.2", "plugged", "0"), 0);
-    EXPECT_FALSE(cusb.Connent());
-    EXPECT_EQ(attached_programmer_ids(), (std::vector<std::string>{"1-1.1", "1-1.3"}));
-    ASSERT_EQ(configure_one_("1-1.2", "plugged", "1"), 0);
-    ASSERT_TRUE(cusb.Connent());
-    EXPECT_EQ(last_connected_programmer(), "1-1.2");
-    EXPECT_NE(devnum_of("1-1.2"), before) << "enumerated anew, with a new device number";
+    for (const auto& c : cases) {
+        ASSERT_TRUE(cusb.Connent()) << c.how;
+        const int before = devnum_of("1-1.2");
+        c.re_enumerate();
+        ASSERT_TRUE(cusb.Connent()) << c.how;
+        EXPECT_EQ(last_connected_programmer(), "1-1.2") << c.how;
+        EXPECT_NE(devnum_of("1-1.2"), before) << c.how << ": enumerated anew, with a new device number";
+    }
 }
 
 TEST_F(ProgrammerChoice, AProgrammerClaimedByAnotherProcessIsListedBusy)
@@ -120,11 +133,11 @@ TEST_F(ProgrammerChoice, AProgrammerClaimedByAnotherProcessIsListedBusy)
 
     ASSERT_EQ(listed.size(), 3u);
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(listed[i].state, attached_programmer::state::ready) << listed[i].id;
+        EXPECT_EQ(listed[i].availability, programmer_availability::ready) << listed[i].id;
         EXPECT_EQ(listed[i].version, "1.23");
     }
     EXPECT_EQ(listed[2].id, "1-1.3");
-    EXPECT_EQ(listed[2].state, attached_programmer::state::busy);
+    EXPECT_EQ(listed[2].availability, programmer_availability::busy);
     EXPECT_EQ(dev_hand, nullptr) << "the listing leaves the link closed";
 }
 
