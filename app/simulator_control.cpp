@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include "link/port_path.h"
 #include "link/programmer_ports.h"
 
 namespace vnt::app {
@@ -16,11 +17,12 @@ std::optional<simulator_control> simulator_control::of_library(const std::string
     auto* configure_one =
         reinterpret_cast<configure_one_function>(dlsym(library, "vnt561sim_configure_programmer"));
     auto* reset = reinterpret_cast<reset_function>(dlsym(library, "vnt561sim_reset"));
-    if (configure == nullptr || configure_one == nullptr || reset == nullptr) {
+    auto* sysfs_root = reinterpret_cast<sysfs_root_function>(dlsym(library, "vnt561sim_sysfs_root"));
+    if (configure == nullptr || configure_one == nullptr || reset == nullptr || sysfs_root == nullptr) {
         dlclose(library);
         return std::nullopt;
     }
-    return simulator_control(configure, configure_one, reset);
+    return simulator_control(configure, configure_one, reset, sysfs_root);
 }
 
 bool simulator_control::configure(const std::string& key, const std::string& value) const
@@ -31,8 +33,8 @@ bool simulator_control::configure(const std::string& key, const std::string& val
 bool simulator_control::configure_used_programmer(const std::string& key, const std::string& value) const
 {
     std::string used = chosen_programmer();
-    if (used.empty())
-        used = last_connected_programmer();
+    if (const usb_address at = last_connected_address(); used.empty() && at.devnum != 0)
+        used = usb_port_path(sysfs_root_(), at.busnum, at.devnum).value_or("");
     if (used.empty())
         return configure(key, value);
     return configure_one_(used.c_str(), key.c_str(), value.c_str()) == 0;

@@ -1,7 +1,6 @@
 // Connection, status poll and version query.
 #include <cerrno>
 #include <mutex>
-#include <string>
 
 #include "core/globals.h"
 #include "link/command_exchange.h"
@@ -26,7 +25,7 @@ constexpr int control_timeout_ms = 1000;
 
 // Written when the link connects, read by a front end's thread.
 std::mutex connected_mutex;
-std::string last_connected;
+usb_address last_connected;
 
 }  // namespace
 
@@ -59,13 +58,12 @@ bool connect_programmer(std::string_view id)
                          reinterpret_cast<char*>(outBuff32k.data()), 1, control_timeout_ms);
     vnt::usb_control_msg(dev_hand, vendor_in_request_type, vendor_request, 1, 0,
                          reinterpret_cast<char*>(inBuff32k.data()), 1, control_timeout_ms);
-    std::string connected = id.empty() ? programmer_id(device) : std::string(id);
     std::lock_guard lock(connected_mutex);
-    last_connected = std::move(connected);
+    last_connected = usb_address_of(device);
     return true;
 }
 
-std::string last_connected_programmer()
+usb_address last_connected_address()
 {
     std::lock_guard lock(connected_mutex);
     return last_connected;

@@ -42,14 +42,19 @@ std::string chosen_programmer()
     return chosen;
 }
 
-std::string programmer_id(const struct usb_device* dev)
+usb_address usb_address_of(const struct usb_device* dev)
 {
     // libusb-0.1 names a bus by its number ("001").
-    const int busnum = std::atoi(dev->bus->dirname);
-    if (auto path = usb_port_path(usb_sysfs_root(), busnum, dev->devnum))
+    return {std::atoi(dev->bus->dirname), dev->devnum};
+}
+
+std::string programmer_id(const struct usb_device* dev)
+{
+    const usb_address at = usb_address_of(dev);
+    if (auto path = usb_port_path(usb_sysfs_root(), at.busnum, at.devnum))
         return *path;
     char numbers[16];
-    std::snprintf(numbers, sizeof(numbers), "%03d:%03d", busnum, dev->devnum);
+    std::snprintf(numbers, sizeof(numbers), "%03d:%03d", at.busnum, at.devnum);
     return numbers;
 }
 

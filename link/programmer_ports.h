@@ -21,6 +21,14 @@ namespace vnt {
 void choose_programmer(std::string id);
 std::string chosen_programmer();
 
+// A device's bus and device numbers, as libusb-0.1 gives them.
+struct usb_address {
+    int busnum = 0;
+    int devnum = 0;
+    bool operator==(const usb_address&) const = default;
+};
+usb_address usb_address_of(const struct usb_device* dev);
+
 // The ID of a device on the bus list; "<bus>:<device>" ("001:005") when sysfs
 // does not know it.
 std::string programmer_id(const struct usb_device* dev);
@@ -44,10 +52,11 @@ usb_dev_handle* open_programmer(std::string_view id);
 // Connent itself connects to the chosen one.
 bool connect_programmer(std::string_view id);
 
-// The ID of the programmer the link last connected to, kept after it closed
-// (so that a front end can name the programmer it has lost); "" before any.
-// The listing below connects to each programmer in turn.
-std::string last_connected_programmer();
+// The numbers of the programmer the link last connected to, kept after it
+// closed; zero before any. Its ID is a look into sysfs away (port_path.h),
+// which the connection itself leaves out. The listing below connects to each
+// programmer in turn.
+usb_address last_connected_address();
 
 // What the listing of attached programmers shows of each.
 enum class programmer_availability { ready, busy, no_answer };

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "link/cusb.h"
+#include "link/port_path.h"
 #include "link/programmer_ports.h"
 #include "link/transport.h"
 #include "link/usb_binding.h"
@@ -44,6 +45,13 @@ protected:
         dlclose(library_);
     }
 
+    // The ID of the programmer the link last connected to.
+    static std::string connected_id()
+    {
+        const usb_address at = last_connected_address();
+        return usb_port_path(usb_sysfs_root(), at.busnum, at.devnum).value_or("");
+    }
+
     // The device number of the programmer with that ID on the current bus list.
     static int devnum_of(const std::string& id)
     {
@@ -71,7 +79,7 @@ TEST_F(ProgrammerChoice, TheChosenProgrammerIsTheOneConnectedAndTheFirstWithoutA
     for (const auto& c : cases) {
         choose_programmer(c.chosen);
         ASSERT_TRUE(cusb.Connent()) << c.chosen;
-        EXPECT_EQ(last_connected_programmer(), c.connected);
+        EXPECT_EQ(connected_id(), c.connected);
         EXPECT_EQ(cusb.ReadStatus(), c.status) << c.chosen;
     }
     choose_programmer("9-9");
@@ -99,7 +107,7 @@ TEST_F(ProgrammerChoice, TheIdStaysAcrossReEnumerationInTheSamePort)
         const int before = devnum_of("1-1.2");
         c.re_enumerate();
         ASSERT_TRUE(cusb.Connent()) << c.how;
-        EXPECT_EQ(last_connected_programmer(), "1-1.2") << c.how;
+        EXPECT_EQ(connected_id(), "1-1.2") << c.how;
         EXPECT_NE(devnum_of("1-1.2"), before) << c.how << ": enumerated anew, with a new device number";
     }
 }
