@@ -15,18 +15,31 @@ public:
     // the simulator or cannot be loaded. The library stays loaded.
     static std::optional<simulator_control> of_library(const std::string& library_path);
 
-    // One setting ("chip", "faults", "plugged", ...); false when refused.
+    // One setting ("chip", "faults", "plugged", ...) for every programmer;
+    // false when refused.
     bool configure(const std::string& key, const std::string& value) const;
+    // The same for the programmer this program uses: the chosen one, else
+    // the one the link last connected to while it is on the bus (every one
+    // before the link has found any, or while it is away).
+    bool configure_used_programmer(const std::string& key, const std::string& value) const;
     // A fresh programmer from the simulator's environment settings.
     void reset() const;
 
 private:
     using configure_function = int (*)(const char*, const char*);
     using reset_function = int (*)();
-    simulator_control(configure_function set, reset_function start_afresh) : configure_(set), reset_(start_afresh) {}
+    using configure_one_function = int (*)(const char*, const char*, const char*);
+    using sysfs_root_function = const char* (*)();
+    simulator_control(configure_function set, configure_one_function set_one, reset_function start_afresh,
+                      sysfs_root_function sysfs_root)
+        : configure_(set), configure_one_(set_one), reset_(start_afresh), sysfs_root_(sysfs_root)
+    {
+    }
 
     configure_function configure_;
+    configure_one_function configure_one_;
     reset_function reset_;
+    sysfs_root_function sysfs_root_;
 };
 
 }  // namespace vnt::app

@@ -19,6 +19,7 @@
 #include "core/globals.h"
 #include "core/printable_text.h"
 #include "core/stop_request.h"
+#include "link/programmer_ports.h"
 #include "link/transport.h"
 #include "link/usb_binding.h"
 
@@ -91,7 +92,7 @@ std::optional<int> run_on(session& link, const options& opts, terminal& out)
     // and the command works on a chip.
     if (!start.device.applied) {
         report_stop(start.device, out);
-        if (!opts.device && opts.command != "devices")
+        if (!opts.device && opts.command != "devices" && opts.command != "programmers")
             return std::nullopt;
     }
     if (opts.device && !select_named_device(changes, *opts.device, out))
@@ -105,6 +106,7 @@ std::optional<int> run_on(session& link, const options& opts, terminal& out)
     } else if (!opts.libusb.empty()) {
         set_usb_library_path(opts.libusb);
     }
+    choose_programmer(opts.programmer.value_or(""));
 
     int status = run_command(opts, out, link);
     if (const int signal = stop_requested(); signal != 0) {

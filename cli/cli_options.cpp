@@ -32,9 +32,9 @@ constexpr std::array<std::pair<std::string_view, std::uint8_t>, 2> languages{{{"
 constexpr std::array<std::string_view, app::auto_item_count> step_names{"erase",  "blank",  "program",
                                                                         "verify", "config", "secreg"};
 
-constexpr std::array<std::string_view, 9> value_options{"--app-dir", "--device",    "--libusb", "--lang",
-                                                        "--on-id-mismatch", "--on-pins", "--pin-check",
-                                                        "--update",  "--steps"};
+constexpr std::array<std::string_view, 10> value_options{"--app-dir", "--device",    "--libusb",     "--lang",
+                                                         "--on-id-mismatch", "--on-pins", "--pin-check",
+                                                         "--update",  "--steps",     "--programmer"};
 
 bool takes_value(std::string_view name) { return std::ranges::find(value_options, name) != value_options.end(); }
 
@@ -107,13 +107,15 @@ std::variant<app::item_choice, std::string> parse_steps(std::string_view value)
 // Sets one of the value_options; the error, if any.
 std::optional<std::string> apply_value(options& o, std::string_view name, std::string_view value)
 {
-    if (name == "--app-dir" || name == "--device" || name == "--libusb") {
+    if (name == "--app-dir" || name == "--device" || name == "--libusb" || name == "--programmer") {
         if (value.empty())
             return "option " + std::string(name) + " needs a non-empty value";
         if (name == "--app-dir")
             o.app_dir = std::string(value);
         else if (name == "--device")
             o.device = std::string(value);
+        else if (name == "--programmer")
+            o.programmer = std::string(value);
         else
             o.libusb = std::string(value);
         return std::nullopt;

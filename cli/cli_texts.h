@@ -19,6 +19,10 @@ inline constexpr bi_text cannot_load_data{"cannot load the data in ", "无法加
 
 // The programmer.
 inline constexpr bi_text no_programmer{"no programmer answered", "编程器没有响应"};
+inline constexpr bi_text no_programmers{"no programmer is attached", "没有连接编程器"};
+inline constexpr bi_text no_programmer_with_id{"no programmer with ID '{}' is attached; attached: {}",
+                                               "没有ID为 '{}' 的编程器; 已连接: {}"};
+inline constexpr bi_text none_attached{"none", "无"};
 inline constexpr bi_text cannot_bind{": cannot load the USB library: ", ": 无法加载USB库: "};
 
 // Images and other files named on the command line.

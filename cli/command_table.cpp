@@ -7,8 +7,9 @@ namespace vnt::cli {
 
 namespace {
 
-constexpr std::array<command_syntax, 18> commands{{
+constexpr std::array<command_syntax, 19> commands{{
     {"devices", "[TEXT]", 0, 1, "list devices whose name contains TEXT (no programmer)"},
+    {"programmers", "", 0, 0, "list attached programmers: ID, then version or busy"},
     {"info", "", 0, 0, "show the programmer's firmware and offline storage"},
     {"detect", "", 0, 0, "identify the SPI chip in the socket by its ID"},
     {"read", "FILE", 1, 1, "read the chip into FILE (.hex: Intel HEX, -: stdout)"},

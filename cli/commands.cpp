@@ -36,6 +36,8 @@
 #include "files/image_commands.h"
 #include "files/image_rules.h"
 #include "link/cusb.h"
+#include "link/programmer_ports.h"
+#include "link/usb_binding.h"
 
 namespace vnt::cli {
 
@@ -375,6 +377,39 @@ int info(context& c)
     return info.answered ? exit_ok : exit_failed;
 }
 
+// One line per programmer: its ID, then its firmware version or why there is none.
+int list_programmers(context& c)
+{
+    const auto listed = list_attached_programmers();
+    for (const auto& p : listed) {
+        using enum programmer_availability;
+        const std::string shown = p.availability == ready ? p.version : p.availability == busy ? "busy" : "unavailable";
+        c.out.print({log_colour::info, p.id + " " + shown});
+    }
+    if (listed.empty()) {
+        const std::string unbound = usb_bind_error();
+        c.out.error(txt::say(txt::no_programmers) + (unbound.empty() ? "" : txt::say(txt::cannot_bind) + unbound));
+        return exit_failed;
+    }
+    return exit_ok;
+}
+
+// False, naming the programmers present, when none has the ID --programmer gave.
+bool chosen_programmer_attached(context& c)
+{
+    if (!c.opts.programmer)
+        return true;
+    const auto ids = attached_programmer_ids();
+    if (std::ranges::find(ids, *c.opts.programmer) != ids.end())
+        return true;
+    std::string present;
+    for (const auto& id : ids)
+        present += (present.empty() ? "" : ", ") + id;
+    c.out.error(txt::say(txt::no_programmer_with_id,
+                         {*c.opts.programmer, present.empty() ? txt::say(txt::none_attached) : present}));
+    return false;
+}
+
 std::string padded(std::string text, std::size_t width)
 {
     if (text.size() < width)
@@ -457,6 +492,8 @@ int run_command(const options& opts, terminal& out, session& link)
     context c{opts, out, &link};
     if (opts.command == "devices")
         return list_devices(c);
+    if (opts.command == "programmers")
+        return list_programmers(c);
     const auto& table = programmer_commands();
     const auto command = table.find(opts.command);
     if (command == table.end()) {
@@ -472,6 +509,8 @@ int run_command(const options& opts, terminal& out, session& link)
         return exit_failed;
     out.print(app::device_summary());
     if (steps.before_link != nullptr && !steps.before_link(c))
+        return exit_failed;
+    if (!chosen_programmer_attached(c))
         return exit_failed;
     if (!link.connect()) {
         if (stop_requested() != 0)

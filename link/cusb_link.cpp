@@ -1,5 +1,6 @@
 // Connection, status poll and version query.
 #include <cerrno>
+#include <mutex>
 
 #include "core/globals.h"
 #include "link/command_exchange.h"
@@ -7,6 +8,7 @@
 #include "link/link_failure.h"
 #include "link/link_lock.h"
 #include "link/packet.h"
+#include "link/programmer_ports.h"
 #include "link/transport.h"
 #include "link/usb_binding.h"
 
@@ -21,17 +23,24 @@ constexpr int vendor_in_request_type = 0xC0;
 constexpr int vendor_request = 14;
 constexpr int control_timeout_ms = 1000;
 
+// Written when the link connects, read by a front end's thread.
+std::mutex connected_mutex;
+usb_address last_connected;
+
 }  // namespace
 
-bool cusb_def::Connent()
+bool cusb_def::Connent() { return connect_programmer(chosen_programmer()); }
+
+bool connect_programmer(std::string_view id)
 {
     link_guard guard = lock_link();
     // A connect that found the link still open must not leave that handle behind.
-    Close();
+    cusb.Close();
     vnt::usb_init();
     vnt::usb_find_busses();
     vnt::usb_find_devices();
-    dev_hand = open_dev();
+    struct usb_device* device = find_programmer(id);
+    dev_hand = device != nullptr ? vnt::usb_open(device) : nullptr;
     if (dev_hand == nullptr) {
         return false;
     }
@@ -42,14 +51,22 @@ bool cusb_def::Connent()
     if (setup < 0) {
         // EBUSY: another program holds the programmer.
         note_link_failure(setup == -EBUSY ? link_failure::in_use : link_failure::claim_failed);
-        Close();
+        cusb.Close();
         return false;
     }
     vnt::usb_control_msg(dev_hand, vendor_in_request_type, vendor_request, 2, 0,
                          reinterpret_cast<char*>(outBuff32k.data()), 1, control_timeout_ms);
     vnt::usb_control_msg(dev_hand, vendor_in_request_type, vendor_request, 1, 0,
                          reinterpret_cast<char*>(inBuff32k.data()), 1, control_timeout_ms);
+    std::lock_guard lock(connected_mutex);
+    last_connected = usb_address_of(device);
     return true;
+}
+
+usb_address last_connected_address()
+{
+    std::lock_guard lock(connected_mutex);
+    return last_connected;
 }
 
 bool cusb_def::Close()

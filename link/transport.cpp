@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "link/link_failure.h"
 #include "link/packet.h"
+#include "link/programmer_ports.h"
 #include "link/usb_binding.h"
 
 namespace vnt {
@@ -25,18 +26,7 @@ char* as_chars(std::uint8_t* bytes)
 
 }  // namespace
 
-usb_dev_handle* open_dev()
-{
-    for (usb_bus* bus = vnt::usb_get_busses(); bus != nullptr; bus = bus->next) {
-        for (struct usb_device* dev = bus->devices; dev != nullptr; dev = dev->next) {
-            if (dev->descriptor.idVendor == programmer_vendor_id &&
-                dev->descriptor.idProduct == programmer_product_id) {
-                return vnt::usb_open(dev);
-            }
-        }
-    }
-    return nullptr;
-}
+usb_dev_handle* open_dev() { return open_programmer(chosen_programmer()); }
 
 void set_link_pause(link_pause_function pause)
 {

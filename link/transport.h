@@ -21,7 +21,8 @@ inline constexpr int endpoint_in = 0x81;
 // The open programmer, or none.
 extern usb_dev_handle* dev_hand;
 
-// Opens the first device on the bus list, in bus and device order, with the
+// Opens the chosen programmer (programmer_ports.h), or without a choice the
+// first device on the bus list, in bus and device order, with the
 // programmer's vendor and product ID; none when there is none or its open
 // failed.
 usb_dev_handle* open_dev();

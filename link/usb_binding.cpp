@@ -7,6 +7,7 @@
 #include <mutex>
 #include <utility>
 
+#include "link/port_path.h"
 #include "link/usb_functions.h"
 
 namespace vnt {
@@ -64,6 +65,12 @@ bool usb_library_bound()
 std::string usb_bind_error()
 {
     return bind_error;
+}
+
+std::string usb_sysfs_root()
+{
+    const char* root = library.fn.sysfs_root != nullptr ? library.fn.sysfs_root() : nullptr;
+    return root != nullptr ? root : system_sysfs_root;
 }
 
 void usb_init()

@@ -37,6 +37,10 @@ bool usb_library_bound();
 // library; empty once one is loaded.
 std::string usb_bind_error();
 
+// Where the bound library's bus shows in sysfs (port_path.h): /sys, or the
+// folder a simulated bus names for itself.
+std::string usb_sysfs_root();
+
 // Loads the library (again only when the chosen file changed, so repeated
 // calls hold one reference at most), resolves its functions and calls its
 // own usb_init when present.

@@ -19,6 +19,9 @@ struct usb_functions {
     decltype(&::usb_control_msg) control_msg = nullptr;
     decltype(&::usb_bulk_write) bulk_write = nullptr;
     decltype(&::usb_bulk_read) bulk_read = nullptr;
+    // Not part of libusb: a library that simulates a bus names the folder
+    // that stands for its sysfs.
+    const char* (*sysfs_root)() = nullptr;
 };
 
 namespace usb_functions_detail {
@@ -47,6 +50,7 @@ inline bool resolve_usb_functions(void* library, usb_functions& fn)
     all &= resolve(library, fn.control_msg, "usb_control_msg");
     all &= resolve(library, fn.bulk_write, "usb_bulk_write");
     all &= resolve(library, fn.bulk_read, "usb_bulk_read");
+    resolve(library, fn.sysfs_root, "vnt561sim_sysfs_root");
     return all;
 }
 

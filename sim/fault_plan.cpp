@@ -1,6 +1,8 @@
 #include "sim/fault_plan.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <utility>
 
 #include "sim/text_parse.h"
@@ -80,6 +82,8 @@ bool apply_option(fault_rule& rule, std::string_view key, std::string_view value
         rule.nth = *n;
     else if (key == "reply" && *n > 0)
         rule.reply = *n;
+    else if (key == "programmer" && *n > 0)
+        rule.programmer = *n;
     else if (key == "size" && (rule.kind == fault_kind::reply_size || rule.kind == fault_kind::short_data))
         rule.size = *n;
     else if (key == "reads" && rule.kind == fault_kind::late && *n > 0)
@@ -156,6 +160,14 @@ std::variant<fault_plan, std::string> parse_faults(std::string_view text)
         plan.rules.push_back(rule);
     }
     return plan;
+}
+
+fault_plan fault_plan::for_programmer(std::uint32_t number) const
+{
+    fault_plan mine;
+    std::ranges::copy_if(rules, std::back_inserter(mine.rules),
+                         [number](const fault_rule& r) { return !r.programmer || *r.programmer == number; });
+    return mine;
 }
 
 socket_conditions fault_plan::conditions() const

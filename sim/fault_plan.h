@@ -50,6 +50,7 @@ struct fault_rule {
     std::uint32_t bits = 0;             // ecc
     std::uint32_t value = 0;            // chip-id
     std::uint8_t pin = 0;               // open-pin
+    std::optional<std::uint32_t> programmer; // the programmer it hits (1-based); nullopt: every one
 
     bool is_event() const { return kind <= fault_kind::unplug; }
 };
@@ -58,6 +59,8 @@ struct fault_plan {
     std::vector<fault_rule> rules;
 
     socket_conditions conditions() const;
+    // The rules that hit programmer `number` (1-based).
+    fault_plan for_programmer(std::uint32_t number) const;
 };
 
 // The plan, or an error naming the rule that does not parse.

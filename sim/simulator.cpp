@@ -68,8 +68,9 @@ void overwrite_tag(std::vector<std::uint8_t>& packet, const tag_bytes& tag)
 
 }  // namespace
 
-simulator::simulator(std::unique_ptr<sim_clock> clock, fs::path default_app_dir, const environment& env)
-    : clock_(std::move(clock)), default_app_dir_(std::move(default_app_dir))
+simulator::simulator(std::unique_ptr<sim_clock> clock, fs::path default_app_dir, const environment& env,
+                     std::uint32_t number)
+    : number_(number), clock_(std::move(clock)), default_app_dir_(std::move(default_app_dir))
 {
     reset(env ? env : [](std::string_view) { return std::optional<std::string>{}; });
 }
@@ -132,7 +133,7 @@ bool simulator::apply(std::string_view key, std::string_view value)
             report(*error);
             return false;
         }
-        faults_ = fault_injector(std::get<fault_plan>(std::move(plan)));
+        faults_ = fault_injector(std::get<fault_plan>(plan).for_programmer(number_));
         programmer_->set_conditions(faults_.plan().conditions());
         return true;
     }
@@ -360,6 +361,17 @@ int simulator::claim(connection c)
     return 0;
 }
 
+int simulator::select_configuration(connection c)
+{
+    std::lock_guard lock(mutex_);
+    if (!connected(c))
+        return usb_no_device;
+    if (claims_ > 0 || !store_)
+        return 0;
+    claim_lock probe;
+    return probe.acquire(store_->folder()) ? 0 : usb_busy;
+}
+
 void simulator::release_claim()
 {
     std::lock_guard lock(mutex_);
@@ -582,6 +594,12 @@ bool simulator::alive(connection c) const
 {
     std::lock_guard lock(mutex_);
     return connected(c);
+}
+
+simulator::connection simulator::enumeration() const
+{
+    std::lock_guard lock(mutex_);
+    return generation_;
 }
 
 double simulator::modelled_seconds() const

@@ -43,7 +43,10 @@ public:
     using connection = std::uint64_t;
 
     // Starts from the defaults and the given environment (none by default).
-    simulator(std::unique_ptr<sim_clock> clock, std::filesystem::path default_app_dir, const environment& env = {});
+    // `number` (1-based) is the programmer's place on the bus: fault rules
+    // for another programmer pass it by.
+    simulator(std::unique_ptr<sim_clock> clock, std::filesystem::path default_app_dir, const environment& env = {},
+              std::uint32_t number = 1);
     ~simulator();
     simulator(const simulator&) = delete;
     simulator& operator=(const simulator&) = delete;
@@ -66,8 +69,15 @@ public:
     // successful claim is released once.
     int claim(connection c);
     void release_claim();
+    // Selecting a configuration: 0, or usb_busy while another process has
+    // claimed the interface (the kernel refuses to change a configuration
+    // whose interface is claimed).
+    int select_configuration(connection c);
     // False once the device behind the connection left the bus or restarted.
     bool alive(connection c) const;
+    // Changes whenever the programmer leaves the bus, comes back or restarts:
+    // each time the bus enumerates it anew.
+    connection enumeration() const;
 
     int bulk_write(connection c, int endpoint, std::span<const std::uint8_t> bytes, int timeout_ms);
     int bulk_read(connection c, int endpoint, std::span<std::uint8_t> buffer, int timeout_ms);
@@ -116,6 +126,7 @@ private:
     std::string chip_store_name() const;
 
     mutable std::mutex mutex_;
+    const std::uint32_t number_;
     std::unique_ptr<sim_clock> clock_;
     std::filesystem::path default_app_dir_;
     std::filesystem::path app_dir_;

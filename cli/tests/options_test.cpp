@@ -25,13 +25,14 @@ options parsed(const std::vector<std::string_view>& args)
 TEST(CliOptions, EveryOptionInBothForms)
 {
     const auto o = parsed({"--app-dir", "/data", "--device=w25q64jv", "--lang", "zh", "--sim", "--libusb=/x.so",
-                           "--on-id-mismatch", "save", "--on-pins=ignore", "--pin-check", "off", "--update", "yes",
+                           "--programmer", "1-2.3", "--on-id-mismatch", "save", "--on-pins=ignore", "--pin-check", "off", "--update", "yes",
                            "program", "a.bin"});
     EXPECT_EQ(o.app_dir, "/data");
     EXPECT_EQ(o.device, "w25q64jv");
     EXPECT_EQ(o.language, 1);
     EXPECT_TRUE(o.sim);
     EXPECT_EQ(o.libusb, "/x.so");
+    EXPECT_EQ(o.programmer, "1-2.3");
     EXPECT_EQ(o.on_id_mismatch, id_answer::save);
     EXPECT_EQ(o.on_pins, pins_answer::ignore);
     EXPECT_EQ(o.pin_check, false);
@@ -94,6 +95,7 @@ TEST(CliOptions, BadCommandLinesSayWhatIsWrong)
         {{"-x", "erase"}, "unrecognised option '-x'"},
         {{"erase", "--device"}, "option '--device' needs a value"},
         {{"--device=", "erase"}, "needs a non-empty value"},
+        {{"--programmer=", "erase"}, "needs a non-empty value"},
         {{"--sim=1", "erase"}, "option '--sim' takes no value"},
         {{"--lang", "de", "erase"}, "invalid value 'de' for --lang (one of en, zh)"},
         {{"--on-id-mismatch", "ignore", "erase"}, "(one of abort, skip, save)"},

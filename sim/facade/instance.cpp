@@ -28,10 +28,11 @@ simulator::environment process_environment()
     };
 }
 
-simulator& instance()
+programmer_bus& bus()
 {
-    static simulator the_simulator(std::make_unique<steady_sim_clock>(), library_data_dir(), process_environment());
-    return the_simulator;
+    static programmer_bus the_bus([] { return std::make_unique<steady_sim_clock>(); }, library_data_dir(),
+                                  process_environment());
+    return the_bus;
 }
 
 }  // namespace vnt::sim

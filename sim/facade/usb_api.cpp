@@ -1,13 +1,20 @@
-// The libusb-0.1 interface of the simulator: one bus with the programmer on
-// it while it is plugged in, and transfers handed to the simulator.
+// The libusb-0.1 interface of the simulator: one bus with the programmers on
+// it while they are plugged in, and transfers handed to the programmer a
+// handle was opened on.
 #include <usb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "sim/facade/instance.h"
+#include "sim/facade/usb_bus.h"
 
 struct usb_dev_handle {
+    std::shared_ptr<vnt::sim::simulator> programmer;
     vnt::sim::simulator::connection connection;
     struct usb_device* device;
     bool claimed = false;
@@ -15,69 +22,15 @@ struct usb_dev_handle {
 
 namespace {
 
-using vnt::sim::instance;
+using vnt::sim::refresh_usb_bus;
 
-// The descriptors of the programmer: one configuration, one interface, bulk
-// endpoints 0x01 and 0x81.
-struct programmer_descriptors {
-    usb_endpoint_descriptor endpoints[2]{};
-    usb_interface_descriptor altsetting{};
-    usb_interface interface{};
-    usb_config_descriptor config{};
-    struct usb_device device{};
-    usb_bus bus{};
-
-    programmer_descriptors()
-    {
-        for (int i = 0; i < 2; ++i) {
-            endpoints[i].bLength = USB_DT_ENDPOINT_SIZE;
-            endpoints[i].bDescriptorType = USB_DT_ENDPOINT;
-            endpoints[i].bEndpointAddress = i == 0 ? 0x01 : 0x81;
-            endpoints[i].bmAttributes = USB_ENDPOINT_TYPE_BULK;
-            endpoints[i].wMaxPacketSize = 64;
-        }
-        altsetting.bLength = USB_DT_INTERFACE_SIZE;
-        altsetting.bDescriptorType = USB_DT_INTERFACE;
-        altsetting.bNumEndpoints = 2;
-        altsetting.bInterfaceClass = USB_CLASS_VENDOR_SPEC;
-        altsetting.endpoint = endpoints;
-        interface.altsetting = &altsetting;
-        interface.num_altsetting = 1;
-        config.bLength = USB_DT_CONFIG_SIZE;
-        config.bDescriptorType = USB_DT_CONFIG;
-        config.wTotalLength = USB_DT_CONFIG_SIZE + USB_DT_INTERFACE_SIZE + 2 * USB_DT_ENDPOINT_SIZE;
-        config.bNumInterfaces = 1;
-        config.bConfigurationValue = 1;
-        config.MaxPower = 50;
-        config.interface = &interface;
-
-        std::strcpy(device.filename, "001");
-        device.bus = &bus;
-        device.descriptor.bLength = USB_DT_DEVICE_SIZE;
-        device.descriptor.bDescriptorType = USB_DT_DEVICE;
-        device.descriptor.bcdUSB = 0x0200;
-        device.descriptor.bMaxPacketSize0 = 64;
-        device.descriptor.idVendor = 0x0483;
-        device.descriptor.idProduct = 0x1698;
-        device.descriptor.bcdDevice = 0x0100;
-        device.descriptor.bNumConfigurations = 1;
-        device.config = &config;
-        device.devnum = 1;
-        std::strcpy(bus.dirname, "001");
-        bus.location = 1;
-    }
-
-    usb_bus* refresh(bool plugged)
-    {
-        bus.devices = plugged ? &device : nullptr;
-        return &bus;
-    }
-};
-
-programmer_descriptors& descriptors()
+// The devices on the bus list with their device numbers.
+std::vector<std::pair<const struct usb_device*, int>> listed_devices()
 {
-    static programmer_descriptors d;
-    return d;
+    std::vector<std::pair<const struct usb_device*, int>> listed;
+    for (const struct usb_device* d = refresh_usb_bus()->devices; d != nullptr; d = d->next)
+        listed.emplace_back(d, d->devnum);
+    return listed;
 }
 
 // Process-wide, as in libusb-0.1. Not thread_local: a library with dynamic
@@ -102,49 +55,52 @@ int handle_state(usb_dev_handle* dev)
 {
     if (dev == nullptr)
         return result(vnt::sim::usb_invalid);
-    return instance().alive(dev->connection) ? 0 : result(vnt::sim::usb_no_device);
+    return dev->programmer->alive(dev->connection) ? 0 : result(vnt::sim::usb_no_device);
 }
 
 }  // namespace
 
 extern "C" {
 
-__attribute__((visibility("default"))) void usb_init(void)
-{
-    descriptors().refresh(instance().plugged());
-}
+__attribute__((visibility("default"))) void usb_init(void) { refresh_usb_bus(); }
 
 __attribute__((visibility("default"))) void usb_set_debug(int) {}
 
 __attribute__((visibility("default"))) int usb_find_busses(void)
 {
-    descriptors().refresh(instance().plugged());
+    refresh_usb_bus();
     return 0;
 }
 
+// Returns the number of changes: devices that left the bus plus devices that
+// came (a programmer enumerated anew counts as both).
 __attribute__((visibility("default"))) int usb_find_devices(void)
 {
-    const bool before = descriptors().bus.devices != nullptr;
-    const bool now = instance().scan_bus();
-    descriptors().refresh(now);
-    return before == now ? 0 : 1;
+    const auto before = listed_devices();
+    vnt::sim::bus().scan();
+    const auto after = listed_devices();
+    const auto missing_from = [](const auto& list, const auto& other) {
+        return std::ranges::count_if(list, [&](const auto& d) { return std::ranges::find(other, d) == other.end(); });
+    };
+    return static_cast<int>(missing_from(before, after) + missing_from(after, before));
 }
 
-__attribute__((visibility("default"))) struct usb_bus* usb_get_busses(void)
-{
-    return descriptors().refresh(instance().plugged());
-}
+__attribute__((visibility("default"))) struct usb_bus* usb_get_busses(void) { return refresh_usb_bus(); }
 
+// Opens any programmer on the bus, claimed elsewhere or not: only claiming
+// its interface is exclusive.
 __attribute__((visibility("default"))) usb_dev_handle* usb_open(struct usb_device* dev)
 {
-    if (dev != &descriptors().device)
+    const auto index = vnt::sim::programmer_index(dev);
+    auto programmer = index ? vnt::sim::bus().at(*index) : nullptr;
+    if (programmer == nullptr)
         return nullptr;
-    const auto connection = instance().open();
+    const auto connection = programmer->open();
     if (!connection) {
         result(vnt::sim::usb_no_device);
         return nullptr;
     }
-    return new usb_dev_handle{*connection, dev, false};
+    return new usb_dev_handle{std::move(programmer), *connection, dev, false};
 }
 
 __attribute__((visibility("default"))) int usb_close(usb_dev_handle* dev)
@@ -152,8 +108,8 @@ __attribute__((visibility("default"))) int usb_close(usb_dev_handle* dev)
     if (dev == nullptr)
         return result(vnt::sim::usb_invalid);
     if (dev->claimed)
-        instance().release_claim();
-    instance().close(dev->connection);
+        dev->programmer->release_claim();
+    dev->programmer->close(dev->connection);
     delete dev;
     return 0;
 }
@@ -167,7 +123,9 @@ __attribute__((visibility("default"))) int usb_set_configuration(usb_dev_handle*
 {
     if (const int state = handle_state(dev); state != 0)
         return state;
-    return configuration == 1 ? 0 : result(vnt::sim::usb_invalid);
+    if (configuration != 1)
+        return result(vnt::sim::usb_invalid);
+    return result(dev->programmer->select_configuration(dev->connection));
 }
 
 // One process at a time may claim the programmer (processes that share a
@@ -180,7 +138,7 @@ __attribute__((visibility("default"))) int usb_claim_interface(usb_dev_handle* d
         return result(vnt::sim::usb_invalid);
     if (dev->claimed)
         return 0;
-    const int claimed = instance().claim(dev->connection);
+    const int claimed = dev->programmer->claim(dev->connection);
     dev->claimed = claimed == 0;
     return result(claimed);
 }
@@ -190,7 +148,7 @@ __attribute__((visibility("default"))) int usb_release_interface(usb_dev_handle*
     if (dev == nullptr || interface != 0)
         return result(vnt::sim::usb_invalid);
     if (dev->claimed) {
-        instance().release_claim();
+        dev->programmer->release_claim();
         dev->claimed = false;
     }
     return handle_state(dev);
@@ -217,7 +175,7 @@ __attribute__((visibility("default"))) int usb_control_msg(usb_dev_handle* dev, 
 {
     if (dev == nullptr || size < 0 || (size > 0 && bytes == nullptr))
         return result(vnt::sim::usb_invalid);
-    return result(instance().control(dev->connection, requesttype, request, value, index,
+    return result(dev->programmer->control(dev->connection, requesttype, request, value, index,
                                      {reinterpret_cast<std::uint8_t*>(bytes), static_cast<std::size_t>(size)},
                                      timeout));
 }
@@ -227,7 +185,7 @@ __attribute__((visibility("default"))) int usb_bulk_write(usb_dev_handle* dev, i
 {
     if (dev == nullptr || size < 0 || (size > 0 && bytes == nullptr))
         return result(vnt::sim::usb_invalid);
-    return result(instance().bulk_write(
+    return result(dev->programmer->bulk_write(
         dev->connection, ep, {reinterpret_cast<const std::uint8_t*>(bytes), static_cast<std::size_t>(size)}, timeout));
 }
 
@@ -236,7 +194,7 @@ __attribute__((visibility("default"))) int usb_bulk_read(usb_dev_handle* dev, in
 {
     if (dev == nullptr || size < 0 || (size > 0 && bytes == nullptr))
         return result(vnt::sim::usb_invalid);
-    return result(instance().bulk_read(dev->connection, ep,
+    return result(dev->programmer->bulk_read(dev->connection, ep,
                                        {reinterpret_cast<std::uint8_t*>(bytes), static_cast<std::size_t>(size)},
                                        timeout));
 }

@@ -44,6 +44,18 @@ TEST_F(Claim, SecondHolderIsBusyUntilTheFirstLetsGo)
     EXPECT_EQ(first.sim.claim(first.connection), usb_busy);
 }
 
+TEST_F(Claim, ConfigurationCannotBeChangedWhileAnotherProcessHoldsTheInterface)
+{
+    sim_host first, second;
+    share_folder(first);
+    share_folder(second);
+    ASSERT_EQ(first.sim.claim(first.connection), 0);
+    EXPECT_EQ(first.sim.select_configuration(first.connection), 0);
+    EXPECT_EQ(second.sim.select_configuration(second.connection), usb_busy);
+    first.sim.release_claim();
+    EXPECT_EQ(second.sim.select_configuration(second.connection), 0);
+}
+
 TEST_F(Claim, WithoutAStateFolderEachProcessHasItsOwnProgrammer)
 {
     sim_host first, second;

@@ -39,7 +39,7 @@ void add_simulator_menu(QMenuBar& bar, const app::simulator_control& simulator,
         QAction* action = into->addAction(caption);
         action->setObjectName(QStringLiteral("simulator.%1.%2").arg(QString::fromLatin1(key), caption));
         QObject::connect(action, &QAction::triggered, menu, [=] {
-            const bool taken = simulator.configure(key, value.toStdString());
+            const bool taken = simulator.configure_used_programmer(key, value.toStdString());
             report(taken ? said : QStringLiteral("The simulator refused: %1").arg(value));
         });
     };
@@ -53,7 +53,7 @@ void add_simulator_menu(QMenuBar& bar, const app::simulator_control& simulator,
     selected->setObjectName(QStringLiteral("simulator.chip.selected"));
     QObject::connect(selected, &QAction::triggered, menu, [=] {
         const std::string name = field_text(devi.name());
-        const bool taken = simulator.configure("chip", name);
+        const bool taken = simulator.configure_used_programmer("chip", name);
         report(taken ? QStringLiteral("Simulated socket: %1").arg(QString::fromStdString(name))
                      : QStringLiteral("The simulator has no model of %1").arg(QString::fromStdString(name)));
     });
