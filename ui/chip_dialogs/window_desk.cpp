@@ -1,6 +1,6 @@
 #include "ui/chip_dialogs/window_desk.h"
 
-#include "core/globals.h"
+#include "app/language_switch.h"
 #include "ui/chip_dialogs/pins_dialog.h"
 #include "ui/chip_dialogs/read_id_dialog.h"
 #include "ui/option_dialogs/message_boxes.h"
@@ -8,7 +8,7 @@
 namespace vnt::ui {
 namespace {
 
-bool job_in_chinese() { return job_language() == 1; }
+bool job_in_chinese() { return app::message_language() == 1; }
 
 }  // namespace
 

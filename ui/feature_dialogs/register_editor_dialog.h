@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "features/config_editor.h"
+#include "core/wusb.h"
 
 class QComboBox;
 class QTableView;
@@ -50,6 +51,7 @@ private:
     void refresh_grids();
 
     window_services& services_;
+    wusb_def& job_;  // the job block, changed only inside apply_change
     bool chinese_ = false;
     config_descriptions names_;
     std::array<panel, config_grids> panels_{};
