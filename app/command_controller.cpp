@@ -74,8 +74,6 @@ exchange_result command_controller::hand_over(const operation& op)
             handed_over_ = op.code;
             const std::uint64_t bound = static_cast<std::uint64_t>(op.limit.count());
             running_ = running_operation{op, taken_before, bound == 0 ? 0 : clock_.now_ms() + bound};
-        } else {
-            issue_refused_ = true;
         }
         issue_out_ = false;
         changes_.release_claim();
@@ -155,7 +153,6 @@ controller_news command_controller::news()
     exchanges_.deliver();
     news.lines = std::exchange(exchange_lines_, {});
     news.handed_over = std::exchange(handed_over_, std::nullopt);
-    news.issue_refused = std::exchange(issue_refused_, false);
     // A short command can end before the helper that handed it over is
     // back; its hand-over is news before its messages and its end.
     if (issue_out_)

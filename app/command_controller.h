@@ -31,11 +31,8 @@ namespace vnt::app {
 
 struct controller_news {
     log_lines lines;  // in the order the log shows them
-    // The code an issue handed to the worker (its checks and preparation
-    // passed), or the issue ended without: its refusal is among the lines,
-    // or the preparation's messages say why.
+    // The code a run handed to the worker (its checks and preparation passed).
     std::optional<std::uint32_t> handed_over;
-    bool issue_refused = false;
     // The buffer checksum after a read that stored chip data in the buffer.
     std::optional<std::string> buffer_sum_text;
     bool counters_changed = false;
@@ -129,7 +126,6 @@ private:
     log_lines exchange_lines_;
     std::optional<std::uint32_t> handed_over_;
     std::optional<running_operation> running_;
-    bool issue_refused_ = false;
     bool issue_out_ = false;
     std::uint64_t stores_at_issue_ = 0;  // image_stores() when the last command was issued
     run_image auto_image_;
