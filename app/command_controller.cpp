@@ -9,6 +9,7 @@
 #include "engine/command_issue.h"
 #include "engine/engine_state.h"
 #include "engine/image_bounds.h"
+#include "engine/job_lock.h"
 #include "engine/message_list.h"
 #include "engine/programmer_info.h"
 #include "engine/question_relay.h"
@@ -21,48 +22,98 @@
 namespace vnt::app {
 
 command_controller::command_controller(session& changes, usb_send& engine, question_relay& relay,
-                                       operator_desk& desk)
-    : changes_(changes), engine_(engine), relay_(relay), desk_(desk, changes)
+                                       operator_desk& desk, engine_clock& clock)
+    : changes_(changes), engine_(engine), relay_(relay), clock_(clock), desk_(desk, changes)
 {
 }
 
 command_controller::~command_controller() { close(); }
 
-std::optional<log_line> command_controller::issue(std::uint32_t code, bool prepare)
+std::optional<log_line> command_controller::run(operation op)
 {
     if (UsbConnectStatus != 1)
         return refusal_line(txt::refuse_not_connected);
     // Until the last command's messages are out and its end-of-command
     // actions ran, a new command would wipe them (its list restarts).
-    if (exchanges_.busy() || pump_.batch_open() || msglist.count() != msglist.shown())
+    if (exchanges_.busy() || pump_.batch_open() || msglist.count() != msglist.shown() || running_)
         return refusal_line(txt::refuse_pending);
     if (auto refused = changes_.claim_for_command())
         return refused;
-    if (auto refused = empty_buffer_refusal(code)) {
+    if (auto refused = empty_buffer_refusal(op.code)) {
         changes_.release_claim();
         return refused;
     }
     stores_at_issue_ = image_stores();
-    if (code == cmd_auto)
+    if (op.code == cmd_auto)
         auto_image_ = image_of_run(buffer_origin(), wusb, UserBuff);
     // The clock starts here, on this thread, which also reads it.
     Get_time_start();
     issue_out_ = true;
-    exchanges_.start([this, code, prepare]() -> exchange_result {
-        std::optional<log_line> refusal = check_usb_connent_status().refusal;
-        const bool handed = !refusal && hand_over_command(code, prepare).issued;
-        return [this, code, handed, refusal = std::move(refusal)] {
-            if (refusal)
-                exchange_lines_.push_back(*refusal);
-            if (handed)
-                handed_over_ = code;
-            else
-                issue_refused_ = true;
-            issue_out_ = false;
-            changes_.release_claim();
-        };
-    });
+    exchanges_.start([this, op = std::move(op)]() -> exchange_result { return hand_over(op); });
     return std::nullopt;
+}
+
+// Helper thread: the checks, the edit, the preparation and the hand-over;
+// what it returns runs on the front end's thread.
+exchange_result command_controller::hand_over(const operation& op)
+{
+    const bool own_checks = static_cast<bool>(op.check);
+    std::optional<log_line> refusal = own_checks ? op.check() : check_usb_connent_status().refusal;
+    issue_result handed;
+    const std::uint32_t taken_before = usb_send_func_taken;
+    if (!refusal) {
+        if (op.edit) {
+            job_guard job = lock_job_block();
+            job_edit records = job_records();
+            op.edit(records);
+        }
+        handed = hand_over_command(op.code, op.prepare);
+    }
+    return [this, op, own_checks, taken_before, handed, refusal = std::move(refusal)] {
+        if (refusal && !own_checks)
+            exchange_lines_.push_back(*refusal);
+        if (handed.issued) {
+            handed_over_ = op.code;
+            const std::uint64_t bound = static_cast<std::uint64_t>(op.limit.count());
+            running_ = running_operation{op, taken_before, bound == 0 ? 0 : clock_.now_ms() + bound};
+        }
+        issue_out_ = false;
+        changes_.release_claim();
+        if (!op.report)
+            return;
+        if (handed.issued)
+            op.report({operation_step::kind::handed_over, std::nullopt, 0, 0});
+        else
+            op.report({operation_step::kind::refused, refusal, handed.preparation, 0});
+    };
+}
+
+// The running operation ends with its command's end-of-command pass, when
+// it ended without a message, or at its bound.
+void command_controller::follow_operation(const std::optional<finished_command>& finished)
+{
+    if (!running_)
+        return;
+    if (finished && finished->code == running_->op.code) {
+        end_operation({operation_step::kind::finished, std::nullopt, 0, finished->result});
+        return;
+    }
+    const bool silent_end = usb_send_func == cmd_none && usb_send_func_taken != running_->taken_before &&
+                            !pump_.batch_open() && msglist.count() == msglist.shown();
+    if (silent_end) {
+        end_operation({operation_step::kind::finished, std::nullopt, 0, usb_send_func_ret});
+        return;
+    }
+    if (running_->deadline_ms != 0 && clock_.now_ms() >= running_->deadline_ms)
+        end_operation({operation_step::kind::timed_out, std::nullopt, 0, 0});
+}
+
+void command_controller::end_operation(const operation_step& step)
+{
+    const operation op = std::move(running_->op);
+    running_.reset();
+    if (op.report)
+        op.report(step);
 }
 
 std::optional<log_line> command_controller::run_exchange(exchange_job job, bool uses_job)
@@ -104,7 +155,6 @@ controller_news command_controller::news()
     exchanges_.deliver();
     news.lines = std::exchange(exchange_lines_, {});
     news.handed_over = std::exchange(handed_over_, std::nullopt);
-    news.issue_refused = std::exchange(issue_refused_, false);
     // A short command can end before the helper that handed it over is
     // back; its hand-over is news before its messages and its end.
     if (issue_out_)
@@ -113,6 +163,7 @@ controller_news command_controller::news()
     news.lines.insert(news.lines.end(), shown.lines.begin(), shown.lines.end());
     if (shown.finished)
         end_of_command(*shown.finished, news);
+    follow_operation(shown.finished);
     return news;
 }
 

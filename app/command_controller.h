@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/exchange_runner.h"
+#include "app/operation.h"
 #include "app/production_log.h"
 #include "app/session.h"
 #include "core/log_line.h"
@@ -21,6 +22,7 @@
 #include "engine/operator_desk.h"
 
 namespace vnt {
+class engine_clock;
 class question_relay;
 class usb_send;
 }  // namespace vnt
@@ -29,11 +31,8 @@ namespace vnt::app {
 
 struct controller_news {
     log_lines lines;  // in the order the log shows them
-    // The code an issue handed to the worker (its checks and preparation
-    // passed), or the issue ended without: its refusal is among the lines,
-    // or the preparation's messages say why.
+    // The code a run handed to the worker (its checks and preparation passed).
     std::optional<std::uint32_t> handed_over;
-    bool issue_refused = false;
     // The buffer checksum after a read that stored chip data in the buffer.
     std::optional<std::string> buffer_sum_text;
     bool counters_changed = false;
@@ -43,20 +42,22 @@ struct controller_news {
 class command_controller {
 public:
     // `desk` answers the worker's questions on the front end's thread; the
-    // ID dialog's Save goes through `changes`.
-    command_controller(session& changes, usb_send& engine, question_relay& relay, operator_desk& desk);
+    // ID dialog's Save goes through `changes`; `clock` times an operation's bound.
+    command_controller(session& changes, usb_send& engine, question_relay& relay, operator_desk& desk,
+                       engine_clock& clock);
     ~command_controller();
     command_controller(const command_controller&) = delete;
     command_controller& operator=(const command_controller&) = delete;
 
-    // A menu entry or button with a command code. A refusal that needs no
-    // exchange comes back at once (also while the last command's messages
-    // and end-of-command actions are still to be shown, and for a job that
-    // writes or compares an image while the buffer holds nothing); otherwise
-    // the programmer's status query, the preparation (when `prepare`) and the
-    // hand-over run on the helper, and their refusal or messages come with
-    // the news.
-    std::optional<log_line> issue(std::uint32_t code, bool prepare = true);
+    // A command for the worker. A refusal that needs no exchange comes back
+    // at once (also while the last command's messages and end-of-command
+    // actions are still to be shown, and for a job that writes or compares
+    // an image while the buffer holds nothing); otherwise the checks (the
+    // programmer's status query unless the operation brings its own), the
+    // operation's edit, the preparation and the hand-over run on the helper,
+    // and their refusal or messages come with the news, as do the
+    // operation's reports.
+    std::optional<log_line> run(operation op);
     // Any other short exchange of the front end: chip detection, the offline
     // Down Load checks, the pin query of mass production. One that reads or
     // writes the job block or the image (`uses_job`) keeps the session's
@@ -104,18 +105,28 @@ private:
         session& changes_;
     };
 
+    // The running operation: its hand-over and its end, or its bound.
+    struct running_operation {
+        operation op;
+        std::uint32_t taken_before = 0;  // usb_send_func_taken before the hand-over
+        std::uint64_t deadline_ms = 0;   // 0: none
+    };
+    exchange_result hand_over(const operation& op);
+    void follow_operation(const std::optional<finished_command>& finished);
+    void end_operation(const operation_step& step);
     void end_of_command(const finished_command& done, controller_news& news);
     void follow_buffer(const finished_command& done, controller_news& news);
 
     session& changes_;
     usb_send& engine_;
     question_relay& relay_;
+    engine_clock& clock_;
     session_desk desk_;
     front_pump pump_;
     exchange_runner exchanges_;
     log_lines exchange_lines_;
     std::optional<std::uint32_t> handed_over_;
-    bool issue_refused_ = false;
+    std::optional<running_operation> running_;
     bool issue_out_ = false;
     std::uint64_t stores_at_issue_ = 0;  // image_stores() when the last command was issued
     run_image auto_image_;

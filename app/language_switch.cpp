@@ -12,4 +12,8 @@ log_line switch_language(bool chinese)
     return {log_colour::ok, std::string(language_line.text(chinese))};
 }
 
+std::uint8_t job_block_language() { return wusb.language(); }
+
+std::uint8_t message_language() { return job_language(); }
+
 }  // namespace vnt::app

@@ -13,10 +13,9 @@
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/interrupt.h"
-#include "cli/session.h"
+#include "cli/engine_run.h"
 #include "core/app_dir.h"
 #include "core/database.h"
-#include "core/globals.h"
 #include "core/printable_text.h"
 #include "core/stop_request.h"
 #include "link/programmer_ports.h"
@@ -75,11 +74,11 @@ void report_data_failure(terminal& out)
     out.error(std::string(txt::cannot_load_data.zh) + folder + ": " + std::string(fault->zh));
 }
 
-// Everything after the options, over the one session of this run; nothing
+// Everything after the options, over the one engine run of this process; nothing
 // when it stopped before the command (exit_failed, and nothing is written back).
-std::optional<int> run_on(session& link, const options& opts, terminal& out)
+std::optional<int> run_on(engine_run& link, const options& opts, terminal& out)
 {
-    app::session& changes = link.changes();
+    app::session& changes = link.host().changes();
     const auto start = changes.start_up();
     if (!start.database_loaded) {
         out.error_lines(start.device.log);
@@ -142,7 +141,7 @@ int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock&
     std::optional<int> status;
     {
         const interrupt_guard interrupts;
-        session link(opts, out, clock);
+        engine_run link(opts, out, clock);
         status = run_on(link, opts, out);
     }
     if (!status)

@@ -14,21 +14,19 @@
 #include "app/image_load.h"
 #include "app/image_origin.h"
 #include "app/models/pin_view.h"
+#include "app/offline_download.h"
 #include "cli/cli_texts.h"
 #include "cli/exit_status.h"
-#include "cli/session.h"
+#include "cli/engine_run.h"
 #include "core/chip_id.h"
 #include "core/device_text.h"
-#include "core/globals.h"
 #include "core/hex_text.h"
 #include "core/printable_text.h"
 #include "core/save_failure_text.h"
 #include "core/socket_pins.h"
 #include "core/stop_request.h"
-#include "engine/engine_state.h"
 #include "engine/failure_cause.h"
 #include "engine/image_bounds.h"
-#include "engine/offline_button.h"
 #include "engine/programmer_info.h"
 #include "engine/read_twice.h"
 #include "files/bin_file.h"
@@ -46,14 +44,18 @@ namespace {
 struct context {
     const options& opts;
     terminal& out;
-    session* link = nullptr;
+    engine_run* link = nullptr;
+
+    app::engine_host& host() const { return link->host(); }
+    const wusb_def& job() const { return host().job().job; }
+    const device_def& device() const { return host().job().device; }
 };
 
-// A change of the job block through the session; false, with its refusal
+// A change of the job block through the host; false, with its refusal
 // printed, when the session refused it.
-bool change_job(context& c, const std::function<void()>& change)
+bool change_job(context& c, const std::function<void(app::job_edit&)>& change)
 {
-    const auto outcome = c.link->changes().apply(change);
+    const auto outcome = c.host().apply(change);
     if (!outcome.done())
         c.out.print(*outcome.refusal);
     return outcome.done();
@@ -91,13 +93,13 @@ bool apply_steps(context& c)
     if (!c.opts.steps)
         return true;
     std::optional<app::auto_item> refused;
-    if (!change_job(c, [&] { refused = app::choose_auto_items(wusb, devi, *c.opts.steps); }))
+    if (!change_job(c, [&](app::job_edit& j) { refused = app::choose_auto_items(j.job, j.device, *c.opts.steps); }))
         return false;
     if (!refused)
         return true;
     const std::string step(step_name(*refused));
-    c.out.error(wusb.chinese() ? "芯片 " + ret_Type_name(devi) + " 没有步骤 '" + step + "'"
-                               : "the chip " + ret_Type_name(devi) + " has no step '" + step + "'");
+    const std::string chip = ret_Type_name(c.device());
+    c.out.error(c.job().chinese() ? "芯片 " + chip + " 没有步骤 '" + step + "'" : "the chip " + chip + " has no step '" + step + "'");
     return false;
 }
 
@@ -110,7 +112,7 @@ bool load_image(context& c)
         c.out.error(txt::say(txt::cannot_load) + printable(name) + ": " + txt::say(txt::file_problem_text(problem)));
         return false;
     }
-    const auto outcome = c.link->changes().load_image(name, filter_all);
+    const auto outcome = c.host().changes().load_image(name, filter_all);
     if (!outcome.done()) {
         c.out.print(*outcome.refusal);
         return false;
@@ -177,14 +179,14 @@ int save_image(context& c)
     const auto saved = save_image_file(name, has_hex_ending(name));
     c.out.print(saved.log);
     if (saved.failure) {
-        c.out.error(txt::say(txt::cannot_save) + save_failure_text(*saved.failure, wusb.chinese()));
+        c.out.error(txt::say(txt::cannot_save) + save_failure_text(*saved.failure, c.job().chinese()));
         return exit_failed;
     }
     report_saved(c, saved.path);
     return exit_ok;
 }
 
-int chip_command(context& c, std::uint32_t code) { return finish(c, c.link->run(code, true)); }
+int chip_command(context& c, std::uint32_t code) { return finish(c, c.link->run({code, true})); }
 
 // The programmer taking every block proves nothing about what the chip
 // holds (flash only clears bits): programming passes when a verify of every
@@ -194,7 +196,7 @@ int program_and_verify(context& c)
     const int status = chip_command(c, cmd_program);
     if (status != exit_ok)
         return status;
-    const int verified = finish(c, c.link->run(cmd_verify, false));
+    const int verified = finish(c, c.link->run({cmd_verify, false}));
     if (verified != exit_ok)
         c.out.error(txt::say(txt::not_as_programmed) + printable(c.opts.arguments[0]));
     return verified;
@@ -204,9 +206,11 @@ int program_and_verify(context& c)
 // command line shows it, as a single verify does.
 int auto_sequence(context& c)
 {
-    const auto result = c.link->run(cmd_auto, true);
-    if (result && *result != 0 && last_verify_difference.found)
-        c.out.print({log_colour::ng, verify_difference_line(last_verify_difference)});
+    const auto result = c.link->run({cmd_auto, true});
+    if (result && *result != 0) {
+        if (const auto difference = c.host().verify_difference())
+            c.out.print(*difference);
+    }
     return finish(c, result);
 }
 
@@ -221,17 +225,17 @@ int read_config(context& c)
 {
     const int status = chip_command(c, cmd_read_config);
     if (status == exit_ok)
-        c.out.print({log_colour::info, txt::say(txt::registers) + hex_bytes(wusb.cfg_bytes().first(std::min<std::size_t>(
-                                                            wusb.has_config(), 3)))});
+        c.out.print({log_colour::info, txt::say(txt::registers) + hex_bytes(c.job().cfg_bytes().first(std::min<std::size_t>(
+                                                            c.job().has_config(), 3)))});
     return status;
 }
 
 int write_config(context& c)
 {
     // The values are checked hex bytes (parse_options).
-    const bool set = change_job(c, [&] {
+    const bool set = change_job(c, [&](app::job_edit& j) {
         for (std::size_t i = 0; i < c.opts.arguments.size(); ++i)
-            wusb.cfg_bytes()[i] = static_cast<std::uint8_t>(std::stoul(c.opts.arguments[i], nullptr, 16));
+            j.job.cfg_bytes()[i] = static_cast<std::uint8_t>(std::stoul(c.opts.arguments[i], nullptr, 16));
     });
     return set ? chip_command(c, cmd_write_config) : exit_failed;
 }
@@ -243,11 +247,11 @@ using job_switch = void (wusb_def::*)(std::uint8_t);
 int with_switch(context& c, std::uint8_t (wusb_def::*get)() const, job_switch set, std::uint8_t value,
                 const std::function<int()>& run)
 {
-    const std::uint8_t before = (wusb.*get)();
-    if (!change_job(c, [&] { (wusb.*set)(value); }))
+    const std::uint8_t before = (c.job().*get)();
+    if (!change_job(c, [&](app::job_edit& j) { (j.job.*set)(value); }))
         return exit_failed;
     const int status = run();
-    change_job(c, [&] { (wusb.*set)(before); });
+    change_job(c, [&](app::job_edit& j) { (j.job.*set)(before); });
     return status;
 }
 
@@ -264,14 +268,14 @@ int read_pins(context& c)
     const int status = with_check_on(c, cmd_read_pins, &wusb_def::check_pins, &wusb_def::set_check_pins);
     if (status != exit_ok)
         return status;
-    const std::uint8_t map = last_pin_map;
+    const std::uint8_t map = c.host().last_pin_map();
     c.out.print({map == all_pins_contact ? log_colour::ok : log_colour::ng, txt::say(txt::pin_map) + decTo2Hex(map)});
     if (map == all_pins_contact)
         return exit_ok;
-    c.out.print({log_colour::ng, map == empty_socket_map(devi.chip_type())
+    c.out.print({log_colour::ng, map == empty_socket_map(c.device().chip_type())
                                      ? txt::say(txt::no_chip)
                                      : txt::say(txt::pins_open) +
-                                           pins_without_contact(devi.chip_type(), devi.pin_count(), map)});
+                                           pins_without_contact(c.device().chip_type(), c.device().pin_count(), map)});
     return exit_failed;
 }
 
@@ -282,8 +286,8 @@ int read_id(context& c)
     const int status = with_check_on(c, cmd_read_id, &wusb_def::check_id, &wusb_def::set_check_id);
     if (status != exit_ok)
         return status;
-    const std::uint32_t read = last_read_chip_id;
-    const bool matches = chip_id_matches(devi.chip_type(), devi.chip_id(), read);
+    const std::uint32_t read = c.host().last_chip_id();
+    const bool matches = chip_id_matches(c.device().chip_type(), c.device().chip_id(), read);
     if (read == no_chip_id)
         c.out.print({log_colour::ng, txt::say(txt::no_id)});
     return matches ? exit_ok : exit_failed;
@@ -293,7 +297,7 @@ int read_uid(context& c)
 {
     const int status = with_check_on(c, cmd_read_uid, &wusb_def::uid_enabled, &wusb_def::set_uid_enabled);
     if (status == exit_ok)
-        c.out.print({log_colour::info, txt::say(txt::uid) + hex_bytes(wusb.uid_bytes())});
+        c.out.print({log_colour::info, txt::say(txt::uid) + hex_bytes(c.job().uid_bytes())});
     return status;
 }
 
@@ -305,7 +309,7 @@ int read_secreg(context& c)
     if (status != exit_ok || c.opts.arguments.empty())
         return status;
     if (const auto failure = write_bin_file(c.opts.arguments[0], secreg_image())) {
-        c.out.error(txt::say(txt::cannot_write) + save_failure_text(*failure, wusb.chinese()));
+        c.out.error(txt::say(txt::cannot_write) + save_failure_text(*failure, c.job().chinese()));
         return exit_failed;
     }
     report_saved(c, c.opts.arguments[0]);
@@ -361,12 +365,15 @@ int detect(context& c)
 
 int offline_download(context& c)
 {
-    const auto started = start_offline_download();
-    c.out.print({started.started ? log_colour::info : log_colour::ng, started.status});
-    return started.started ? finish(c, c.link->follow()) : exit_failed;
+    bool started = false;
+    const auto result = c.link->run(app::offline_download_operation([&](const offline_start_result& outcome) {
+        started = outcome.started;
+        c.out.print({started ? log_colour::info : log_colour::ng, outcome.status});
+    }));
+    return started ? finish(c, result) : exit_failed;
 }
 
-int offline_check(context& c) { return finish(c, c.link->run(cmd_offline_check, false)); }
+int offline_check(context& c) { return finish(c, c.link->run({cmd_offline_check, false})); }
 
 int info(context& c)
 {
@@ -434,13 +441,19 @@ int list_devices(context& c)
 }
 
 // What the selected chip lacks that a command needs; null when it has it.
-bool is_eeprom() { return devi.chip_type() == chip_i2c_eeprom || devi.chip_type() == chip_microwire_eeprom; }
-const bi_text* lacks_chip_id() { return is_eeprom() ? &txt::chip_id : nullptr; }
-const bi_text* lacks_unique_id() { return is_eeprom() ? &txt::unique_id : nullptr; }
-const bi_text* lacks_config() { return devi.config_count() == 0 ? &txt::config_registers : nullptr; }
-const bi_text* lacks_secreg()
+bool is_eeprom(const device_def& chip)
 {
-    return devi.has_secreg() == 0 || devi.secreg_size() == 0 ? &txt::security_registers : nullptr;
+    return chip.chip_type() == chip_i2c_eeprom || chip.chip_type() == chip_microwire_eeprom;
+}
+const bi_text* lacks_chip_id(const device_def& chip) { return is_eeprom(chip) ? &txt::chip_id : nullptr; }
+const bi_text* lacks_unique_id(const device_def& chip) { return is_eeprom(chip) ? &txt::unique_id : nullptr; }
+const bi_text* lacks_config(const device_def& chip)
+{
+    return chip.config_count() == 0 ? &txt::config_registers : nullptr;
+}
+const bi_text* lacks_secreg(const device_def& chip)
+{
+    return chip.has_secreg() == 0 || chip.secreg_size() == 0 ? &txt::security_registers : nullptr;
 }
 
 using handler = std::function<int(context&)>;
@@ -451,7 +464,7 @@ using handler = std::function<int(context&)>;
 struct programmer_command {
     bool (*before_link)(context&) = nullptr;
     handler run;
-    const bi_text* (*lacking)() = nullptr;
+    const bi_text* (*lacking)(const device_def&) = nullptr;
 };
 
 handler run_code(std::uint32_t code)
@@ -487,7 +500,7 @@ const std::map<std::string, programmer_command, std::less<>>& programmer_command
 
 }  // namespace
 
-int run_command(const options& opts, terminal& out, session& link)
+int run_command(const options& opts, terminal& out, engine_run& link)
 {
     context c{opts, out, &link};
     if (opts.command == "devices")
@@ -501,8 +514,8 @@ int run_command(const options& opts, terminal& out, session& link)
         return exit_usage;
     }
     const programmer_command& steps = command->second;
-    if (const bi_text* feature = steps.lacking != nullptr ? steps.lacking() : nullptr) {
-        out.error(txt::say(txt::chip_lacks, {ret_Type_name(devi), txt::say(*feature)}));
+    if (const bi_text* feature = steps.lacking != nullptr ? steps.lacking(c.device()) : nullptr) {
+        out.error(txt::say(txt::chip_lacks, {ret_Type_name(c.device()), txt::say(*feature)}));
         return exit_failed;
     }
     if (!apply_steps(c))
@@ -515,7 +528,7 @@ int run_command(const options& opts, terminal& out, session& link)
     if (!link.connect()) {
         if (stop_requested() != 0)
             return exit_failed;  // the caller reports the interruption
-        out.print({log_colour::ng, wusb.chinese() ? "usb 未连接!" : "usb not Connent !"});
+        out.print({log_colour::ng, c.job().chinese() ? "usb 未连接!" : "usb not Connent !"});
         print_failure_cause(out);
         out.error(txt::say(txt::no_programmer) + link.why_not_connected());
         return exit_failed;

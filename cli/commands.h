@@ -6,10 +6,10 @@
 
 namespace vnt::cli {
 
-class session;
+class engine_run;
 
 // Runs the command of `opts` once the data are loaded and the chip is
 // selected; returns the process exit status. Chip commands connect `link`.
-int run_command(const options& opts, terminal& out, session& link);
+int run_command(const options& opts, terminal& out, engine_run& link);
 
 }  // namespace vnt::cli

@@ -1,12 +1,10 @@
 #include "engine/command_issue.h"
 
 #include "core/globals.h"
-#include "core/stopwatch.h"
 #include "engine/engine_state.h"
 #include "engine/prepare.h"
 #include "engine/texts.h"
 #include "link/cusb.h"
-#include "link/link_failure.h"
 #include "link/link_lock.h"
 
 namespace vnt {
@@ -34,18 +32,6 @@ issue_result hand_over_command(std::uint32_t code, bool prepare)
     }
     usb_send_func = code;
     return {true, std::nullopt};
-}
-
-issue_result issue_command(std::uint32_t code, bool prepare)
-{
-    forget_link_failure();
-    auto status = check_usb_connent_status();
-    if (status.status != connection_ready)
-        return {false, status.refusal};
-    Get_time_start();
-    // The job block may have been rewritten since (a project, a file).
-    sync_job_language();
-    return hand_over_command(code, prepare);
 }
 
 }  // namespace vnt

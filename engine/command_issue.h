@@ -36,12 +36,10 @@ struct issue_result {
     std::uint32_t preparation = 0;
 };
 
-// `prepare` runs check_app_work_download first (every chip command except
-// the offline check); its messages stay in the message list.
-issue_result issue_command(std::uint32_t code, bool prepare);
-
-// The last steps of issue_command, for a front end that made the checks and
-// started the stopwatch itself: the preparation, then the hand-over.
+// For a front end that made the checks and started the stopwatch itself:
+// the preparation, when `prepare` (check_app_work_download, every chip
+// command except the offline check; its messages stay in the message list),
+// then the hand-over.
 issue_result hand_over_command(std::uint32_t code, bool prepare);
 
 }  // namespace vnt

@@ -75,7 +75,7 @@ display_output front_pump::display_pass()
 
 void front_pump::animate_progress()
 {
-    std::uint32_t v = usb_progress_value;
+    std::uint32_t v = shown_progress_;
     switch (usb_send_func.load()) {
     case cmd_auto:
         if (++animation_calls_ % 6 != 0)
@@ -97,22 +97,25 @@ void front_pump::animate_progress()
         break;
     default: return;
     }
-    usb_progress_value = v;
+    shown_progress_ = v;
 }
 
 std::uint32_t front_pump::progress_tick()
 {
+    // The worker owns its value; the bar shows a copy that takes each new
+    // value of the worker and is animated and capped in between.
+    if (const std::uint32_t worker = usb_progress_value; worker != worker_progress_) {
+        worker_progress_ = worker;
+        shown_progress_ = worker;
+    }
     const std::uint32_t code = usb_send_func;
     ++ticks_10ms_;
     const std::uint32_t every = code == cmd_erase ? 5 : code == cmd_blank ? 8 : 1;
     if (ticks_10ms_ % every == 0)
         animate_progress();
-    std::uint32_t v = usb_progress_value;
-    if (v > 100) {
-        v = 99;
-        usb_progress_value = 99;
-    }
-    return v;
+    if (shown_progress_ > 100)
+        shown_progress_ = 99;
+    return shown_progress_;
 }
 
 }  // namespace vnt

@@ -3,7 +3,8 @@
 // the last pass and, once a command is over and all its messages are out,
 // runs the end-of-command actions; the progress tick (the window's 10 ms
 // tick) animates the progress of operations the programmer does not report
-// finely. The window and the command-line tool both use it.
+// finely, on a copy of the worker's value. The window and the command-line
+// tool both use it.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,8 @@ private:
     std::uint32_t commands_finished_ = usb_send_func_taken;
     std::uint32_t ticks_10ms_ = 0;
     std::uint32_t animation_calls_ = 0;
+    std::uint32_t worker_progress_ = 0;  // the worker's value the bar last took
+    std::uint32_t shown_progress_ = 0;   // what the bar shows
 };
 
 }  // namespace vnt

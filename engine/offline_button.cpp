@@ -1,8 +1,6 @@
 #include "engine/offline_button.h"
 
 #include "core/globals.h"
-#include "core/stopwatch.h"
-#include "engine/command_issue.h"
 #include "engine/engine_state.h"
 #include "engine/texts.h"
 #include "link/cusb.h"
@@ -31,29 +29,36 @@ void apply_control_mode(wusb_def& job, std::uint8_t offline_start)
     }
 }
 
-offline_start_result start_offline_download()
+namespace {
+
+std::string status(const bi_text& text) { return std::string(pick(text)); }
+
+}  // namespace
+
+std::optional<offline_start_result> offline_download_checks()
 {
-    const auto status = [](const bi_text& text) { return std::string(pick(text)); };
     if (offLineDownLoad_isOn_Falg == 0)
-        return {false, status(txt::button_cannot_download), false};
+        return offline_start_result{false, status(txt::button_cannot_download), false};
     if (UsbConnectStatus != 1)
-        return {false, status(txt::button_not_connected), false};
+        return offline_start_result{false, status(txt::button_not_connected), false};
     {
         link_guard guard = lock_link();
         if (cusb.ReadVersions() == 0) {
             const std::uint64_t storage = std::uint64_t{load_le32(&inBuff64[16])} + load_le32(&inBuff64[20]);
             if (wusb.chip_size() > storage)
-                return {false, status(txt::button_out_of_range), false};
+                return offline_start_result{false, status(txt::button_out_of_range), false};
         }
     }
-    Get_time_start();
     if (usb_send_func != cmd_none)
-        return {false, status(txt::button_busy), true};
-    apply_control_mode(wusb, wusb.offline_start());
-    const issue_result handed = hand_over_command(cmd_offline_download, true);
-    if (handed.issued)
-        return {true, status(txt::button_start), false};
-    return {false, status(handed.preparation == 2 ? txt::download_app_fail : txt::download_config_fail), false};
+        return offline_start_result{false, status(txt::button_busy), true};
+    return std::nullopt;
+}
+
+offline_start_result offline_download_started() { return {true, status(txt::button_start), false}; }
+
+offline_start_result offline_preparation_failed(std::uint32_t preparation)
+{
+    return {false, status(preparation == 2 ? txt::download_app_fail : txt::download_config_fail), false};
 }
 
 }  // namespace vnt

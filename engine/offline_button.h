@@ -1,9 +1,10 @@
 // The offline download button without its dialog: the checks before a
 // download, the control mode the programmer gets, and the hand-off of the
-// download command.
+// download command (the host hands it over: app/offline_download.h).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/wusb.h"
@@ -27,8 +28,14 @@ struct offline_start_result {
     bool fail_sound = false;  // a refusal that plays the failure sound
 };
 
-// Runs the button's checks and, when they pass, prepares the programmer and
-// hands over code 10.
-offline_start_result start_offline_download();
+// The button's checks before the download (offline storage, connection,
+// room for the chip, no command pending): the refusal, or nothing when the
+// download may start.
+std::optional<offline_start_result> offline_download_checks();
+
+// The status line once the hand-over is decided: started, or the
+// preparation's failure (check_app_work_download's result).
+offline_start_result offline_download_started();
+offline_start_result offline_preparation_failed(std::uint32_t preparation);
 
 }  // namespace vnt

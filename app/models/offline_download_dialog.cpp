@@ -114,12 +114,9 @@ offline_status_update offline_download_dialog::status_pass(const offline_status_
         out.sound = passed ? sound_ok : sound_fail;
         running_ = false;
     }
-    if (bar_ != in.progress) {
-        std::uint32_t value = in.progress;
-        if (value > 100) {
-            value = 99;
-            out.progress_value = value;
-        }
+    if (worker_progress_ != in.progress) {
+        worker_progress_ = in.progress;
+        const std::uint32_t value = in.progress > 100 ? 99 : in.progress;
         if (in.pending != 0) {
             out.status = std::string(chinese_ ? downloading.zh : downloading.en) + std::to_string(value) + "% ";
         }

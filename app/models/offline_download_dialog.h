@@ -42,13 +42,12 @@ struct offline_status_update {
     std::optional<std::string> status;
     std::optional<int> sound;             // spk code
     std::optional<std::uint32_t> bar;
-    std::optional<std::uint32_t> progress_value;  // the shared value corrected to 99
 };
 
 struct offline_status_inputs {
-    std::uint32_t pending = 0;    // `usb_send_func`
-    std::uint32_t result = 0;     // `usb_send_func_ret`
-    std::uint32_t progress = 0;   // `usb_progress_value`
+    std::uint32_t pending = 0;    // the code still running, 0 when over
+    std::uint32_t result = 0;     // the worker's result once over
+    std::uint32_t progress = 0;   // the worker's progress value
     double elapsed_seconds = 0;   // `Get_time_end`
 };
 
@@ -83,7 +82,8 @@ private:
     wusb_def& job_;
     bool chinese_;
     bool running_ = false;
-    std::uint32_t bar_ = 0;
+    std::uint32_t bar_ = 0;             // what the bar shows: the worker's value, at most 99 past 100
+    std::uint32_t worker_progress_ = 0;  // the worker's value the bar last took
 };
 
 }  // namespace vnt

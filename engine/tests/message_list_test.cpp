@@ -161,7 +161,22 @@ TEST_F(FrontPump, ProgressAboveHundredShowsNinetyNine)
 {
     usb_progress_value = 130;
     EXPECT_EQ(pump.progress_tick(), 99u);
-    EXPECT_EQ(usb_progress_value, 99u);
+    EXPECT_EQ(pump.progress_tick(), 99u);
+    EXPECT_EQ(usb_progress_value, 130u);  // the worker's value is the worker's
+}
+
+// The erase animation moves the bar's copy; the worker's next value replaces it.
+TEST_F(FrontPump, AnimationMovesTheShownCopyUntilTheWorkerMovesOn)
+{
+    usb_send_func = cmd_erase;
+    std::uint32_t shown = 0;
+    for (int tick = 0; tick < 50; ++tick)
+        shown = pump.progress_tick();
+    EXPECT_EQ(shown, 10u);
+    EXPECT_EQ(usb_progress_value, 0u);
+    usb_progress_value = 60;
+    EXPECT_EQ(pump.progress_tick(), 60u);
+    usb_send_func = cmd_none;
 }
 
 }  // namespace

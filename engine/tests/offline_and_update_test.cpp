@@ -67,21 +67,18 @@ TEST_F(OfflineData, FailedJobBlockReadBackEndsTheDownload)
 TEST_F(OfflineData, DownloadButtonRefusesBeforeSendingAnything)
 {
     offLineDownLoad_isOn_Falg = 0;
-    EXPECT_EQ(start_offline_download().status, "Device can't download!");
+    EXPECT_EQ(offline_download_checks().value().status, "Device can't download!");
     offLineDownLoad_isOn_Falg = 1;
     sim().set("storage", "2M");
-    EXPECT_EQ(start_offline_download().status, "Out of range!");
+    EXPECT_EQ(offline_download_checks().value().status, "Out of range!");
     sim().set("storage", "64M");
     usb_send_func = cmd_read;
-    const auto busy = start_offline_download();
+    const auto busy = offline_download_checks().value();
     EXPECT_EQ(busy.status, "usb busy");
     EXPECT_TRUE(busy.fail_sound);
     usb_send_func = 0;
-    wusb.set_offline_start(control_button);
-    const auto started = start_offline_download();
-    EXPECT_TRUE(started.started);
-    EXPECT_EQ(usb_send_func, cmd_offline_download);
-    EXPECT_EQ(wusb.offline_trigger(), 2);
+    EXPECT_EQ(offline_download_checks(), std::nullopt);
+    EXPECT_EQ(offline_preparation_failed(2).status, "download APP = Fail !");
 }
 
 class FirmwareUpdate : public engine_test {

@@ -7,9 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/command_controller.h"
-#include "app/session.h"
-#include "core/globals.h"
+#include "app/engine_host.h"
 #include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/read_only_field.h"
 #include "ui/common/dialogs.h"
@@ -32,7 +30,7 @@ QString button_style(std::optional<rgb> background)
 chip_detection_dialog::chip_detection_dialog(window_services& services, engine_clock& clock, QWidget* parent)
     : QDialog(parent), services_(services), clock_(clock)
 {
-    const bool chinese = wusb.chinese();
+    const bool chinese = services.host.job().job.chinese();
     const auto caption = [chinese](std::string_view control) {
         return caption_text(device_detect_captions(), control, chinese);
     };
@@ -86,7 +84,7 @@ void chip_detection_dialog::run(Job job, void (detection_dialog::*take)(const Ou
             self.show_state();
         }
     };
-    if (auto refused = services_.controller.run_exchange(job(deliver), true))
+    if (auto refused = services_.host.exchange(job(deliver), true))
         state_.refused(*refused);
     else
         state_.exchange_started();
@@ -104,7 +102,7 @@ void chip_detection_dialog::choose(int row)
     const auto entry = state_.entry(static_cast<std::size_t>(row));
     if (!entry)
         return;
-    auto outcome = services_.session.choose_device(*entry);
+    auto outcome = services_.host.changes().choose_device(*entry);
     if (!outcome.done()) {
         services_.log(*outcome.refusal);
         return;

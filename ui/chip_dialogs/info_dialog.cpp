@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "core/globals.h"
+#include "app/engine_host.h"
 
 #include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/read_only_field.h"
@@ -60,7 +60,9 @@ pinout_picture info_dialog::picture() const
 
 void open_device_info(window_services& services)
 {
-    info_dialog dialog(device_info(manuf, devi, wusb.volt()), wusb.chinese(), services.parent);
+    const app::job_view records = services.host.job();
+    info_dialog dialog(device_info(records.maker, records.device, records.job.volt()), records.job.chinese(),
+                       services.parent);
     services.asker.run_modal(dialog);
 }
 

@@ -14,8 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/session.h"
-#include "core/globals.h"
+#include "app/engine_host.h"
 
 #include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/maker_badge.h"
@@ -295,15 +294,15 @@ void select_device_dialog::show_model()
 std::optional<app::device_view> open_select_device(window_services& services, engine_clock& clock)
 {
     // A change refused now would be refused after the window as well.
-    if (auto refused = services.session.refusal()) {
+    if (auto refused = services.host.changes().refusal()) {
         services.log(*refused);
         return std::nullopt;
     }
-    select_device_dialog dialog(clock, wusb.chinese(), services.parent);
+    select_device_dialog dialog(clock, services.host.job().job.chinese(), services.parent);
     services.asker.run_modal(dialog);
     std::optional<app::device_view> view;
     const auto outcome =
-        services.session.apply([&] { view = app::apply_selection(dialog.result_of_selection()); });
+        services.host.apply([&](app::job_edit&) { view = app::apply_selection(dialog.result_of_selection()); });
     if (!outcome.done()) {
         services.log(*outcome.refusal);
         return std::nullopt;

@@ -15,7 +15,7 @@
 #include "app/models/buffer_editor_model.h"
 #include "app/models/data_dialog_captions.h"
 #include "app/session.h"
-#include "core/globals.h"
+#include "app/engine_host.h"
 #include "core/hex_text.h"
 #include "files/image_commands.h"
 #include "files/image_rules.h"
@@ -40,7 +40,7 @@ buffer_editor_dialog::buffer_editor_dialog(window_services& services, QWidget* p
     : QDialog(parent),
       services_(services),
       model_(app::image_buffer_editor()),
-      chinese_(main_captions_chinese(wusb.language())),
+      chinese_(main_captions_chinese(services.host.job().job.language())),
       redraw_(new QTimer(this))
 {
     model_.open();
@@ -194,7 +194,7 @@ void buffer_editor_dialog::show_view()
     security_range_->setText(caption("range.security") + QLatin1Char(' ') + qs(editor.security_range_text()));
     const QSignalBlocker quiet(scroll_);
     // The scroll bar runs over the first addresses a full view can start at.
-    const std::uint32_t lowest = editor.current_tab() == buffer_editor::tab::security ? wusb.chip_size() : 0;
+    const std::uint32_t lowest = editor.current_tab() == buffer_editor::tab::security ? services_.host.job().job.chip_size() : 0;
     constexpr auto view_bytes = static_cast<std::uint32_t>(editor_view_bytes);
     const std::uint32_t view_end = editor.range_end() > view_bytes ? editor.range_end() - view_bytes : 0;
     scroll_->setEnabled(editor.scrollable());
@@ -270,7 +270,7 @@ void buffer_editor_dialog::type_key(const QString& text)
 
 bool buffer_editor_dialog::edit(const std::function<bool()>& change)
 {
-    const auto outcome = services_.session.edit_image(change);
+    const auto outcome = services_.host.edit_image([&change](app::job_edit&) { return change(); });
     if (outcome.done())
         return true;
     services_.log(*outcome.refusal);

@@ -1,7 +1,7 @@
 #include "ui/data_dialogs/file_dialogs.h"
 
 #include "app/file_dialog_rules.h"
-#include "app/session.h"
+#include "app/engine_host.h"
 #include "files/image_commands.h"
 #include "files/project_file.h"
 #include "ui/common/window_services.h"
@@ -16,15 +16,6 @@ void log_all(window_services& services, const log_lines& lines)
         services.log(line);
 }
 
-// Runs a change through the session; a refusal goes to the log.
-bool applied(window_services& services, const std::function<void()>& change)
-{
-    const auto outcome = services.session.apply(change);
-    if (!outcome.done())
-        services.log(*outcome.refusal);
-    return outcome.done();
-}
-
 }  // namespace
 
 void open_load_file(window_services& services)
@@ -33,7 +24,7 @@ void open_load_file(window_services& services)
     if (!file)
         return;
     const auto outcome =
-        services.session.load_image(file->path, app::image_filter_of(static_cast<std::size_t>(file->filter_index)));
+        services.host.changes().load_image(file->path, app::image_filter_of(static_cast<std::size_t>(file->filter_index)));
     if (!outcome.done()) {
         services.log(*outcome.refusal);
         return;
@@ -55,7 +46,7 @@ void open_save_file(window_services& services)
     if (!file)
         return;
     image_save_result saved;
-    if (applied(services, [&] {
+    if (apply_change(services, [&](app::job_edit&) {
             saved = SavefileBinHex(file->path, app::image_filter_of(static_cast<std::size_t>(file->filter_index)));
         }))
         log_all(services, saved.log);
@@ -66,7 +57,7 @@ std::optional<app::device_view> open_project(window_services& services)
     const auto file = ask_for_file(services, services.parent, app::project_file_dialog(false), app::file_kind::project);
     if (!file)
         return std::nullopt;
-    auto outcome = services.session.open_project(file->path);
+    auto outcome = services.host.changes().open_project(file->path);
     if (!outcome.done()) {
         services.log(*outcome.refusal);
         return std::nullopt;
@@ -86,7 +77,7 @@ void save_project(window_services& services)
     if (!file)
         return;
     log_lines written;
-    if (applied(services, [&] { written = vnt::save_project(app::project_save_name(file->path)); }))
+    if (apply_change(services, [&](app::job_edit&) { written = vnt::save_project(app::project_save_name(file->path)); }))
         log_all(services, written);
 }
 

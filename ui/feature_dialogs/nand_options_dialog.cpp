@@ -16,7 +16,7 @@
 
 #include "app/models/feature_captions.h"
 #include "app/session.h"
-#include "core/globals.h"
+#include "app/engine_host.h"
 #include "features/partition_file.h"
 #include "features/partition_table.h"
 #include "files/image_rules.h"
@@ -50,7 +50,7 @@ QGroupBox* group(const QString& title, QLayout* content)
 }  // namespace
 
 nand_options_dialog::nand_options_dialog(window_services& services)
-    : QDialog(services.parent), services_(services), chinese_(wusb.chinese())
+    : QDialog(services.parent), services_(services), job_(services.host.records().job), chinese_(job_.chinese())
 {
     setWindowTitle(caption("title"));
     auto* columns = new QHBoxLayout;
@@ -121,7 +121,7 @@ QWidget* nand_options_dialog::build_left()
     mode_->setAccessibleName(caption("bad_block"));
     connect(mode_, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_)
-            change([] { toggle_nand_mode(wusb); });
+            change([this] { toggle_nand_mode(job_); });
     });
     auto* mode_layout = new QVBoxLayout;
     mode_layout->addWidget(mode_);
@@ -141,7 +141,7 @@ QWidget* nand_options_dialog::build_left()
     ecc_->setAccessibleName(caption("internal_ecc"));
     connect(ecc_, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_)
-            change([] { toggle_nand_ecc(wusb); });
+            change([this] { toggle_nand_ecc(job_); });
     });
     auto* ecc_layout = new QVBoxLayout;
     ecc_layout->addWidget(ecc_);
@@ -283,7 +283,7 @@ QTabWidget* nand_options_dialog::build_help()
 
 bool nand_options_dialog::change(const std::function<void()>& edit)
 {
-    const bool done = apply_change(services_, edit);
+    const bool done = apply_change(services_, [&edit](app::job_edit&) { edit(); });
     show_fields();
     return done;
 }
@@ -291,7 +291,7 @@ bool nand_options_dialog::change(const std::function<void()>& edit)
 void nand_options_dialog::show_fields()
 {
     filling_ = true;
-    const nand_options_view view = nand_options(wusb);
+    const nand_options_view view = nand_options(job_);
     mode_->setCurrentIndex(view.partition_mode ? 1 : 0);
     block_area_->setVisible(!view.partition_mode);
     partitions_->setVisible(view.partition_mode);
@@ -338,7 +338,7 @@ void nand_options_dialog::show_fields()
 void nand_options_dialog::show_partitions()
 {
     for (std::size_t row = 0; row < max_partitions; ++row) {
-        const auto cells = partition_row_cells(wusb, row);
+        const auto cells = partition_row_cells(job_, row);
         for (std::size_t column = 0; column < cells.size(); ++column)
             grid_->setItem(static_cast<int>(row), static_cast<int>(column), new QTableWidgetItem(qs(cells[column])));
     }
@@ -348,7 +348,7 @@ void nand_options_dialog::show_partitions()
 
 void nand_options_dialog::select_row(int row)
 {
-    selected_ = partition_row_selection(wusb, static_cast<std::size_t>(row));
+    selected_ = partition_row_selection(job_, static_cast<std::size_t>(row));
 }
 
 void nand_options_dialog::open_entry(bool editing)
@@ -364,7 +364,7 @@ void nand_options_dialog::open_entry(bool editing)
 
 void nand_options_dialog::delete_entry()
 {
-    change([this] { delete_partition(wusb, selected_); });
+    change([this] { delete_partition(job_, selected_); });
     selected_ = 0;
     show_partitions();
 }
@@ -376,8 +376,8 @@ void nand_options_dialog::notice(const std::string& text)
 
 void nand_options_dialog::save_file()
 {
-    if (load_partitions(wusb).count == 0) {
-        notice(save_partition_file(wusb, {}).text);
+    if (load_partitions(job_).count == 0) {
+        notice(save_partition_file(job_, {}).text);
         return;
     }
     const auto answer = services_.asker.ask_file(
@@ -385,7 +385,7 @@ void nand_options_dialog::save_file()
     std::filesystem::path path;
     if (answer && !answer->path.isEmpty())
         path = FileNameAutoAddBinHex(name_bin, answer->path.toStdString());
-    notice(save_partition_file(wusb, path).text);
+    notice(save_partition_file(job_, path).text);
 }
 
 void nand_options_dialog::open_file()
@@ -396,7 +396,7 @@ void nand_options_dialog::open_file()
         return;
     const std::filesystem::path path = answer->path.toStdString();
     std::optional<log_line> message;
-    change([&] { message = open_partition_file(wusb, path); });
+    change([&] { message = open_partition_file(job_, path); });
     selected_ = 0;
     show_partitions();
     if (message)

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "features/nand_options.h"
+#include "core/wusb.h"
 
 class QCheckBox;
 class QComboBox;
@@ -54,6 +55,7 @@ private:
     void toggle_help();
 
     window_services& services_;
+    wusb_def& job_;  // the job block, changed only inside apply_change
     bool chinese_ = false;
     bool filling_ = false;
     std::size_t selected_ = 0;  // the grid row plus one of the selected entry, 0 when none

@@ -9,7 +9,7 @@
 
 #include "app/models/feature_captions.h"
 #include "app/session.h"
-#include "core/globals.h"
+#include "app/engine_host.h"
 #include "features/partition_table.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
@@ -19,7 +19,7 @@
 namespace vnt::ui {
 
 partition_entry_dialog::partition_entry_dialog(window_services& services, std::size_t selected)
-    : QDialog(services.parent), services_(services), chinese_(wusb.chinese()), selected_(selected)
+    : QDialog(services.parent), services_(services), job_(services.host.records().job), chinese_(job_.chinese()), selected_(selected)
 {
     setWindowTitle(caption(selected_ == 0 ? "title.new" : "title.edit"));
     auto* layout = new QVBoxLayout(this);
@@ -51,7 +51,7 @@ partition_entry_dialog::partition_entry_dialog(window_services& services, std::s
     layout->addLayout(bases);
 
     if (selected_ != 0) {
-        const partition shown = load_partitions(wusb).slots.at(selected_ - 1);
+        const partition shown = load_partitions(job_).slots.at(selected_ - 1);
         start_->setText(QString::number(shown.start));
         last_->setText(QString::number(shown.last));
         used_->setText(QString::number(shown.used));
@@ -76,8 +76,8 @@ void partition_entry_dialog::ok()
     const std::string used = used_->text().toStdString();
     const partition_input input{start, last, used, hex_->isChecked()};
     std::optional<std::string> refusal;
-    apply_change(services_, [&] {
-        refusal = selected_ == 0 ? add_partition(wusb, input) : edit_partition(wusb, selected_, input);
+    apply_change(services_, [&](app::job_edit& j) {
+        refusal = selected_ == 0 ? add_partition(j.job, input) : edit_partition(j.job, selected_, input);
     });
     if (refusal)
         services_.asker.show_message(this, notice_message(qs(*refusal), chinese_));

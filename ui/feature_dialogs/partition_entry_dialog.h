@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <cstddef>
+#include "core/wusb.h"
 
 class QLineEdit;
 class QRadioButton;
@@ -25,6 +26,7 @@ private:
     void ok();
 
     window_services& services_;
+    wusb_def& job_;  // the job block, changed only inside apply_change
     bool chinese_ = false;
     std::size_t selected_ = 0;
     QLineEdit* start_ = nullptr;

@@ -12,7 +12,7 @@
 
 #include "app/models/feature_captions.h"
 #include "app/session.h"
-#include "core/globals.h"
+#include "app/engine_host.h"
 #include "core/write_protect.h"
 #include "features/config_section.h"
 #include "ui/common/dialogs.h"
@@ -41,16 +41,16 @@ QLineEdit* note_box(const QString& text)
 }  // namespace
 
 register_editor_dialog::register_editor_dialog(window_services& services, std::string_view title)
-    : QDialog(services.parent), services_(services), chinese_(wusb.chinese())
+    : QDialog(services.parent), services_(services), job_(services.host.records().job), chinese_(job_.chinese())
 {
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    apply_change(services_, [this] { Set_Config_Load(config_text(), devi, wusb, names_); });
+    apply_change(services_, [this](app::job_edit& j) { Set_Config_Load(config_text(), j.device, j.job, names_); });
     setWindowTitle(title.empty() ? caption("title") : qs(title));
 
     auto* layout = new QVBoxLayout(this);
     for (std::size_t grid = 0; grid < config_grids; ++grid) {
         QWidget* shown = build_panel(grid);
-        shown->setVisible(grid < config_visible_grids(wusb));
+        shown->setVisible(grid < config_visible_grids(job_));
         layout->addWidget(shown);
     }
     protection_ = note_box(QString());
@@ -87,10 +87,10 @@ QWidget* register_editor_dialog::build_panel(std::size_t grid)
     connect(p.toggle, &QToolButton::clicked, this, [this, grid] { toggle(grid); });
     row->addWidget(p.toggle, 0, Qt::AlignTop);
 
-    p.model = new register_grid_model(grid, names_, caption("bits"), this);
+    p.model = new register_grid_model(job_, grid, names_, caption("bits"), this);
     p.view = new QTableView;
     p.view->setObjectName(QStringLiteral("grid%1").arg(grid + 1));
-    p.view->setAccessibleName(qs(config_grid_title(wusb, grid)));
+    p.view->setAccessibleName(qs(config_grid_title(job_, grid)));
     p.view->setModel(p.model);
     p.view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     p.view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -120,7 +120,7 @@ void register_editor_dialog::show_picker(std::size_t grid, int row)
     picker_->setObjectName(QStringLiteral("picker"));
     picker_->setAccessibleName(caption("picker"));
     picker_->addItems({QStringLiteral("0"), QStringLiteral("1")});
-    picker_->setCurrentIndex(config_row_bit(wusb, grid, static_cast<std::size_t>(row)) ? 1 : 0);
+    picker_->setCurrentIndex(config_row_bit(job_, grid, static_cast<std::size_t>(row)) ? 1 : 0);
     connect(picker_, &QComboBox::activated, this, [this, grid, row](int item) { pick(grid, row, item == 1); });
     p.view->setIndexWidget(p.model->index(row, register_grid_model::value_column), picker_);
     picker_->setFocus();
@@ -140,8 +140,8 @@ void register_editor_dialog::hide_picker()
 
 void register_editor_dialog::pick(std::size_t grid, int row, bool one)
 {
-    if (!apply_change(services_, [&] { config_set_row_bit(wusb, grid, static_cast<std::size_t>(row), one); }))
-        picker_->setCurrentIndex(config_row_bit(wusb, grid, static_cast<std::size_t>(row)) ? 1 : 0);
+    if (!apply_change(services_, [&](app::job_edit& j) { config_set_row_bit(j.job, grid, static_cast<std::size_t>(row), one); }))
+        picker_->setCurrentIndex(config_row_bit(job_, grid, static_cast<std::size_t>(row)) ? 1 : 0);
     panels_[grid].model->refresh();
     show_protection();
 }
@@ -149,7 +149,7 @@ void register_editor_dialog::pick(std::size_t grid, int row, bool one)
 void register_editor_dialog::default_values()
 {
     hide_picker();
-    apply_change(services_, [] { config_default_values(wusb); });
+    apply_change(services_, [](app::job_edit& j) { config_default_values(j.job); });
     refresh_grids();
 }
 
@@ -174,7 +174,7 @@ void register_editor_dialog::refresh_grids()
 
 void register_editor_dialog::show_protection()
 {
-    const QString words = qs(job_protection_words(devi, wusb));
+    const QString words = qs(job_protection_words(services_.host.job().device, job_));
     protection_->setText(words);
     protection_->setAccessibleName(words);
     protection_->setCursorPosition(0);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "features/config_editor.h"
+#include "core/wusb.h"
 
 class QComboBox;
 class QLineEdit;
@@ -53,6 +54,7 @@ private:
     void show_protection();
 
     window_services& services_;
+    wusb_def& job_;  // the job block, changed only inside apply_change
     bool chinese_ = false;
     config_descriptions names_;
     std::array<panel, config_grids> panels_{};

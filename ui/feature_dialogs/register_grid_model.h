@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <cstddef>
 
+#include "core/wusb.h"
 #include "features/config_names.h"
 
 namespace vnt::ui {
@@ -16,9 +17,9 @@ class register_grid_model final : public QAbstractTableModel {
 public:
     enum column { bit_column, description_column, value_column, column_count };
 
-    // `names` and `bits_caption` outlive the model.
-    register_grid_model(std::size_t grid, const config_descriptions& names, const QString& bits_caption,
-                        QObject* parent = nullptr);
+    // `job`, `names` and `bits_caption` outlive the model.
+    register_grid_model(const wusb_def& job, std::size_t grid, const config_descriptions& names,
+                        const QString& bits_caption, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,6 +32,7 @@ public:
 
 private:
     std::size_t grid_;
+    const wusb_def& job_;
     const config_descriptions& names_;
     QString bits_caption_;
 };

@@ -14,7 +14,7 @@
 
 #include "app/models/feature_captions.h"
 #include "app/session.h"
-#include "core/globals.h"
+#include "app/engine_host.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
@@ -39,7 +39,7 @@ QLineEdit* byte_box(const QString& name)
 }  // namespace
 
 serial_number_dialog::serial_number_dialog(window_services& services)
-    : QDialog(services.parent), services_(services), chinese_(wusb.chinese()), editor_(wusb, UserBuff)
+    : QDialog(services.parent), services_(services), job_(services.host.records().job), chinese_(job_.chinese()), editor_(job_, services.host.records().image)
 {
     setWindowTitle(caption("title"));
     auto* layout = new QVBoxLayout(this);
@@ -143,7 +143,7 @@ QWidget* serial_number_dialog::build_start_value()
         connect(box, &QLineEdit::textEdited, this, [this, i](const QString& typed) {
             const std::string text = typed.toStdString();
             // The start value is mirrored into the image: a change by hand.
-            apply_image_edit(services_, [this, i, text] {
+            apply_image_edit(services_, [this, i, text](app::job_edit&) {
                 editor_.edit_byte(i, text);
                 return true;
             });
@@ -167,18 +167,18 @@ QWidget* serial_number_dialog::build_example()
 
 void serial_number_dialog::change(const std::function<void()>& edit)
 {
-    apply_change(services_, edit);
+    apply_change(services_, [&edit](app::job_edit&) { edit(); });
     show_state();
 }
 
 void serial_number_dialog::show_state()
 {
-    enable_->setChecked(wusb.sn_enable() == 1);
-    width_->setCurrentIndex(static_cast<int>(wusb.sn_size()) - 1);
+    enable_->setChecked(job_.sn_enable() == 1);
+    width_->setCurrentIndex(static_cast<int>(job_.sn_size()) - 1);
     address_->setText(qs(editor_.address_text()));
-    step_->setText(QString::number(wusb.sn_step()));
+    step_->setText(QString::number(job_.sn_step()));
     if (!quantity_->hasFocus())
-        quantity_->setText(QString::number(wusb.sn_count()));
+        quantity_->setText(QString::number(job_.sn_count()));
     const auto rows = editor_.row_addresses();
     for (std::size_t r = 0; r < rows.size(); ++r)
         row_addresses_[r]->setText(qs(rows[r]));

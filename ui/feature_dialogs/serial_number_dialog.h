@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "features/serial_number.h"
+#include "core/wusb.h"
 
 class QCheckBox;
 class QComboBox;
@@ -37,6 +38,7 @@ private:
     void cancel();
 
     window_services& services_;
+    wusb_def& job_;  // the job block, changed only inside apply_change
     bool chinese_ = false;
     serial_number_editor editor_;
     QCheckBox* enable_ = nullptr;

@@ -18,7 +18,7 @@
 #include "app/session.h"
 #include "app/uid_read.h"
 #include "core/app_dir.h"
-#include "core/globals.h"
+#include "app/engine_host.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
 #include "ui/feature_dialogs/feature_text.h"
@@ -46,8 +46,12 @@ std::uint32_t address_of(const QString& text)
 
 }  // namespace
 
-uid_encryption_dialog::uid_encryption_dialog(window_services& services, engine_clock& clock)
-    : QDialog(services.parent), services_(services), clock_(clock), chinese_(wusb.chinese()), model_(wusb, UserBuff)
+uid_encryption_dialog::uid_encryption_dialog(window_services& services)
+    : QDialog(services.parent),
+      services_(services),
+      job_(services.host.records().job),
+      chinese_(job_.chinese()),
+      model_(job_, services.host.records().image)
 {
     setWindowTitle(caption("title"));
     auto* layout = new QVBoxLayout(this);
@@ -183,7 +187,7 @@ QWidget* uid_encryption_dialog::build_results()
 
 bool uid_encryption_dialog::change(const std::function<void()>& edit)
 {
-    const bool done = apply_change(services_, edit);
+    const bool done = apply_change(services_, [&edit](app::job_edit&) { edit(); });
     show_state();
     return done;
 }
@@ -197,7 +201,7 @@ void uid_encryption_dialog::show_state()
         control->setEnabled(on);
     key_->setEnabled(model_.key_box_enabled());
 
-    const int algorithm = algorithm_->findData(uid_settings::algorithm(wusb));
+    const int algorithm = algorithm_->findData(uid_settings::algorithm(job_));
     algorithm_->setCurrentIndex(algorithm);
     uid_count_->setCurrentText(qs(model_.uid_count_text()));
     length_->setText(qs(model_.length_text()));
@@ -209,7 +213,7 @@ void uid_encryption_dialog::show_state()
     if (key_->text() != qs(model_.key()))
         key_->setText(qs(model_.key()));
     key_count_->setText(QString::number(key_->text().size()));
-    lock_->setChecked(uid_settings::locked(wusb) == 1);
+    lock_->setChecked(uid_settings::locked(job_) == 1);
     uid_->setText(qs(model_.uid_text()));
     output_->setText(qs(model_.output_text()));
     flash_range_->setText(caption("flash") + QLatin1Char(' ') + qs(model_.flash_range_text()));
@@ -237,10 +241,10 @@ void uid_encryption_dialog::edit_address(const QString& typed)
 void uid_encryption_dialog::read_uid()
 {
     QPointer<uid_encryption_dialog> self(this);
-    auto refused = app::start_uid_read(services_.controller, clock_, [self](const app::uid_read_outcome& outcome) {
+    auto refused = services_.host.run(app::uid_read_operation([self](const app::uid_read_outcome& outcome) {
         if (self)
             self->uid_arrived(outcome);
-    });
+    }));
     if (refused) {
         services_.log(*refused);
         return;
@@ -251,7 +255,8 @@ void uid_encryption_dialog::read_uid()
 void uid_encryption_dialog::uid_arrived(const app::uid_read_outcome& outcome)
 {
     read_button_->setEnabled(true);
-    if (outcome.line)
+    // The host logged a refusal of the status query already.
+    if (outcome.line && outcome.status != app::uid_read_status::refused)
         services_.log(*outcome.line);
     // The UID box shows what the worker put into the job block; the key
     // being typed stays as it is.
@@ -268,7 +273,7 @@ void uid_encryption_dialog::help()
 void uid_encryption_dialog::ok()
 {
     uid_ok_result result;
-    const bool done = apply_image_edit(services_, [&] {
+    const bool done = apply_image_edit(services_, [&](app::job_edit&) {
         result = model_.ok();
         return result.written;
     });
@@ -281,24 +286,24 @@ void uid_encryption_dialog::ok()
 
 void uid_encryption_dialog::cancel() { change([this] { model_.cancel(); }); }
 
-void open_uid_encryption(window_services& services, engine_clock& clock)
+void open_uid_encryption(window_services& services)
 {
-    if (auto refused = services.session.refusal()) {
+    if (auto refused = services.host.changes().refusal()) {
         services.log(*refused);
         return;
     }
-    if (uid_settings_locked(wusb)) {
+    if (uid_settings_locked(services.host.job().job)) {
         const message_box_text question = uid_lock_question();
         if (!services.asker.ask_yes_no(services.parent, two_line_message(question)))
             return;
-        if (!apply_change(services, [] { uid_clear_settings(wusb); }))
+        if (!apply_change(services, [](app::job_edit& j) { uid_clear_settings(j.job); }))
             return;
     }
     {
-        uid_encryption_dialog dialog(services, clock);
+        uid_encryption_dialog dialog(services);
         services.asker.run_modal(dialog);
     }
-    for (const log_line& line : uid_report(wusb))
+    for (const log_line& line : uid_report(services.host.job().job))
         services.log(line);
     services.refresh(window_part::setting_page);
 }

@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <functional>
 
-#include "engine/engine_clock.h"
 #include "features/uid_encryption.h"
+#include "core/wusb.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,8 +29,7 @@ class uid_encryption_dialog final : public QDialog {
     Q_OBJECT
 
 public:
-    // `clock` bounds the wait for the chip's UID.
-    uid_encryption_dialog(window_services& services, engine_clock& clock);
+    explicit uid_encryption_dialog(window_services& services);
 
 private:
     QString caption(std::string_view control) const;
@@ -50,7 +49,7 @@ private:
     void cancel();
 
     window_services& services_;
-    engine_clock& clock_;
+    wusb_def& job_;  // the job block, changed only inside apply_change
     bool chinese_ = false;
     vnt::uid_encryption_dialog model_;
     QRadioButton* disable_ = nullptr;
@@ -71,6 +70,6 @@ private:
 
 // The main-window entry: a locked setting asks first (OK clears them all),
 // then the window, then the report in the log when the feature is on.
-void open_uid_encryption(window_services& services, engine_clock& clock);
+void open_uid_encryption(window_services& services);
 
 }  // namespace vnt::ui

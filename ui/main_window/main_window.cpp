@@ -25,8 +25,6 @@
 #include "app/settings_store.h"
 #include "core/app_dir.h"
 #include "core/database.h"
-#include "core/globals.h"
-#include "engine/engine_state.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/main_window/message_log.h"
@@ -57,9 +55,9 @@ bool stays_hidden(std::string_view button_key)
     return button_key == "manual.write_security" || button_key == "manual.read_security";
 }
 
-bool chinese_captions()
+bool chinese_captions(const app::engine_host& host)
 {
-    return main_captions_chinese(fhead.language());
+    return main_captions_chinese(host.job().header.language());
 }
 
 void set_items(QComboBox* list, const QStringList& items, qsizetype shown)
@@ -77,8 +75,7 @@ main_window::main_window(dialogs& asker, engine_clock& clock, maker_links links,
       dialogs_(asker),
       clock_(clock),
       desk_(asker, this),
-      controller_(session_, engine_, relay_, desk_),
-      services_{this, session_, controller_, asker, [this](const log_line& line) { log_->append_line(line); },
+      services_{this, host_, asker, [this](const log_line& line) { log_->append_line(line); },
                 [this](window_part part) { refresh(part); }},
       links_(std::move(links)),
       captions_(main_window_captions())
@@ -91,7 +88,7 @@ main_window::main_window(dialogs& asker, engine_clock& clock, maker_links links,
     // Looked for once the window is up: loading the USB library takes a moment.
     QTimer::singleShot(0, this, [this] {
         if (const auto simulator = app::simulator_control::of_library(usb_library_path()))
-            add_simulator_menu(*menuBar(), *simulator, [this](const QString& said) {
+            add_simulator_menu(*menuBar(), *simulator, host_, [this](const QString& said) {
                 log_->append_line({log_colour::info, said.toStdString()});
             });
     });
@@ -122,7 +119,7 @@ main_window::main_window(dialogs& asker, engine_clock& clock, maker_links links,
 
 main_window::~main_window()
 {
-    controller_.close();
+    host_.close();
     set_engine_wake_hook({});
 }
 
@@ -145,7 +142,7 @@ void main_window::connect_actions()
 
     connect(entry("help.content"), &QAction::triggered, this, [this] {
         // A missing manual reports nothing.
-        if (const auto manual = help_file(app_dir(), wusb.chinese()))
+        if (const auto manual = help_file(app_dir(), host_.job().job.chinese()))
             dialogs_.open_url(QUrl::fromLocalFile(QString::fromStdString(manual->string())));
     });
 
@@ -153,7 +150,7 @@ void main_window::connect_actions()
         connect(button(controls.check_box), &QAbstractButton::clicked, this, &main_window::choose_items);
     const auto area_box = [this](QCheckBox* box, void (*click)(wusb_def&, bool)) {
         connect(box, &QAbstractButton::clicked, this, [this, box, click](bool ticked) {
-            if (!change_job([&] { click(wusb, ticked); }))
+            if (!change_job([&](app::job_edit& j) { click(j.job, ticked); }))
                 box->setChecked(!ticked);
         });
     };
@@ -161,11 +158,11 @@ void main_window::connect_actions()
     area_box(status_area_, status_area_click);
     connect(spi_io_list_, &QComboBox::textActivated, this, [this](const QString& item) {
         std::optional<spi_io_list> shown;
-        change_job([&] { shown = choose_spi_io(wusb, item.toStdString()); });
+        change_job([&](app::job_edit& j) { shown = choose_spi_io(j.job, item.toStdString()); });
         const QSignalBlocker quiet(spi_io_list_);
         if (!shown) {
             // Refused: the list shows the width the job block still holds.
-            const int width = wusb.spi_width();
+            const int width = host_.job().job.spi_width();
             spi_io_list_->setCurrentText(qs(width == 4 ? spi_io_x4 : width == 2 ? spi_io_x2 : spi_io_x1));
             return;
         }
@@ -173,17 +170,29 @@ void main_window::connect_actions()
         spi_io_list_->setEnabled(shown->enabled);
     });
     connect(spi_speed_list_, &QComboBox::textActivated, this, [this](const QString& item) {
-        const bool chinese = chinese_captions();
-        std::string_view shown = spi_speed_items(chinese)[spi_speed_position(wusb)];
-        change_job([&] { shown = choose_spi_speed(wusb, item.toStdString(), chinese); });
+        const bool chinese = chinese_captions(host_);
+        std::string_view shown = spi_speed_items(chinese)[spi_speed_shown()];
+        change_job([&](app::job_edit& j) { shown = choose_spi_speed(j.job, item.toStdString(), chinese); });
         const QSignalBlocker quiet(spi_speed_list_);
         spi_speed_list_->setCurrentText(qs(shown));
     });
 }
 
-bool main_window::change_job(const std::function<void()>& change)
+// An unknown speed code becomes Normal in the job block when the session
+// allows a change; while a command holds the block the list shows Normal.
+std::size_t main_window::spi_speed_shown()
 {
-    const auto outcome = session_.apply(change);
+    std::size_t position = 0;
+    if (!host_.apply([&](app::job_edit& j) { position = spi_speed_position(j.job); }).done()) {
+        wusb_def shown = host_.job().job;
+        position = spi_speed_position(shown);
+    }
+    return position;
+}
+
+bool main_window::change_job(const std::function<void(app::job_edit&)>& change)
+{
+    const auto outcome = host_.apply(change);
     if (!outcome.done())
         log_->append_line(*outcome.refusal);
     return outcome.done();
@@ -195,7 +204,7 @@ void main_window::choose_items()
     for (std::size_t i = 0; i < chosen.size(); ++i)
         chosen[i] = button(controls_of_item[i].check_box)->isChecked();
     std::optional<app::auto_item> refused;
-    if (change_job([&] { refused = app::choose_auto_items(wusb, devi, chosen); })) {
+    if (change_job([&](app::job_edit& j) { refused = app::choose_auto_items(j.job, j.device, chosen); })) {
         if (refused)
             button(controls_of_item[static_cast<std::size_t>(*refused)].check_box)->setChecked(false);
     }
@@ -205,17 +214,17 @@ void main_window::choose_items()
 
 void main_window::show_job_items()
 {
-    const auto& steps = wusb.auto_steps();
+    const auto& steps = host_.job().job.auto_steps();
     for (std::size_t i = 0; i + 1 < app::auto_item_count; ++i)
         button(controls_of_item[i].check_box)->setChecked(steps[i] == 1);
-    button(controls_of_item[app::auto_item_count - 1].check_box)->setChecked(wusb.secreg_on() == 1);
-    security_area_->setChecked(wusb.area_secreg() == 1);
-    status_area_->setChecked(wusb.area_cfg() == 1);
+    button(controls_of_item[app::auto_item_count - 1].check_box)->setChecked(host_.job().job.secreg_on() == 1);
+    security_area_->setChecked(host_.job().job.area_secreg() == 1);
+    status_area_->setChecked(host_.job().job.area_cfg() == 1);
 }
 
 bool main_window::start_up()
 {
-    const app::startup_view start = session_.start_up();
+    const app::startup_view start = host_.changes().start_up();
     app::use_stored_read_twice();
     apply_captions();
     if (!start.database_loaded) {
@@ -225,8 +234,7 @@ bool main_window::start_up()
     show_device(start.device);
     if (!start.device.applied)
         return false;
-    TimerMsCount = 0;
-    engine_.usb_load();
+    host_.start();
     startup_pictures_->start();
     return true;
 }
@@ -234,7 +242,7 @@ bool main_window::start_up()
 void main_window::closeEvent(QCloseEvent* event)
 {
     mass_timer_->stop();
-    controller_.close();
+    host_.close();
     if (const auto failure = app::store_settings())
         dialogs_.show_message(this, {message_style::warning, windowTitle(), qs(*failure)});
     QMainWindow::closeEvent(event);
@@ -242,7 +250,7 @@ void main_window::closeEvent(QCloseEvent* event)
 
 void main_window::switch_language(bool chinese)
 {
-    const log_line said = session_.switch_language(chinese ? 1 : 0);
+    const log_line said = host_.changes().switch_language(chinese ? 1 : 0);
     entry("language.english")->setChecked(true);
     entry("language.chinese")->setChecked(false);
     apply_captions();
@@ -252,22 +260,22 @@ void main_window::switch_language(bool chinese)
 
 void main_window::apply_captions()
 {
-    captions_.apply(chinese_captions());
+    captions_.apply(chinese_captions(host_));
     refresh_setting_lists();
 }
 
 void main_window::refresh_setting_lists()
 {
-    const bool chinese = chinese_captions();
+    const bool chinese = chinese_captions(host_);
     QStringList speeds;
     for (const auto item : spi_speed_items(chinese))
         speeds << qs(item);
-    set_items(spi_speed_list_, speeds, static_cast<qsizetype>(spi_speed_position(wusb)));
+    set_items(spi_speed_list_, speeds, static_cast<qsizetype>(spi_speed_shown()));
 
     QStringList serial;
     for (const auto item : auto_sn_items(chinese))
         serial << qs(item);
-    set_items(auto_sn_list_, serial, serial.indexOf(qs(auto_sn_shown(wusb, chinese))));
+    set_items(auto_sn_list_, serial, serial.indexOf(qs(auto_sn_shown(host_.job().job, chinese))));
 }
 
 void main_window::show_device(const app::device_view& view)
@@ -300,7 +308,7 @@ void main_window::show_device(const app::device_view& view)
 
 void main_window::show_data_file()
 {
-    const app::data_file_fields shown = app::data_file_shown(app::buffer_origin(), chinese_captions());
+    const app::data_file_fields shown = app::data_file_shown(app::buffer_origin(), chinese_captions(host_));
     data_file_field_->setText(qs(shown.data_file));
     file_sum_field_->setText(qs(shown.file_sum_text));
 }
@@ -363,13 +371,13 @@ void main_window::show_connection(bool connected)
     no_device_->setVisible(!connected);
     connected_->setVisible(connected);
     entry("device.uid")->setEnabled(connected);
-    const uid_box uid = uid_box_state(connected, wusb);
+    const uid_box uid = uid_box_state(connected, host_.job().job);
     uid_list_->setCurrentText(qs(uid.shown));
     uid_list_->setEnabled(uid.enabled);
     findChild<QAbstractButton*>(QStringLiteral("device.uid.button"))->setEnabled(uid.enabled);
     // Shown at start; once connected it follows the programmer's support for stand-alone data.
     if (connected)
-        entry("device.offline")->setVisible(offLineDownLoad_isOn_Falg == 1);
+        entry("device.offline")->setVisible(host_.offline_storage());
 }
 
 }  // namespace vnt::ui

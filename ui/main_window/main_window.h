@@ -11,14 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/command_controller.h"
 #include "app/device_change.h"
+#include "app/engine_host.h"
 #include "app/models/mass_production.h"
-#include "app/session.h"
 #include "engine/engine_events.h"
-#include "engine/engine_state.h"
-#include "engine/question_relay.h"
-#include "engine/usb_send.h"
 #include "ui/chip_dialogs/window_desk.h"
 #include "ui/common/window_services.h"
 #include "ui/main_window/caption_registry.h"
@@ -74,7 +70,7 @@ public:
     message_log& log() const { return *log_; }
     // What a dialog opened from this window works with.
     window_services& services() { return services_; }
-    app::command_controller& controller() { return controller_; }
+    app::engine_host& host() { return host_; }
     const mass_production& mass() const { return mass_; }
     // The connected programmer's firmware version, as the production log records it.
     const std::optional<std::string>& firmware_version() const { return firmware_version_; }
@@ -108,7 +104,8 @@ private:
     void connect_actions();
     void connect_commands();
     // Runs `change` to the job block through the session; a refusal is logged.
-    bool change_job(const std::function<void()>& change);
+    bool change_job(const std::function<void(app::job_edit&)>& change);
+    std::size_t spi_speed_shown();
     void choose_items();
     // The Auto items and the area boxes as the job block holds them.
     void show_job_items();
@@ -150,21 +147,16 @@ private:
     QAction* entry(std::string_view key) const;
     QAbstractButton* button(std::string_view key) const;
 
-    fresh_engine_state fresh_;  // each window starts the engine afresh
     dialogs& dialogs_;
     engine_clock& clock_;
-    ms_counter clock_ms_{clock_};  // `TimerMsCount`, which paces the connection monitor
     window_desk desk_;
-    question_relay relay_;
-    usb_send engine_{relay_, clock_};
-    app::session session_{engine_};
-    app::command_controller controller_;
+    app::engine_host host_{desk_, clock_};  // each window starts the engine afresh
     mass_production mass_;
     window_services services_;
     std::atomic<bool> news_posted_{false};
     bool in_news_ = false;  // a question's dialog runs inside a news pass
-    std::optional<mass_query> mass_answer_;
-    std::optional<std::string> firmware_version_;  // asked once per connection  // the tick's queries, applied after the news pass
+    std::optional<mass_query> mass_answer_;  // the tick's queries, applied after the news pass
+    std::optional<std::string> firmware_version_;  // asked once per connection
     maker_links links_;
     caption_registry captions_;
     QHash<QString, QAction*> entries_;

@@ -12,8 +12,6 @@
 #include <array>
 
 #include "app/programmer_queries.h"
-#include "core/globals.h"
-#include "engine/engine_state.h"
 #include "ui/chip_dialogs/pins_dialog.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
@@ -74,7 +72,7 @@ void main_window::connect_commands()
     connect(button("auto.start"), &QAbstractButton::clicked, this, [this] { issue(cmd_auto); });
     connect(entry("operate.mass"), &QAction::triggered, this, &main_window::toggle_mass_production);
     connect(button("auto.mass"), &QAbstractButton::clicked, this, &main_window::toggle_mass_production);
-    connect(log_, &message_log::double_clicked, this, [this] { after_click(controller_.show_programmer_info()); });
+    connect(log_, &message_log::double_clicked, this, [this] { after_click(host_.show_programmer_info()); });
 }
 
 void main_window::start_timers()
@@ -98,7 +96,7 @@ void main_window::start_timers()
 
 bool main_window::issue(std::uint32_t code, bool prepare)
 {
-    const auto refused = controller_.issue(code, prepare);
+    const auto refused = host_.run({code, prepare});
     after_click(refused);
     progress_timer_->setInterval(progress_period_ms);
     return !refused;
@@ -130,7 +128,7 @@ void main_window::news_pass()
     if (in_news_)
         return;
     in_news_ = true;
-    const app::controller_news news = controller_.news();
+    const app::controller_news news = host_.news();
     in_news_ = false;
     show_news(news);
     if (mass_answer_)
@@ -162,7 +160,8 @@ void main_window::end_of_command(const finished_command& done)
 
 void main_window::read_pins_done()
 {
-    pins_dialog dialog({last_pin_map, wusb.chip_type(), wusb.pin_count()}, wusb.chinese(), this);
+    const wusb_def& job = host_.job().job;
+    pins_dialog dialog({host_.last_pin_map(), job.chip_type(), job.pin_count()}, job.chinese(), this);
     dialogs_.run_modal(dialog);
     if (dialog.answer() == pins_answer::retest)
         issue(cmd_read_pins);
@@ -170,23 +169,22 @@ void main_window::read_pins_done()
 
 void main_window::display_tick()
 {
-    const bool connected = UsbConnectStatus == 1;
+    const bool connected = host_.connected();
     show_connection(connected);
     if (!connected)
         firmware_version_.reset();
-    else if (!firmware_version_ && usb_send_func == 0 && !controller_.busy() && !session_.refusal())
-        controller_.run_exchange(
+    else if (!firmware_version_ && !host_.command_pending() && !host_.busy() && !host_.changes().refusal())
+        host_.exchange(
             app::firmware_version_query([this](const std::string& version) { firmware_version_ = version; }), false);
     news_pass();
 }
 
 void main_window::progress_tick()
 {
-    clock_ms_.tick();
-    const auto value = static_cast<int>(controller_.progress_tick());
+    const auto value = static_cast<int>(host_.progress_tick());
     if (progress_->value() != value)
         progress_->setValue(value);
-    const bool moving = value != 0 || usb_send_func != 0 || controller_.busy();
+    const bool moving = value != 0 || host_.command_pending() || host_.busy();
     const int period = moving ? progress_period_ms : resting_period_ms;
     if (progress_timer_->interval() != period)
         progress_timer_->setInterval(period);
@@ -196,7 +194,7 @@ void main_window::show_busy()
 {
     // The status query, the job preparation and the other short exchanges
     // run on a helper; meanwhile the window says it is busy.
-    if (controller_.busy())
+    if (host_.busy())
         setCursor(Qt::BusyCursor);
     else
         unsetCursor();

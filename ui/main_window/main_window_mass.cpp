@@ -13,9 +13,6 @@
 #include "app/settings_file.h"
 #include "core/app_dir.h"
 #include "core/byte_text.h"
-#include "core/globals.h"
-#include "engine/engine_state.h"
-#include "engine/message_list.h"
 #include "ui/common/qt_text.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/message_log.h"
@@ -31,7 +28,7 @@ void main_window::toggle_mass_production()
             return;
         }
     }
-    apply_mass(mass_.toggle(wusb.chinese()));
+    apply_mass(mass_.toggle(host_.job().job.chinese()));
     if (mass_.on())
         mass_timer_->start();
     else
@@ -40,17 +37,16 @@ void main_window::toggle_mass_production()
 
 mass_inputs main_window::mass_state() const
 {
-    return {UsbConnectStatus == 1, usb_send_func, msglist.count() != msglist.shown(), usb_send_func_ret,
-            wusb.chinese()};
+    return host_.mass_state();
 }
 
 void main_window::mass_tick()
 {
     // Another exchange still runs: the next tick looks again.
-    if (!mass_.wants_query(mass_state()) || controller_.busy())
+    if (!mass_.wants_query(mass_state()) || host_.busy())
         return;
-    controller_.run_exchange(app::mass_pin_query(wusb.chip_type(), [this](const mass_query& query) { mass_answer_ = query; }),
-                             false);
+    host_.exchange(app::mass_pin_query(host_.job().job.chip_type(), [this](const mass_query& query) { mass_answer_ = query; }),
+                   false);
     show_busy();
 }
 
@@ -61,10 +57,10 @@ void main_window::apply_mass(const mass_actions& actions)
     for (const auto& line : actions.lines)
         log_->append_line(line);
     if (actions.show_run_messages_again)
-        msglist.set_shown(1);
+        host_.show_run_messages_again();
     if (actions.counters_changed) {
         show_counters();
-        log_production_run(usb_send_func_ret);
+        log_production_run(host_.last_result());
     }
     // A run that cannot start would be counted with the last run's result.
     if (actions.start_run && !issue(cmd_auto, false))
@@ -91,12 +87,12 @@ void main_window::log_production_run(std::uint32_t result)
     const std::time_t now = std::time(nullptr);
     app::production_record record;
     localtime_r(&now, &record.local_time);
-    record.device = field_text(devi.name());
+    record.device = field_text(host_.job().device.name());
     record.result = result;
-    record.image = controller_.last_auto_image();
-    record.serial_enabled = wusb.sn_enable() == 1;
-    record.serial_start = app::serial_start_text(wusb.sn_data().first(std::min<std::size_t>(wusb.sn_size(), 16)));
-    record.serial_step = wusb.sn_step();
+    record.image = host_.last_auto_image();
+    record.serial_enabled = host_.job().job.sn_enable() == 1;
+    record.serial_start = app::serial_start_text(host_.job().job.sn_data().first(std::min<std::size_t>(host_.job().job.sn_size(), 16)));
+    record.serial_step = host_.job().job.sn_step();
     record.firmware_version = firmware_version_.value_or(std::string());
     if (settings) {
         const app::production_log production(settings->folder(setting::production_log_folder, app_dir()));
@@ -108,7 +104,7 @@ void main_window::log_production_run(std::uint32_t result)
     // No chip may go unlogged: mass production stops.
     if (mass_.on())
         toggle_mass_production();
-    log_->append_line({log_colour::ng, (wusb.chinese() ? "生产记录写入失败: " : "Production log not written: ") + error});
+    log_->append_line({log_colour::ng, (host_.job().job.chinese() ? "生产记录写入失败: " : "Production log not written: ") + error});
 }
 
 void main_window::show_counters()

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/globals.h"
 #include "files/image_rules.h"
 #include "ui/common/qt_text.h"
 #include "ui/chip_dialogs/chip_detection_dialog.h"
@@ -71,7 +70,7 @@ void main_window::connect_dialogs()
         {"device.offline.download", open_offline_download_with_editors},
         {"device.spi_speed", open_spi_speed_setting},
         {"device.nand", open_nand_options},
-        {"device.uid", [this](window_services& services) { open_uid_encryption(services, clock_); }},
+        {"device.uid", [this](window_services& services) { open_uid_encryption(services); }},
         {"file.load", open_load_file},
         {"file.save", open_save_file},
         {"file.open_project", [this](window_services& services) {
@@ -100,7 +99,7 @@ void main_window::refresh(window_part part)
 {
     const auto reapply_items = [this](app::item_source source) {
         std::optional<app::operation_availability> availability;
-        session_.apply([&] { availability = app::proItemDisp_init(wusb, devi, source); });
+        host_.apply([&](app::job_edit& j) { availability = app::proItemDisp_init(j.job, j.device, source); });
         if (availability)
             apply_availability(*availability);
     };

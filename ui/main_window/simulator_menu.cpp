@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/globals.h"
+#include "app/engine_host.h"
 #include "core/byte_text.h"
 
 namespace vnt::ui {
@@ -29,7 +29,7 @@ constexpr std::array<fault, 6> faults{{
 
 }  // namespace
 
-void add_simulator_menu(QMenuBar& bar, const app::simulator_control& simulator,
+void add_simulator_menu(QMenuBar& bar, const app::simulator_control& simulator, const app::engine_host& host,
                         std::function<void(const QString&)> report)
 {
     QMenu* menu = bar.addMenu(QStringLiteral("Simulator"));
@@ -51,8 +51,8 @@ void add_simulator_menu(QMenuBar& bar, const app::simulator_control& simulator,
     }
     QAction* selected = chips->addAction(QStringLiteral("The Selected Device"));
     selected->setObjectName(QStringLiteral("simulator.chip.selected"));
-    QObject::connect(selected, &QAction::triggered, menu, [=] {
-        const std::string name = field_text(devi.name());
+    QObject::connect(selected, &QAction::triggered, menu, [=, &host] {
+        const std::string name = field_text(host.job().device.name());
         const bool taken = simulator.configure_used_programmer("chip", name);
         report(taken ? QStringLiteral("Simulated socket: %1").arg(QString::fromStdString(name))
                      : QStringLiteral("The simulator has no model of %1").arg(QString::fromStdString(name)));

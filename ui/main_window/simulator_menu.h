@@ -11,10 +11,14 @@
 
 class QMenuBar;
 
+namespace vnt::app {
+class engine_host;
+}
+
 namespace vnt::ui {
 
-// `report` tells the operator what the simulator now does.
-void add_simulator_menu(QMenuBar& bar, const app::simulator_control& simulator,
+// `report` tells the operator what the simulator now does; `host` names the selected chip.
+void add_simulator_menu(QMenuBar& bar, const app::simulator_control& simulator, const app::engine_host& host,
                         std::function<void(const QString&)> report);
 
 }  // namespace vnt::ui

@@ -14,18 +14,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/command_controller.h"
+#include "app/engine_host.h"
 #include "app/image_origin.h"
 #include "app/models/option_dialogs.h"
-#include "core/globals.h"
+#include "app/offline_download.h"
 #include "core/sound.h"
 #include "core/stopwatch.h"
-#include "engine/engine_state.h"
-#include "engine/offline_button.h"
 #include "engine/texts.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/window_services.h"
-#include "ui/option_dialogs/session_change.h"
+#include "ui/common/window_services.h"
 #include "ui/option_dialogs/window_look.h"
 
 namespace vnt::ui {
@@ -148,7 +146,7 @@ offline_download_window::offline_download_window(window_services& services, offl
         item->setFlags(Qt::ItemIsEnabled);
         item->setCheckState(Qt::Checked);
     }
-    file_->setText(QString::fromUtf8(ObjfilePath.data()));
+    file_->setText(qs(services_.host.job().object_file));
     show_view();
 
     connect(check_id_, &QCheckBox::toggled, this, [this](bool on) { change([this, on] { model_.set_check_id(on); }); });
@@ -189,7 +187,7 @@ void offline_download_window::show_view()
 // A refused change shows the job block's value again.
 void offline_download_window::change(const std::function<void()>& set)
 {
-    apply_change(services_, set);
+    apply_change(services_, [&set](app::job_edit&) { set(); });
     show_view();
 }
 
@@ -199,8 +197,8 @@ void offline_download_window::show_status(const QString& text)
     status_->setAccessibleName(text);
 }
 
-// The checks ask the programmer, so they run on the controller's helper;
-// their outcome comes back with the controller's news.
+// The checks ask the programmer, so the host runs them on its helper;
+// their outcome comes back with the host's news.
 void offline_download_window::download()
 {
     if (const auto refused = app::empty_buffer_refusal(cmd_offline_download)) {
@@ -209,20 +207,20 @@ void offline_download_window::download()
         return;
     }
     QPointer<offline_download_window> window(this);
-    const auto refused = services_.controller.run_exchange(
-        [window]() -> app::exchange_result {
-            const offline_start_result outcome = start_offline_download();
-            return [window, outcome] {
-                if (outcome.fail_sound)
-                    spk(sound_fail);
-                if (!window)
-                    return;
-                window->show_status(qs(outcome.status));
-                if (outcome.started)
-                    window->model_.started();
-            };
-        },
-        true);
+    const auto refused = services_.host.run(app::offline_download_operation([window](const offline_start_result& outcome) {
+        if (outcome.fail_sound)
+            spk(sound_fail);
+        if (!window)
+            return;
+        window->show_status(qs(outcome.status));
+        if (outcome.started) {
+            window->result_.reset();
+            window->model_.started();
+        }
+    }, [window](std::uint32_t result) {
+        if (window)
+            window->result_ = result;
+    }));
     // Another exchange, or a command pending or being prepared, holds the programmer.
     if (refused) {
         show_status(qs(pick(txt::button_busy)));
@@ -248,16 +246,15 @@ void offline_download_window::serial_numbers()
 void offline_download_window::status_pass()
 {
     offline_status_inputs in;
-    in.pending = usb_send_func;
-    in.result = usb_send_func_ret;
-    in.progress = usb_progress_value;
+    // The download is over once the host reported its end.
+    in.pending = services_.host.command_pending() || (model_.running() && !result_) ? cmd_offline_download : cmd_none;
+    in.result = result_.value_or(0);
+    in.progress = services_.host.worker_progress();
     // The stopwatch belongs to whoever started the download; it is read only
     // after the hand-over came back.
     if (model_.running())
         in.elapsed_seconds = Get_time_end();
     const offline_status_update update = model_.status_pass(in);
-    if (update.progress_value)
-        usb_progress_value = *update.progress_value;
     if (update.bar)
         bar_->setValue(static_cast<int>(*update.bar));
     if (update.status)
@@ -269,23 +266,18 @@ void offline_download_window::status_pass()
 void offline_download_window::store_on_close()
 {
     tick_->stop();
-    apply_change(services_, [this] { model_.close(fhead); });
+    apply_change(services_, [this](app::job_edit& j) { model_.close(j.header); });
 }
 
 void open_offline_download(window_services& services, offline_download_actions actions)
 {
     const bool chinese = chinese_windows();
-    offline_download_dialog model(wusb, chinese);
-    if (!apply_change(services, [&model] { model.open(); }))
+    offline_download_dialog model(services.host.records().job, chinese);
+    if (!apply_change(services, [&model](app::job_edit&) { model.open(); }))
         return;
     offline_download_window window(services, std::move(actions), model, chinese);
     services.asker.run_modal(window);
     window.store_on_close();
-}
-
-bool offline_menu_offered()
-{
-    return offLineDownLoad_isOn_Falg == 1;
 }
 
 }  // namespace vnt::ui

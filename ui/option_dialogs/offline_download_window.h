@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QDialog>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "app/models/offline_download_dialog.h"
 
@@ -64,14 +66,11 @@ private:
     QLabel* status_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QTimer* tick_ = nullptr;
+    std::optional<std::uint32_t> result_;  // the worker's, once the download is over
 };
 
 // Opens the window unless the job block is held by a command (the log then
 // says why).
 void open_offline_download(window_services& services, offline_download_actions actions);
-
-// Whether the main window offers its "Offline Data Management" submenu: the
-// connected programmer has offline storage.
-bool offline_menu_offered();
 
 }  // namespace vnt::ui

@@ -8,11 +8,10 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "core/globals.h"
 #include "core/job_fill.h"
 #include "ui/common/dialogs.h"
+#include "app/engine_host.h"
 #include "ui/common/window_services.h"
-#include "ui/option_dialogs/session_change.h"
 #include "ui/option_dialogs/window_look.h"
 
 namespace vnt::ui {
@@ -31,7 +30,7 @@ QComboBox* item_list(const std::array<std::string_view, N>& items, const QString
 }  // namespace
 
 option_window::option_window(window_services& services, bool chinese)
-    : QDialog(services.parent), services_(services), model_(wusb, chinese)
+    : QDialog(services.parent), services_(services), model_(services.host.records().job, chinese)
 {
     const auto caption = [chinese](std::string_view control) {
         return caption_in(option_captions(), control, chinese);
@@ -132,7 +131,7 @@ void option_window::show_view()
 // A refused change shows the job block's value again.
 void option_window::change(const std::function<void()>& set)
 {
-    apply_change(services_, set);
+    apply_change(services_, [&set](app::job_edit&) { set(); });
     show_view();
 }
 
@@ -140,7 +139,7 @@ void open_options(window_services& services)
 {
     option_window window(services, chinese_windows());
     services.asker.run_modal(window);
-    apply_change(services, [] { wusb_to_fhead(); });
+    apply_change(services, [](app::job_edit&) { wusb_to_fhead(); });
     if (services.refresh)
         services.refresh(window_part::availability);
 }

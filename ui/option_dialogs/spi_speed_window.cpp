@@ -10,10 +10,9 @@
 #include <algorithm>
 
 #include "app/models/setting_page.h"
-#include "core/globals.h"
 #include "ui/common/dialogs.h"
+#include "app/engine_host.h"
 #include "ui/common/window_services.h"
-#include "ui/option_dialogs/session_change.h"
 #include "ui/option_dialogs/window_look.h"
 
 namespace vnt::ui {
@@ -41,9 +40,9 @@ QColor note_colour(log_colour colour)
 }
 
 // The button of the job block's code, read without correcting it.
-spi_speed_button button_of_current_code()
+spi_speed_button button_of_current_code(const wusb_def& job)
 {
-    const auto found = std::ranges::find(spi_speed_codes, wusb.spi_clock());
+    const auto found = std::ranges::find(spi_speed_codes, job.spi_clock());
     return found == spi_speed_codes.end() ? spi_speed_button::normal
                                            : static_cast<spi_speed_button>(found - spi_speed_codes.begin());
 }
@@ -88,8 +87,8 @@ spi_speed_window::spi_speed_window(window_services& services, bool chinese)
     }
     layout->addLayout(buttons);
 
-    apply_change(services_, [] { open_spi_speed(wusb, fhead); });
-    check(button_of_current_code());
+    apply_change(services_, [](app::job_edit& j) { open_spi_speed(j.job, j.header); });
+    check(button_of_current_code(services_.host.job().job));
     connect(speeds_, &QButtonGroup::idClicked, this, [this](int id) { choose(static_cast<spi_speed_button>(id)); });
 }
 
@@ -102,8 +101,8 @@ void spi_speed_window::check(spi_speed_button button)
 void spi_speed_window::choose(spi_speed_button button)
 {
     spi_speed_note note;
-    if (!apply_change(services_, [&] { note = choose_spi_speed_button(wusb, fhead, button, chinese_); })) {
-        check(button_of_current_code());
+    if (!apply_change(services_, [&](app::job_edit& j) { note = choose_spi_speed_button(j.job, j.header, button, chinese_); })) {
+        check(button_of_current_code(services_.host.job().job));
         return;
     }
     notes_->clear();

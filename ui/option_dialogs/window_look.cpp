@@ -3,13 +3,13 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "core/globals.h"
+#include "app/language_switch.h"
 
 namespace vnt::ui {
 
 bool chinese_windows()
 {
-    return main_captions_chinese(wusb.language());
+    return main_captions_chinese(app::job_block_language());
 }
 
 void set_text_colour(QWidget& widget, const QColor& colour)

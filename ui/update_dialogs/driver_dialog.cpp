@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/models/captions.h"
-#include "core/globals.h"
+#include "app/language_switch.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
@@ -137,7 +137,7 @@ void open_driver_dialog(window_services& services)
 {
     driver_setup setup;
     setup.installer = installed_private_program("install-udev-rule");
-    setup.chinese = main_captions_chinese(job_language());
+    setup.chinese = main_captions_chinese(app::message_language());
     driver_dialog dialog(std::move(setup), services.parent);
     services.asker.run_modal(dialog);
 }

@@ -94,7 +94,8 @@ TEST(OfflineDownloadDialog, StatusPassFollowsProgressThenReportsTheResult)
 
     update = dialog.status_pass({.pending = 10, .progress = 130});
     EXPECT_EQ(update.status, "download file Now..99% ");
-    EXPECT_EQ(update.progress_value, 99u);
+    EXPECT_EQ(update.bar, 99u);
+    EXPECT_FALSE(dialog.status_pass({.pending = 10, .progress = 130}).bar) << "the worker's value is unchanged";
 
     update = dialog.status_pass({.pending = 0, .result = 0, .progress = 99, .elapsed_seconds = 12.3456});
     EXPECT_EQ(update.status, "TIME: 12.3456 Sec    DownLoad file = OK! ");

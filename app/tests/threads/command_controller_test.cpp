@@ -28,11 +28,11 @@ bool is_time_line(const log_line& l) { return l.text.starts_with("TIME: "); }
 
 TEST_F(Controller, RefusesWhileDisconnectedAndWhileACommandIsUnderWay)
 {
-    EXPECT_EQ(controller.issue(cmd_erase), (log_line{log_colour::ng, "usb not Connent !"}));
+    EXPECT_EQ(controller.run({cmd_erase}), (log_line{log_colour::ng, "usb not Connent !"}));
 
     start_engine();
-    ASSERT_FALSE(controller.issue(cmd_erase));
-    EXPECT_EQ(controller.issue(cmd_program), (log_line{log_colour::ng, "usb busy Sending!"}));
+    ASSERT_FALSE(controller.run({cmd_erase}));
+    EXPECT_EQ(controller.run({cmd_program}), (log_line{log_colour::ng, "usb busy Sending!"}));
     EXPECT_TRUE(changes.keep_device().refusal.has_value());
     ASSERT_TRUE(eventually([&] {
         collect(controller.news());
@@ -96,12 +96,12 @@ TEST_F(Controller, ANewCommandWaitsUntilTheLastOneIsShown)
     usb_send_func_bank = cmd_erase;
     ++usb_send_func_taken;
     ASSERT_TRUE(changes.edit_image([] { return true; }).done());
-    EXPECT_EQ(controller.issue(cmd_program), (log_line{log_colour::ng, "usb busy Sending!"}));
+    EXPECT_EQ(controller.run({cmd_program}), (log_line{log_colour::ng, "usb busy Sending!"}));
 
     collect(controller.news());
     ASSERT_TRUE(finished.has_value());
     EXPECT_EQ(log.front().text, "Erase OK!");
-    EXPECT_FALSE(controller.issue(cmd_program));
+    EXPECT_FALSE(controller.run({cmd_program}));
 }
 
 TEST_F(Controller, EndOfCommandActionsFollowTheCode)
@@ -191,7 +191,7 @@ TEST_F(ControllerImage, JobsThatWriteOrCompareTheImageAreRefusedWhileTheBufferHo
 
     // An edit by hand is content; an edit that changed nothing is not.
     ASSERT_TRUE(changes.edit_image([] { return false; }).done());
-    EXPECT_EQ(controller.issue(cmd_program), no_data);
+    EXPECT_EQ(controller.run({cmd_program}), no_data);
     ASSERT_TRUE(changes.edit_image([] {
         UserBuff[0] = 0x12;
         return true;
@@ -299,12 +299,12 @@ protected:
 
     static constexpr std::uint32_t database_id = 0x123456;
     id_desk answers;
-    command_controller asking{changes, engine, relay, answers};
+    command_controller asking{changes, engine, relay, answers, clock};
 };
 
 TEST_F(ControllerQuestions, SaveIsAnsweredAndStoredOnTheFrontEndThread)
 {
-    ASSERT_FALSE(asking.issue(cmd_erase));
+    ASSERT_FALSE(asking.run(cmd_erase));
     ASSERT_TRUE(eventually([&] {
         collect(asking.news());
         return finished.has_value();
@@ -326,7 +326,7 @@ TEST_F(ControllerQuestions, ClosingWhileTheQuestionIsOpenReturns)
 {
     answers.during = [&] { asking.close(); };
     answers.answer = id_answer::skip;
-    ASSERT_FALSE(asking.issue(cmd_erase));
+    ASSERT_FALSE(asking.run(cmd_erase));
     ASSERT_TRUE(eventually([&] {
         asking.news();
         return !engine.running();

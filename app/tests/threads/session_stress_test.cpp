@@ -80,7 +80,7 @@ TEST_F(SessionUnderLoad, WindowChangesRaceTheMonitorAndTheWorker)
             ++applied;
         }
         if (turn % 3 == 0)
-            controller.issue(commands[turn % std::size(commands)]);
+            controller.run({commands[turn % std::size(commands)]});
         std::this_thread::yield();
     }
     // Let the last command end and its news arrive.

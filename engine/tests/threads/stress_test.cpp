@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/command_issue.h"
+#include "engine/tests/threads/issue_command.h"
 #include "engine/front_pump.h"
 #include "engine/question_relay.h"
 #include "../sim_fixture.h"

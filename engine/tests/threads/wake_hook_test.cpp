@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/command_issue.h"
+#include "engine/tests/threads/issue_command.h"
 #include "engine/engine_events.h"
 #include "engine/question_relay.h"
 #include "engine/wake_signal.h"

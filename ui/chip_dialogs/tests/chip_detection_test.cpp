@@ -17,14 +17,14 @@
 namespace vnt::ui {
 namespace {
 
-class ChipDetection : public app::test::engine_fixture {
+class ChipDetection : public app::test::host_fixture {
 protected:
     // News passes until the controller's helper is idle again.
     void settle()
     {
         ASSERT_TRUE(app::test::eventually([&] {
-            collect(controller.news());
-            return !controller.busy();
+            collect(host.news());
+            return !host.busy();
         }));
     }
 
@@ -39,10 +39,7 @@ protected:
 
     testing::scripted_dialogs asker;
     log_lines window_log;
-    window_services services{nullptr,
-                             changes,
-                             controller,
-                             asker,
+    window_services services{nullptr, host, asker,
                              [this](const log_line& line) { window_log.push_back(line); },
                              [](window_part) {}};
 };
@@ -61,7 +58,7 @@ TEST_F(ChipDetection, ListsTheChipInTheSocketWithoutBlockingAndADoubleClickSelec
     // The programmer refuses to open the chip a few times: the click returns at once.
     sim().set("faults", "refuse on=init count=3");
     detect->click();
-    EXPECT_TRUE(controller.busy());
+    EXPECT_TRUE(host.busy());
     EXPECT_FALSE(detect->isEnabled());
     EXPECT_EQ(dialog.cursor().shape(), Qt::BusyCursor);
     settle();
@@ -104,13 +101,13 @@ TEST_F(ChipDetection, AnOutcomeAfterTheWindowClosedGoesNowhere)
 TEST_F(ChipDetection, SelectionIsRefusedWhileACommandIsUnderWay)
 {
     start_engine();
-    ASSERT_FALSE(controller.issue(cmd_erase));
+    ASSERT_FALSE(host.run(cmd_erase));
     EXPECT_FALSE(open_select_device(services, clock));
     EXPECT_TRUE(asker.modal_titles.isEmpty());
     ASSERT_EQ(window_log.size(), 1u);
     EXPECT_EQ(window_log[0].text, txt::refuse_pending.en);
     ASSERT_TRUE(app::test::eventually([&] {
-        collect(controller.news());
+        collect(host.news());
         return finished.has_value();
     }));
 

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/command_controller.h"
 #include "app/device_catalog.h"
 #include "app/device_change.h"
 #include "app/session.h"
@@ -20,7 +19,7 @@
 #include "core/app_dir.h"
 #include "core/globals.h"
 #include "engine/engine_state.h"
-#include "engine/question_relay.h"
+#include "app/engine_host.h"
 #include "engine/usb_send.h"
 #include "link/usb_binding.h"
 #include "ui/chip_dialogs/chip_detection_dialog.h"
@@ -102,10 +101,10 @@ class detection_shots {
 public:
     detection_shots()
     {
-        engine_.usb_load(usb_send::first_check::at_once);
+        host_.start(usb_send::first_check::at_once);
         run_news_until([] { return UsbConnectStatus == 1; });
     }
-    ~detection_shots() { controller_.close(); }
+    ~detection_shots() { host_.close(); }
     detection_shots(const detection_shots&) = delete;
     detection_shots& operator=(const detection_shots&) = delete;
 
@@ -114,10 +113,10 @@ public:
         changes_.switch_language(chinese ? 1 : 0);
         run_news_until([this] { return changes_.refusal() == std::nullopt; });
         ui::chip_detection_dialog dialog(services_, clock_);
-        run_news_until([this] { return !controller_.busy(); });
+        run_news_until([this] { return !host_.busy(); });
         save_shot(dialog, folder, QStringLiteral("detect_open_") + language);
         dialog.findChild<QPushButton*>(QStringLiteral("detect"))->click();
-        run_news_until([this] { return !controller_.busy(); });
+        run_news_until([this] { return !host_.busy(); });
         save_shot(dialog, folder, QStringLiteral("detect_found_") + language);
     }
 
@@ -128,19 +127,17 @@ private:
         QElapsedTimer waited;
         waited.start();
         while (!done() && waited.elapsed() < 10000) {
-            controller_.news();
+            host_.news();
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         }
     }
 
     closed_desk desk_;
-    question_relay relay_;
     steady_engine_clock clock_;
-    usb_send engine_{relay_, clock_};
-    app::session changes_{engine_};
-    app::command_controller controller_{changes_, engine_, relay_, desk_};
+    app::engine_host host_{desk_, clock_};
+    app::session& changes_ = host_.changes();
     ui::qt_dialogs asker_;
-    ui::window_services services_{nullptr, changes_, controller_, asker_, [](const log_line&) {}, [](ui::window_part) {}};
+    ui::window_services services_{nullptr, host_, asker_, [](const log_line&) {}, [](ui::window_part) {}};
 };
 
 }  // namespace

@@ -41,7 +41,7 @@ protected:
 
     testing::scripted_dialogs asker;
     window_desk window{asker, nullptr};
-    app::command_controller window_controller{changes, engine, relay, window};
+    app::command_controller window_controller{changes, engine, relay, window, clock};
 };
 
 TEST_F(WindowDesk, IdMismatchAnswersGiveTheirOutcomes)

@@ -14,13 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/command_controller.h"
 #include "app/models/buffer_editor_model.h"
 #include "app/session.h"
 #include "core/globals.h"
 #include "engine/engine_clock.h"
 #include "engine/operator_desk.h"
-#include "engine/question_relay.h"
+#include "app/engine_host.h"
 #include "engine/usb_send.h"
 #include "ui/common/testing/scripted_dialogs.h"
 #include "ui/common/window_services.h"
@@ -69,13 +68,10 @@ int main(int argc, char** argv)
     const long before_kb = resident_kb();
 
     steady_engine_clock clock;
-    question_relay relay;
-    usb_send engine(relay, clock);
-    app::session session(engine);
     closed_desk desk;
-    app::command_controller controller(session, engine, relay, desk);
+    app::engine_host host(desk, clock);
     ui::testing::scripted_dialogs asker;
-    ui::window_services services{nullptr, session, controller, asker, [](const log_line&) {}, [](ui::window_part) {}};
+    ui::window_services services{nullptr, host, asker, [](const log_line&) {}, [](ui::window_part) {}};
     {
         ui::buffer_editor_dialog dialog(services);
         dialog.show();
@@ -98,6 +94,6 @@ int main(int argc, char** argv)
                     times.size(), times.back(), times[times.size() / 2]);
         std::printf("buffer editor memory added: %.1f MB (target under 20 MB)\n", static_cast<double>(added_kb) / 1024.0);
     }
-    controller.close();
+    host.close();
     return 0;
 }

@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/command_controller.h"
 #include "app/models/buffer_editor_model.h"
 #include "app/session.h"
 #include "core/globals.h"
 #include "engine/engine_clock.h"
 #include "engine/operator_desk.h"
-#include "engine/question_relay.h"
+#include "app/engine_host.h"
 #include "engine/usb_send.h"
 #include "ui/common/testing/scripted_dialogs.h"
 #include "ui/common/window_services.h"
@@ -64,14 +63,10 @@ int main(int argc, char* argv[])
     }
     sample_buffer();
     vnt::steady_engine_clock clock;
-    vnt::question_relay relay;
-    vnt::usb_send engine(relay, clock);
-    vnt::app::session session(engine);
     vnt::closed_desk desk;
-    vnt::app::command_controller controller(session, engine, relay, desk);
+    vnt::app::engine_host host(desk, clock);
     vnt::ui::testing::scripted_dialogs asker;
-    vnt::ui::window_services services{nullptr, session, controller, asker, [](const vnt::log_line&) {},
-                                      [](vnt::ui::window_part) {}};
+    vnt::ui::window_services services{nullptr, host, asker, [](const vnt::log_line&) {}, [](vnt::ui::window_part) {}};
 
     bool saved = true;
     for (const bool chinese : {false, true}) {
@@ -91,6 +86,6 @@ int main(int argc, char* argv[])
         });
         saved = save(copy, folder, QStringLiteral("buff_copy") + suffix) && saved;
     }
-    controller.close();
+    host.close();
     return saved ? 0 : 1;
 }

@@ -40,11 +40,11 @@ std::vector<std::uint8_t> file_bytes(const fs::path& path)
 
 app::data_file_fields shown_data_file() { return app::data_file_shown(app::buffer_origin(), false); }
 
-class DataDialogs : public app::test::engine_fixture {
+class DataDialogs : public app::test::host_fixture {
 protected:
     void SetUp() override
     {
-        engine_fixture::SetUp();
+        host_fixture::SetUp();
         app::image_buffer_editor().editor().go_to(0);  // the editor reopens where the last test left it
     }
 
@@ -61,7 +61,7 @@ protected:
     testing::scripted_dialogs asker;
     log_lines window_log;
     std::vector<window_part> refreshed;
-    window_services services{nullptr, changes, controller, asker,
+    window_services services{nullptr, host, asker,
                              [this](const log_line& line) { window_log.push_back(line); },
                              [this](window_part part) { refreshed.push_back(part); }};
 };

@@ -8,13 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/command_controller.h"
 #include "app/device_catalog.h"
 #include "app/session.h"
 #include "core/app_dir.h"
-#include "core/globals.h"
 #include "engine/engine_clock.h"
-#include "engine/question_relay.h"
+#include "app/engine_host.h"
 #include "engine/usb_send.h"
 #include "features/partition_table.h"
 #include "features/uid_encryption.h"
@@ -55,9 +53,9 @@ bool choose(app::session& changes, const char* name)
     return !found.empty() && changes.choose_device(found.front()).done();
 }
 
-void chip_shots(ui::window_services& services, engine_clock& clock, const QDir& folder, const QString& language)
+void chip_shots(ui::window_services& services, const QDir& folder, const QString& language)
 {
-    if (!choose(services.session, "W25Q64JV"))
+    if (!choose(services.host.changes(), "W25Q64JV"))
         return;
     ui::register_editor_dialog registers(services, {});
     save(registers, folder, QStringLiteral("register_editor_") + language);
@@ -67,26 +65,26 @@ void chip_shots(ui::window_services& services, engine_clock& clock, const QDir& 
     services.session.apply([] { config_default_values(wusb); });
     ui::serial_number_dialog serial(services);
     save(serial, folder, QStringLiteral("serial_number_") + language);
-    services.session.apply([] {
-        wusb.set_uid_enabled(1);
-        wusb.put_u8(990, uid_sha256);
+    services.host.apply([](app::job_edit& j) {
+        j.job.set_uid_enabled(1);
+        j.job.put_u8(990, uid_sha256);
     });
-    ui::uid_encryption_dialog uid(services, clock);
+    ui::uid_encryption_dialog uid(services);
     save(uid, folder, QStringLiteral("uid_encryption_") + language);
-    services.session.apply([] { wusb.set_uid_enabled(0); });
+    services.host.apply([](app::job_edit& j) { j.job.set_uid_enabled(0); });
 }
 
 void nand_shots(ui::window_services& services, const QDir& folder, const QString& language)
 {
-    if (!choose(services.session, "W25N01GV"))
+    if (!choose(services.host.changes(), "W25N01GV"))
         return;
     ui::nand_options_dialog skip_mode(services);
     save(skip_mode, folder, QStringLiteral("nand_options_") + language);
 
-    services.session.apply([] {
-        wusb.put_u8(432, 1);
-        add_partition(wusb, {"0", "16", "12"});
-        add_partition(wusb, {"16", "1024", "1000"});
+    services.host.apply([](app::job_edit& j) {
+        j.job.put_u8(432, 1);
+        add_partition(j.job, {"0", "16", "12"});
+        add_partition(j.job, {"16", "1024", "1000"});
     });
     ui::nand_options_dialog partitions(services);
     save(partitions, folder, QStringLiteral("nand_partitions_") + language);
@@ -98,9 +96,9 @@ void nand_shots(ui::window_services& services, const QDir& folder, const QString
     save(add, folder, QStringLiteral("nand_add_") + language);
     ui::partition_entry_dialog edit(services, 2);
     save(edit, folder, QStringLiteral("nand_edit_") + language);
-    services.session.apply([] {
-        store_partitions(wusb, {});
-        wusb.put_u8(432, 0);
+    services.host.apply([](app::job_edit& j) {
+        store_partitions(j.job, {});
+        j.job.put_u8(432, 0);
     });
 }
 
@@ -120,13 +118,11 @@ int main(int argc, char** argv)
     fs::copy(VNT_TEST_DATA_DIR, tree, fs::copy_options::recursive);
 
     steady_engine_clock clock;
-    question_relay relay;
-    usb_send engine{relay, clock};
-    app::session changes{engine};
     silent_desk desk;
-    app::command_controller controller{changes, engine, relay, desk};
+    app::engine_host host{desk, clock};
+    app::session& changes = host.changes();
     ui::testing::scripted_dialogs asker;
-    ui::window_services services{nullptr, changes, controller, asker, [](const log_line&) {}, [](ui::window_part) {}};
+    ui::window_services services{nullptr, host, asker, [](const log_line&) {}, [](ui::window_part) {}};
     if (!set_app_dir(tree) || !changes.start_up().device.applied) {
         std::fprintf(stderr, "the data tree does not load\n");
         return 1;
@@ -134,10 +130,10 @@ int main(int argc, char** argv)
     for (const bool chinese : {false, true}) {
         changes.switch_language(chinese ? 1 : 0);
         const QString language = chinese ? QStringLiteral("zh") : QStringLiteral("en");
-        chip_shots(services, clock, folder, language);
+        chip_shots(services, folder, language);
         nand_shots(services, folder, language);
     }
-    controller.close();
+    host.close();
     fs::remove_all(tree);
     return 0;
 }

@@ -49,11 +49,11 @@ bytes hex_bytes(const std::string& text)
     return out;
 }
 
-class FeatureDialogs : public app::test::engine_fixture {
+class FeatureDialogs : public app::test::host_fixture {
 protected:
     void SetUp() override
     {
-        engine_fixture::SetUp();
+        host_fixture::SetUp();
         trace_ = file("trace.txt");
         // The job block outlives a test; no partitions to start with.
         ASSERT_TRUE(changes.apply([] { store_partitions(wusb, {}); }).done());
@@ -126,10 +126,9 @@ protected:
     testing::scripted_dialogs asker;
     log_lines shown;
     std::vector<window_part> refreshed;
-    window_services services{nullptr, changes, controller, asker,
+    window_services services{nullptr, host, asker,
                              [this](const log_line& line) { shown.push_back(line); },
                              [this](window_part part) { refreshed.push_back(part); }};
-    steady_engine_clock real_clock;
 
 private:
     fs::path trace_;
@@ -283,7 +282,7 @@ TEST_F(FeatureDialogs, UidValueLandsAtTheChosenAddress)
 {
     use_register_chip();
     {
-        uid_encryption_dialog dialog(services, real_clock);
+        uid_encryption_dialog dialog(services);
         click(dialog, "enable");
         QComboBox* algorithm = control<QComboBox>(dialog, "algorithm");
         choose(algorithm, algorithm->findText(QStringLiteral("SHA256")));
@@ -296,7 +295,7 @@ TEST_F(FeatureDialogs, UidValueLandsAtTheChosenAddress)
         click(dialog, "read_uid");
         QLineEdit* uid = control<QLineEdit>(dialog, "uid");
         ASSERT_TRUE(app::test::eventually([&] {
-            controller.news();
+            host.news();
             QApplication::processEvents();
             return !uid->text().isEmpty() && control<QPushButton>(dialog, "read_uid")->isEnabled();
         }));
@@ -320,7 +319,7 @@ TEST_F(FeatureDialogs, UidValueLandsAtTheChosenAddress)
     }
 
     // The entry's report names the key only by its length.
-    open_uid_encryption(services, real_clock);
+    open_uid_encryption(services);
     EXPECT_TRUE(logged("Type   : SHA256"));
     EXPECT_TRUE(logged("KEY NUM:  ***"));
     EXPECT_FALSE(logged("abc"));
@@ -333,13 +332,13 @@ TEST_F(FeatureDialogs, UidReadOfAnEmptySocketFails)
 {
     use_register_chip();
     sim().set("chip", "none");
-    uid_encryption_dialog dialog(services, real_clock);
+    uid_encryption_dialog dialog(services);
     click(dialog, "enable");
     const QString before = control<QLineEdit>(dialog, "uid")->text();
     const bytes uid_before(wusb.uid_bytes().begin(), wusb.uid_bytes().end());
     click(dialog, "read_uid");
     ASSERT_TRUE(app::test::eventually([&] {
-        const auto news = controller.news();
+        const auto news = host.news();
         shown.insert(shown.end(), news.lines.begin(), news.lines.end());
         QApplication::processEvents();
         return logged("no chip in the socket") && control<QPushButton>(dialog, "read_uid")->isEnabled();
@@ -351,19 +350,19 @@ TEST_F(FeatureDialogs, UidReadOfAnEmptySocketFails)
 TEST_F(FeatureDialogs, LockedUidSettingsAskBeforeOpening)
 {
     ASSERT_TRUE(changes.apply([] { wusb.put_u8(989, 1); }).done());
-    open_uid_encryption(services, real_clock);  // answered no
+    open_uid_encryption(services);  // answered no
     EXPECT_TRUE(asker.modal_titles.isEmpty());
     EXPECT_EQ(asker.messages.size(), 1);
 
     asker.yes_no_answers = {true};
-    open_uid_encryption(services, real_clock);
+    open_uid_encryption(services);
     EXPECT_EQ(asker.modal_titles.size(), 1);
     EXPECT_FALSE(uid_settings_locked(wusb));
 }
 
 TEST_F(FeatureDialogs, KeyIsCutAt32Bytes)
 {
-    uid_encryption_dialog dialog(services, real_clock);
+    uid_encryption_dialog dialog(services);
     click(dialog, "enable");
     QComboBox* algorithm = control<QComboBox>(dialog, "algorithm");
     choose(algorithm, algorithm->findText(QStringLiteral("MD5")));
@@ -383,7 +382,7 @@ TEST_F(FeatureDialogs, WindowsWaitWhileACommandHoldsTheJobBlock)
     open_serial_number(services);
     open_register_editor(services);
     open_nand_options(services);
-    open_uid_encryption(services, real_clock);
+    open_uid_encryption(services);
     changes.release_claim();
     EXPECT_TRUE(asker.modal_titles.isEmpty());
     EXPECT_EQ(shown.size(), 4u);

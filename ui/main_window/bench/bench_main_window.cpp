@@ -17,8 +17,6 @@
 #include <string>
 
 #include "app/window_clock.h"
-#include "engine/engine_state.h"
-#include "engine/message_list.h"
 #include "ui/common/dialogs.h"
 #include "ui/main_window/bench/bench_setup.h"
 #include "ui/main_window/main_window.h"
@@ -96,11 +94,7 @@ public:
         return window_->start_up() && run_until([&] { return window_->firmware_version().has_value(); }, 30000) &&
                run_until([&] { return idle(); }, 30000);
     }
-    bool idle() const
-    {
-        return usb_send_func == 0 && !window_->controller().busy() && !window_->controller().batch_open() &&
-               msglist.count() == msglist.shown();
-    }
+    bool idle() const { return window_->host().idle(); }
     void trigger(const char* key) { window_->findChild<QAction*>(QString::fromLatin1(key))->trigger(); }
     ui::main_window& window() { return *window_; }
 
@@ -155,9 +149,9 @@ int main(int argc, char** argv)
         turns.start(1);
         for (const char* command : {"operate.read", "operate.erase", "operate.program", "operate.verify",
                                     "operate.auto", "operate.read_id"}) {
-            const std::uint32_t taken = usb_send_func_taken;
+            const std::uint32_t taken = place.window().host().commands_taken();
             place.trigger(command);
-            run_until([&] { return usb_send_func_taken > taken && place.idle(); }, 60000);
+            run_until([&] { return place.window().host().commands_taken() > taken && place.idle(); }, 60000);
         }
         turns.stop();
         std::printf("longest window-thread block during read, erase, program, verify, auto, read ID of W25Q64JV: "
@@ -171,9 +165,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench_main_window: the simulated programmer did not connect\n");
             return 1;
         }
-        const std::uint32_t taken = usb_send_func_taken;
+        const std::uint32_t taken = place.window().host().commands_taken();
         place.trigger("operate.erase");
-        run_until([&] { return usb_send_func_taken > taken && usb_send_func != 0; }, 30000);
+        run_until([&] { return place.window().host().commands_taken() > taken && place.window().host().command_pending(); }, 30000);
         run_until([] { return false; }, 300);  // the erase is under way
         QElapsedTimer closing;
         closing.start();

@@ -312,7 +312,7 @@ private slots:
         connect_programmer();
         const auto found = app::lookup_device("AT24C256").matches;
         QCOMPARE(found.size(), std::size_t{1});
-        auto chosen = window_->services().session.choose_device(found.front());
+        auto chosen = window_->host().changes().choose_device(found.front());
         QVERIFY(chosen.done());
         window_->show_device(chosen.view);
         QTRY_VERIFY_WITH_TIMEOUT(ready() && idle(), 15000);
@@ -406,9 +406,9 @@ private slots:
         QFETCH(QList<int>, steps);
         QFETCH(bool, refused);
         connect_programmer();
-        QVERIFY(window_->services().session.apply([&] {
+        QVERIFY(window_->host().apply([&](app::job_edit& j) {
             for (qsizetype i = 0; i < steps.size(); ++i)
-                wusb.auto_steps()[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(steps[i]);
+                j.job.auto_steps()[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(steps[i]);
         }).done());
         window_->log().clear();
         const std::uint32_t taken = usb_send_func_taken;
@@ -418,7 +418,7 @@ private slots:
                 {QStringLiteral("The buffer holds no data: load a file or read a chip first !"), colour_of(log_colour::ng)}};
             QCOMPARE(coloured_lines(window_->log()), refusal);
             QVERIFY(!window_->mass().on());
-            QVERIFY(!window_->controller().busy());
+            QVERIFY(!window_->host().busy());
             QCOMPARE(usb_send_func_taken.load(), taken);
             return;
         }
@@ -751,8 +751,8 @@ private:
     // An edit by hand, shown as the buffer editor's closing shows it.
     void give_the_buffer_data()
     {
-        QVERIFY(window_->services().session.edit_image([] {
-            UserBuff[0] = 0x12;
+        QVERIFY(window_->host().edit_image([](app::job_edit& j) {
+            j.image[0] = 0x12;
             return true;
         }).done());
         window_->refresh(window_part::data_fields);
@@ -764,11 +764,11 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(ready() && window_->firmware_version(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
     }
-    bool ready() const { return UsbConnectStatus == 1 && !window_->services().session.refusal(); }
+    bool ready() const { return window_->host().connected() && !window_->host().changes().refusal(); }
     // No command, exchange or message batch is under way.
     bool idle() const
     {
-        return usb_send_func == 0 && !window_->controller().busy() && !window_->controller().batch_open() &&
+        return !window_->host().command_pending() && !window_->host().busy() && !window_->host().batch_open() &&
                msglist.count() == msglist.shown();
     }
     // Clicks a menu entry or page button, enabled for the test whatever the chip allows.

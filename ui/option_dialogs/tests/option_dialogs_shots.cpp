@@ -8,14 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/command_controller.h"
 #include "app/device_change.h"
 #include "app/session.h"
 #include "app/settings_file.h"
 #include "core/app_dir.h"
 #include "core/globals.h"
 #include "engine/engine_clock.h"
-#include "engine/question_relay.h"
+#include "app/engine_host.h"
 #include "engine/texts.h"
 #include "engine/usb_send.h"
 #include "ui/common/testing/scripted_dialogs.h"
@@ -42,7 +41,7 @@ void shots(ui::window_services& services, ui::testing::scripted_dialogs& asker, 
             ui::testing::save_shot(window, folder, QString::fromLatin1(name) + QLatin1Char('_') + language);
         };
     };
-    services.session.switch_language(chinese ? 1 : 0);
+    services.host.changes().switch_language(chinese ? 1 : 0);
 
     saving("options");
     ui::open_options(services);
@@ -86,21 +85,18 @@ int main(int argc, char** argv)
     }
     {
         steady_engine_clock clock;
-        question_relay relay;
-        usb_send engine{relay, clock};
-        app::session changes{engine};
         closed_desk desk;
-        app::command_controller controller{changes, engine, relay, desk};
-        if (!changes.start_up().device.applied) {
+        app::engine_host host{desk, clock};
+        if (!host.changes().start_up().device.applied) {
             std::fprintf(stderr, "the data tree does not load\n");
             return 1;
         }
-        changes.apply([] { std::ranges::fill(wusb.auto_steps(), std::uint8_t{1}); });
+        host.apply([](app::job_edit& j) { std::ranges::fill(j.job.auto_steps(), std::uint8_t{1}); });
         ui::testing::scripted_dialogs asker;
-        ui::window_services services{nullptr, changes, controller, asker, {}, {}};
+        ui::window_services services{nullptr, host, asker, {}, {}};
         for (const bool chinese : {false, true})
             shots(services, asker, folder, chinese);
-        controller.close();
+        host.close();
     }
     return 0;
 }

@@ -49,18 +49,18 @@ void pick(QComboBox* list, const QString& item)
     emit list->textActivated(item);
 }
 
-class OptionWindows : public app::test::engine_fixture {
+class OptionWindows : public app::test::host_fixture {
 protected:
     void SetUp() override
     {
-        engine_fixture::SetUp();
+        host_fixture::SetUp();
         desk.on_confirm = [this](const msgData_def& q) { return ask_two_line(asker, nullptr, q, false); };
     }
 
     void TearDown() override
     {
         set_sound_player(nullptr);
-        engine_fixture::TearDown();
+        host_fixture::TearDown();
     }
 
     // As the next run of the program: the database file read anew.
@@ -81,7 +81,7 @@ protected:
         while (!done()) {
             if (waited.elapsed() > 20000)
                 return false;
-            collect(controller.news());
+            collect(host.news());
             TimerMsCount += 10;
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         }
@@ -90,7 +90,7 @@ protected:
 
     testing::scripted_dialogs asker;
     std::vector<window_part> refreshed;
-    window_services services{nullptr, changes, controller, asker,
+    window_services services{nullptr, host, asker,
                              [this](const log_line& line) { log.push_back(line); },
                              [this](window_part part) { refreshed.push_back(part); }};
 };
@@ -241,12 +241,12 @@ TEST_F(OptionWindows, DeclinedFirmwareOfferReturnsAtTheNextConnectOrChipChangeAn
     sim().set("plugged", "0");
     ASSERT_TRUE(pump_until([&] { return UsbConnectStatus == 0; }));
     sim().set("plugged", "1");
-    ASSERT_TRUE(pump_until([&] { return desk.confirmations.size() == 2 && !engine.settling(); }))
+    ASSERT_TRUE(pump_until([&] { return desk.confirmations.size() == 2 && !host.settling(); }))
         << "declined: offered again at the next connect";
 
     asker.on_modal = [](QDialog& box) { control<QPushButton>(box, "ok")->click(); };
     ASSERT_TRUE(changes.choose_device(device(app::test::small_chip)).done());
-    ASSERT_TRUE(pump_until([&] { return desk.confirmations.size() == 3 && !engine.settling(); }));
+    ASSERT_TRUE(pump_until([&] { return desk.confirmations.size() == 3 && !host.settling(); }));
     EXPECT_EQ(asker.modal_titles.size(), 3);
     ASSERT_TRUE(pump_until([&] { return logged("Core File Updata == OK!"); }));
     EXPECT_TRUE(logged("Updata Core File"));
@@ -254,9 +254,9 @@ TEST_F(OptionWindows, DeclinedFirmwareOfferReturnsAtTheNextConnectOrChipChangeAn
     // The programmer restarts into its boot loader and leaves the bus; once
     // found again it runs the new firmware and nothing is offered.
     ASSERT_TRUE(pump_until([&] { return UsbConnectStatus == 0; }));
-    ASSERT_TRUE(pump_until([&] { return UsbConnectStatus == 1 && !engine.settling(); }));
+    ASSERT_TRUE(pump_until([&] { return UsbConnectStatus == 1 && !host.settling(); }));
     log.clear();
-    ASSERT_FALSE(controller.show_programmer_info());
+    ASSERT_FALSE(host.show_programmer_info());
     ASSERT_TRUE(pump_until([&] { return logged("Firmware Ver: 1.30"); }));
     EXPECT_EQ(desk.confirmations.size(), 3u);
 }

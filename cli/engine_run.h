@@ -13,26 +13,23 @@
 #include <optional>
 #include <string>
 
-#include "app/command_controller.h"
-#include "app/session.h"
+
+#include "app/engine_host.h"
 #include "cli/cli_options.h"
 #include "cli/option_desk.h"
 #include "cli/terminal.h"
 #include "engine/engine_clock.h"
-#include "engine/engine_state.h"
-#include "engine/question_relay.h"
-#include "engine/usb_send.h"
 #include "engine/wake_signal.h"
 
 namespace vnt::cli {
 
-class session {
+class engine_run {
 public:
     // `clock` drives the engine's millisecond counter and the display loop.
-    session(const options& opts, terminal& out, engine_clock& clock);
-    ~session();
-    session(const session&) = delete;
-    session& operator=(const session&) = delete;
+    engine_run(const options& opts, terminal& out, engine_clock& clock);
+    ~engine_run();
+    engine_run(const engine_run&) = delete;
+    engine_run& operator=(const engine_run&) = delete;
 
     // Starts the worker and waits until the programmer is connected and its
     // firmware check (and any update) is over. False when it never comes or
@@ -44,16 +41,15 @@ public:
     std::string why_not_connected();
     // Hands over a command and shows its messages until it is over; the
     // command's result, or nothing when it was refused or a stop was
-    // requested (the worker then stops when the session ends).
-    std::optional<std::uint32_t> run(std::uint32_t code, bool prepare);
-    // Shows messages while the command handed over by someone else runs.
-    std::optional<std::uint32_t> follow();
+    // requested (the worker then stops when the run ends).
+    std::optional<std::uint32_t> run(app::operation op);
     // Runs a short exchange on the controller's helper and shows messages
     // until its outcome is delivered; false, with the refusal printed, when
     // the controller refused it.
     bool exchange(app::exchange_job job, bool uses_job);
-    // The one way this run changes the job block, the image and the selection.
-    app::session& changes() { return changes_; }
+    // The one way this run reaches the engine: changes to the job block, the
+    // image and the selection, and what the engine reports.
+    app::engine_host& host() { return host_; }
     engine_clock& clock() { return clock_; }
     // Ends the display loop's current wait early, so that it looks at the
     // state again; safe from any thread and from a signal handler.
@@ -66,23 +62,13 @@ private:
     void await_news();
     template <typename Predicate>
     bool wait_for(Predicate done, std::uint32_t limit_ms);
-    void print(const app::controller_news& news);
-    // Shows messages and progress until the command handed over is done.
-    std::optional<std::uint32_t> watch();
 
-    fresh_engine_state fresh_;  // each session starts the engine afresh, as a new process would
     terminal& out_;
     option_desk desk_;
     engine_clock& clock_;
     wake_signal wake_;
-    question_relay relay_;
-    usb_send engine_{relay_, clock_};
-    app::session changes_{engine_};
-    app::command_controller controller_{changes_, engine_, relay_, desk_};
-    ms_counter counter_{clock_};
+    app::engine_host host_{desk_, clock_};  // each run starts the engine afresh, as a new process would
     std::uint64_t progress_ticked_ms_;
-    std::optional<finished_command> finished_;
-    std::optional<bool> handed_over_;  // the last issue's outcome, once known
 };
 
 }  // namespace vnt::cli
