@@ -241,7 +241,7 @@ TEST_F(ControllerImage, AReadWhoseTwoPassesDifferLeavesNoImageWithARedLine)
     ASSERT_FALSE(news.lines.empty());
     EXPECT_EQ(news.lines.back(),
               (log_line{log_colour::ng, "The two reads of the chip differ: the buffer holds no image !"}));
-    EXPECT_EQ(controller.issue(cmd_program),
+    EXPECT_EQ(controller.run({cmd_program}),
               (log_line{log_colour::ng, "The buffer holds no data: load a file or read a chip first !"}));
 }
 
