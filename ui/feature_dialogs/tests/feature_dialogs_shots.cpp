@@ -59,10 +59,10 @@ void chip_shots(ui::window_services& services, const QDir& folder, const QString
         return;
     ui::register_editor_dialog registers(services, {});
     save(registers, folder, QStringLiteral("register_editor_") + language);
-    services.session.apply([] { wusb.cfg_bytes()[0] = 0x24; });  // TB, BP0: the lowest 1/64
+    services.host.apply([](app::job_edit& j) { j.job.cfg_bytes()[0] = 0x24; });  // TB, BP0: the lowest 1/64
     ui::register_editor_dialog protecting(services, {});
     save(protecting, folder, QStringLiteral("register_editor_protected_") + language);
-    services.session.apply([] { config_default_values(wusb); });
+    services.host.apply([](app::job_edit& j) { config_default_values(j.job); });
     ui::serial_number_dialog serial(services);
     save(serial, folder, QStringLiteral("serial_number_") + language);
     services.host.apply([](app::job_edit& j) {
