@@ -1,8 +1,11 @@
 #include "app/engine_host.h"
 
+#include "engine/engine_state.h"
 #include "engine/message_list.h"
 
 namespace vnt::app {
+
+engine_host::fresh_start::fresh_start() { reset_engine_state(); }
 
 engine_host::engine_host(operator_desk& desk, engine_clock& clock)
     : engine_(relay_, clock), controller_(changes_, engine_, relay_, desk, clock), counter_(clock)
@@ -43,6 +46,16 @@ bool engine_host::idle() const
 {
     return !command_pending() && !busy() && !batch_open() && msglist.count() == msglist.shown();
 }
+
+std::uint32_t engine_host::commands_taken() const { return usb_send_func_taken.load(); }
+bool engine_host::connected() const { return UsbConnectStatus == 1; }
+bool engine_host::command_pending() const { return usb_send_func != cmd_none; }
+std::uint32_t engine_host::worker_progress() const { return usb_progress_value.load(); }
+bool engine_host::offline_storage() const { return offLineDownLoad_isOn_Falg == 1; }
+bool engine_host::restarting_after_update() const { return downlod_off_time == 1; }
+std::uint8_t engine_host::last_pin_map() const { return vnt::last_pin_map; }
+std::uint32_t engine_host::last_chip_id() const { return last_read_chip_id; }
+std::uint32_t engine_host::last_result() const { return usb_send_func_ret.load(); }
 
 mass_inputs engine_host::mass_state() const
 {

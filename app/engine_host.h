@@ -23,7 +23,6 @@
 #include "app/operation.h"
 #include "app/session.h"
 #include "engine/engine_clock.h"
-#include "engine/engine_state.h"
 #include "engine/question_relay.h"
 #include "engine/usb_send.h"
 
@@ -72,24 +71,24 @@ public:
     // last command's end-of-command actions run.
     bool idle() const;
     // How many commands the worker has taken since the start.
-    std::uint32_t commands_taken() const { return usb_send_func_taken.load(); }
+    std::uint32_t commands_taken() const;
 
     // What the engine reports about the programmer and the last command.
-    bool connected() const { return UsbConnectStatus == 1; }
+    bool connected() const;
     bool settling() const { return engine_.settling(); }
     // A command was handed over and the worker has not ended it yet.
-    bool command_pending() const { return usb_send_func != cmd_none; }
+    bool command_pending() const;
     // The worker's own progress value, for a display that keeps its own copy.
-    std::uint32_t worker_progress() const { return usb_progress_value.load(); }
-    bool offline_storage() const { return offLineDownLoad_isOn_Falg == 1; }
+    std::uint32_t worker_progress() const;
+    bool offline_storage() const;
     // The programmer restarts after the firmware update the connection brought.
-    bool restarting_after_update() const { return downlod_off_time == 1; }
-    std::uint8_t last_pin_map() const { return vnt::last_pin_map; }
-    std::uint32_t last_chip_id() const { return last_read_chip_id; }
+    bool restarting_after_update() const;
+    std::uint8_t last_pin_map() const;
+    std::uint32_t last_chip_id() const;
     // The first difference the last verify found, as its detail line.
     std::optional<log_line> verify_difference() const;
     // The worker's result of the last command it ended.
-    std::uint32_t last_result() const { return usb_send_func_ret.load(); }
+    std::uint32_t last_result() const;
     // What mass production looks at on its tick.
     mass_inputs mass_state() const;
     // The next display pass prints the last run's messages once more (mass production).
@@ -105,7 +104,12 @@ public:
     void close() { controller_.close(); }
 
 private:
-    fresh_engine_state fresh_;  // declared first: the objects below note the state
+    // Declared first: the engine's shared state starts afresh before the
+    // objects below note it.
+    struct fresh_start {
+        fresh_start();
+    };
+    fresh_start fresh_;
     question_relay relay_;
     usb_send engine_;
     session changes_{engine_};
