@@ -1,6 +1,8 @@
 #include "app/models/captions.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace vnt {
 namespace {
@@ -246,9 +248,8 @@ constexpr caption driver_install[] = {
 std::string_view caption_of(caption_table table, std::string_view control, bool chinese)
 {
     const auto found = std::ranges::find(table, control, &caption::control);
-    if (found == table.end()) {
-        return {};
-    }
+    if (found == table.end())
+        throw std::out_of_range("no caption for the control \"" + std::string(control) + "\"");
     return chinese ? found->text.zh : found->text.en;
 }
 

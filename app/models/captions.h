@@ -29,7 +29,10 @@ constexpr bool main_captions_chinese(std::uint8_t language)
     return language == 1;
 }
 
-// The caption of `control`; empty for a control the table does not hold.
+// The caption of `control`. A key the table does not hold is a fault of the
+// code, not of the data: it throws std::out_of_range naming the key, so a
+// window built with a misspelt or missing key fails its tests instead of
+// showing an empty caption.
 std::string_view caption_of(caption_table table, std::string_view control, bool chinese);
 
 caption_table main_window_captions();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 
 namespace vnt {
@@ -63,7 +64,7 @@ TEST(Captions, LookupByControl)
     EXPECT_EQ(caption_of(main_window_captions(), "manual.blank", false), "Blank Check");
     EXPECT_EQ(caption_of(device_info_captions(), "note2", true), "");
     EXPECT_EQ(caption_of(driver_install_captions(), "title", true), "usbInstall");
-    EXPECT_EQ(caption_of(main_window_captions(), "no.such.control", false), "");
+    EXPECT_THROW(caption_of(main_window_captions(), "no.such.control", false), std::out_of_range);
 }
 
 }  // namespace
