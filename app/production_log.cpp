@@ -1,10 +1,12 @@
 #include "app/production_log.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "core/checksum.h"
 #include "core/printable_text.h"
@@ -20,9 +22,68 @@ std::string formatted(const std::tm& time, const char* format)
     return {text, length};
 }
 
-struct file_closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+class open_file {
+public:
+    explicit open_file(int fd) : fd_(fd) {}
+    ~open_file()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);  // releases the lock
+    }
+    open_file(const open_file&) = delete;
+    open_file& operator=(const open_file&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
 };
+
+std::string failure(const char* what, const std::filesystem::path& path)
+{
+    return std::string(what) + " " + printable(path.string()) + ": " + std::strerror(errno);
+}
+
+bool lock_exclusive(int fd)
+{
+    int locked = 0;
+    do {
+        locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    return locked == 0;
+}
+
+// How a locked file begins: nothing yet, this version's header or anything else.
+enum class file_start { empty, this_header, other };
+
+std::optional<file_start> start_of(int fd)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return std::nullopt;
+    if (status.st_size == 0)
+        return file_start::empty;
+    const std::string expected = std::string(production_log_header) + "\r\n";
+    std::string first(expected.size(), '\0');
+    ssize_t read = 0;
+    do {
+        read = ::pread(fd, first.data(), first.size(), 0);
+    } while (read < 0 && errno == EINTR);
+    if (read < 0)
+        return std::nullopt;
+    return read == static_cast<ssize_t>(first.size()) && first == expected ? file_start::this_header : file_start::other;
+}
+
+// In one call, so that a line never mixes with another writer's.
+bool write_at_once(int fd, const std::string& text)
+{
+    ssize_t written = 0;
+    do {
+        written = ::write(fd, text.data(), text.size());
+    } while (written < 0 && errno == EINTR);
+    if (written >= 0 && written != static_cast<ssize_t>(text.size()))
+        errno = EIO;
+    return written == static_cast<ssize_t>(text.size());
+}
 
 }  // namespace
 
@@ -67,6 +128,7 @@ std::string production_line(const production_record& record)
         record.serial_start,
         std::to_string(record.serial_step),
         record.firmware_version,
+        record.programmer,
     };
     std::string line;
     for (std::size_t i = 0; i < std::size(fields); ++i) {
@@ -77,9 +139,10 @@ std::string production_line(const production_record& record)
     return line;
 }
 
-std::filesystem::path production_log::file_for(const std::tm& local_time) const
+std::filesystem::path production_log::file_for(const std::tm& local_time, int part) const
 {
-    return folder_ / ("production-" + formatted(local_time, "%Y-%m-%d") + ".csv");
+    const std::string suffix = part > 1 ? "-" + std::to_string(part) : "";
+    return folder_ / ("production-" + formatted(local_time, "%Y-%m-%d") + suffix + ".csv");
 }
 
 std::optional<std::string> production_log::append(const production_record& record) const
@@ -88,19 +151,27 @@ std::optional<std::string> production_log::append(const production_record& recor
     std::filesystem::create_directories(folder_, error);
     if (error)
         return "cannot create " + printable(folder_.string()) + ": " + error.message();
-    const std::filesystem::path path = file_for(record.local_time);
-    const std::unique_ptr<std::FILE, file_closer> file(std::fopen(path.c_str(), "ab"));
-    if (!file)
-        return "cannot open " + printable(path.string()) + ": " + std::strerror(errno);
-    std::string text;
-    if (std::fseek(file.get(), 0, SEEK_END) == 0 && std::ftell(file.get()) == 0)
-        text = std::string(production_log_header) + "\r\n";
-    text += production_line(record) + "\r\n";
-    // On the disk before the next chip is started.
-    if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() || std::fflush(file.get()) != 0 ||
-        ::fsync(::fileno(file.get())) != 0)
-        return "cannot write " + printable(path.string()) + ": " + std::strerror(errno);
-    return std::nullopt;
+    const std::string line = production_line(record) + "\r\n";
+    for (int part = 1;; ++part) {
+        const std::filesystem::path path = file_for(record.local_time, part);
+        const open_file file(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+        if (file.fd() < 0)
+            return failure("cannot open", path);
+        // Held from the look at the file's start to the end of the write:
+        // exactly one writer finds the file empty and writes the header.
+        if (!lock_exclusive(file.fd()))
+            return failure("cannot lock", path);
+        const auto start = start_of(file.fd());
+        if (!start)
+            return failure("cannot read", path);
+        if (*start == file_start::other)
+            continue;
+        const std::string text = (*start == file_start::empty ? std::string(production_log_header) + "\r\n" : "") + line;
+        // On the disk before the next chip is started.
+        if (!write_at_once(file.fd(), text) || ::fsync(file.fd()) != 0)
+            return failure("cannot write", path);
+        return std::nullopt;
+    }
 }
 
 std::string serial_start_text(std::span<const std::uint8_t> bytes)

@@ -1,9 +1,13 @@
 // The production log: one CSV line (RFC 4180 quoting, UTF-8) for every
-// automatic run, single or in mass production, so that operators and
-// quality staff can trace each chip. Lines are appended and flushed one by
-// one to a file per local date in the folder the settings name; a file is
-// never rewritten. A line that cannot be written is reported, so mass
-// production can stop before a chip goes unlogged.
+// automatic run, single or in mass production, of the window or the command
+// line, so that operators and quality staff can trace each chip. Lines are
+// appended and flushed one by one to a file per local date in the folder the
+// settings name; a file is never rewritten. Several processes (a window and
+// command-line runs, one per programmer) may append to the same file at
+// once: each appends under an exclusive lock, so lines stay whole and only
+// the first writer of a file writes its header. A line that cannot be
+// written is reported, so mass production can stop before a chip goes
+// unlogged.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +39,7 @@ struct production_record {
     std::string serial_start;  // hex bytes of the start value
     std::uint32_t serial_step = 0;
     std::string firmware_version;  // empty: not known
+    std::string programmer;        // the programmer's ID (USB port path); empty: not known
 };
 
 // The image of a run under `job` from `buffer` (the whole image buffer):
@@ -45,10 +50,11 @@ struct production_record {
 // of the job, nothing when it programs neither.
 run_image image_of_run(const image_origin& origin, const wusb_def& job, std::span<const std::uint8_t> buffer);
 
-// The columns, as the first line of every new file names them.
+// The columns, as the first line of every new file names them. A day's file
+// that began with other columns (an older version's) is left as it is.
 inline constexpr std::string_view production_log_header =
     "time,device,result,result text,image file,image checksum,serial enabled,serial start,serial step,"
-    "firmware version";
+    "firmware version,programmer";
 
 // One field quoted as RFC 4180 asks: in double quotes, with inner quotes
 // doubled, when it holds a comma, a quote or a line break.
@@ -61,10 +67,13 @@ class production_log {
 public:
     explicit production_log(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-    // The file for the local date of `local_time`.
-    std::filesystem::path file_for(const std::tm& local_time) const;
+    // The file for the local date of `local_time`: production-YYYY-MM-DD.csv,
+    // or production-YYYY-MM-DD-<part>.csv for a part above 1.
+    std::filesystem::path file_for(const std::tm& local_time, int part = 1) const;
     // Appends the record's line (after the header in a new file) and
-    // flushes it; the reason when it could not be written.
+    // flushes it to the disk; the reason when it could not be written. When
+    // the date's file begins with another header, the line goes to the first
+    // part (-2, -3, ...) that is new or has this header.
     std::optional<std::string> append(const production_record& record) const;
 
 private:

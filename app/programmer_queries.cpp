@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "link/cusb.h"
 #include "link/link_lock.h"
+#include "link/programmer_ports.h"
 #include "link/version_reply.h"
 
 namespace vnt::app {
@@ -29,16 +30,17 @@ exchange_job mass_pin_query(std::uint8_t chip_type, std::function<void(const mas
     };
 }
 
-exchange_job firmware_version_query(std::function<void(const std::string&)> deliver)
+exchange_job programmer_identity_query(std::function<void(const programmer_identity&)> deliver)
 {
     return [deliver = std::move(deliver)]() -> exchange_result {
-        std::string version;
+        programmer_identity identity;
         {
             const link_guard guard = lock_link();
+            identity.id = connected_programmer_id();
             if (cusb.ReadVersions() == 0)
-                version = read_version_reply(inBuff64).version;
+                identity.firmware_version = read_version_reply(inBuff64).version;
         }
-        return [deliver, version] { deliver(version); };
+        return [deliver, identity] { deliver(identity); };
     };
 }
 

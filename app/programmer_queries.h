@@ -1,4 +1,4 @@
-// Short queries the window makes of the programmer besides commands. They
+// Short queries the front ends make of the programmer besides commands. They
 // run on the controller's helper (run_exchange), never on the window thread;
 // `deliver` gets the outcome on the front end's thread.
 #pragma once
@@ -16,7 +16,11 @@ namespace vnt::app {
 // the pin query that tells whether a chip sits in the socket.
 exchange_job mass_pin_query(std::uint8_t chip_type, std::function<void(const mass_query&)> deliver);
 
-// The programmer's firmware version ("1.23"), empty when it does not answer.
-exchange_job firmware_version_query(std::function<void(const std::string&)> deliver);
+// What the production log says of the programmer a front end uses.
+struct programmer_identity {
+    std::string id;                // its USB port path; empty when not known
+    std::string firmware_version;  // "1.23"; empty when it does not answer
+};
+exchange_job programmer_identity_query(std::function<void(const programmer_identity&)> deliver);
 
 }  // namespace vnt::app

@@ -15,6 +15,8 @@
 #include "app/image_origin.h"
 #include "app/models/pin_view.h"
 #include "app/offline_download.h"
+#include "app/production_run.h"
+#include "app/programmer_queries.h"
 #include "cli/cli_texts.h"
 #include "cli/exit_status.h"
 #include "cli/engine_run.h"
@@ -203,15 +205,28 @@ int program_and_verify(context& c)
 }
 
 // The automatic sequence posts no detail line for a verify failure; the
-// command line shows it, as a single verify does.
+// command line shows it, as a single verify does. Every run the worker ends
+// goes to the production log, as in the window; a chip that could not be
+// logged fails the command.
 int auto_sequence(context& c)
 {
+    app::programmer_identity programmer;
+    if (!c.link->exchange(app::programmer_identity_query([&](const app::programmer_identity& found) { programmer = found; }),
+                          false))
+        return exit_failed;
     const auto result = c.link->run({cmd_auto, true});
     if (result && *result != 0) {
         if (const auto difference = c.host().verify_difference())
             c.out.print(*difference);
     }
-    return finish(c, result);
+    const int status = finish(c, result);
+    if (!result)
+        return status;
+    if (const auto failed = app::log_automatic_run(c.host(), *result, programmer)) {
+        c.out.print(*failed);
+        return exit_failed;
+    }
+    return status;
 }
 
 int read_chip(context& c)

@@ -58,6 +58,17 @@ std::string programmer_id(const struct usb_device* dev)
     return numbers;
 }
 
+std::string connected_programmer_id()
+{
+    if (std::string id = chosen_programmer(); !id.empty())
+        return id;
+    const usb_address at = last_connected_address();
+    if (at.devnum == 0)
+        return {};
+    link_guard guard = lock_link();
+    return usb_port_path(usb_sysfs_root(), at.busnum, at.devnum).value_or("");
+}
+
 std::vector<programmer_port> programmer_ports()
 {
     link_guard guard = lock_link();

@@ -57,6 +57,9 @@ bool connect_programmer(std::string_view id);
 // which the connection itself leaves out. The listing below connects to each
 // programmer in turn.
 usb_address last_connected_address();
+// The ID of the programmer the link last connected to: the chosen one, else
+// its port path; empty before any connection or when sysfs does not know it.
+std::string connected_programmer_id();
 
 // What the listing of attached programmers shows of each.
 enum class programmer_availability { ready, busy, no_answer };

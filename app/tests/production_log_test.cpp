@@ -1,11 +1,21 @@
 // The production log: quoting, the line of a run, one file per local date
-// that only grows, and a write that fails saying why.
+// that only grows, a day's file of an older format left alone, whole lines
+// and one header from processes writing at once, and a write that fails
+// saying why.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/production_log.h"
 
@@ -37,7 +47,7 @@ std::string contents(const fs::path& file)
 production_record a_run(std::uint32_t result, int day = 16)
 {
     return {local(2026, 12, day, 9, 5, 7), "W25Q64JV [SOP8]", result, {"/data/boot, v2.bin", "0x1FE0"}, true,
-            "00 00 01", 1, "1.23"};
+            "00 00 01", 1, "1.23", "1-1.2"};
 }
 
 TEST(ProductionLog, QuotesOnlyWhatRfc4180Asks)
@@ -61,11 +71,12 @@ TEST(ProductionLog, QuotesOnlyWhatRfc4180Asks)
 TEST(ProductionLog, ALineHoldsEveryFieldOfTheRun)
 {
     EXPECT_EQ(production_line(a_run(0)),
-              "2026-12-16 09:05:07,W25Q64JV [SOP8],0,pass,\"/data/boot, v2.bin\",0x1FE0,yes,00 00 01,1,1.23");
+              "2026-12-16 09:05:07,W25Q64JV [SOP8],0,pass,\"/data/boot, v2.bin\",0x1FE0,yes,00 00 01,1,1.23,1-1.2");
     production_record failed = a_run(4);
     failed.serial_enabled = false;
     failed.image.file.clear();
-    EXPECT_EQ(production_line(failed), "2026-12-16 09:05:07,W25Q64JV [SOP8],4,fail,,0x1FE0,no,00 00 01,1,1.23");
+    failed.programmer.clear();
+    EXPECT_EQ(production_line(failed), "2026-12-16 09:05:07,W25Q64JV [SOP8],4,fail,,0x1FE0,no,00 00 01,1,1.23,");
     EXPECT_EQ(serial_start_text(std::array<std::uint8_t, 3>{0x00, 0x1A, 0xFF}), "00 1A FF");
 }
 
@@ -134,6 +145,97 @@ TEST_F(ProductionLogFile, AppendsToTheFileOfTheDateAndNeverRewritesIt)
     ASSERT_FALSE(production_log(folder / "new" / "folder").append(a_run(5)));
     EXPECT_TRUE(contents(first).ends_with(production_line(a_run(3)) + "\r\n" + production_line(a_run(5)) + "\r\n"));
     EXPECT_TRUE(contents(first).starts_with(std::string(production_log_header) + "\r\n2026"));
+}
+
+TEST_F(ProductionLogFile, ADayFileWithTheOlderColumnsIsLeftAloneForTheNextPart)
+{
+    const std::string older =
+        "time,device,result,result text,image file,image checksum,serial enabled,serial start,serial step,"
+        "firmware version\r\n2026-12-16 08:00:00,W25Q64JV [SOP8],0,pass,,,no,,0,1.23\r\n";
+    const production_log log(folder);
+    fs::create_directories(folder);
+    const fs::path day = log.file_for(local(2026, 12, 16, 0, 0, 0));
+    std::ofstream(day, std::ios::binary) << older;
+
+    ASSERT_FALSE(log.append(a_run(0)));
+    ASSERT_FALSE(log.append(a_run(3)));
+
+    const fs::path second = log.file_for(local(2026, 12, 16, 0, 0, 0), 2);
+    EXPECT_EQ(second.filename(), "production-2026-12-16-2.csv");
+    EXPECT_EQ(contents(day), older);
+    EXPECT_EQ(contents(second), std::string(production_log_header) + "\r\n" + production_line(a_run(0)) + "\r\n" +
+                                    production_line(a_run(3)) + "\r\n");
+}
+
+// How many processes wait for a lock on the file with inode `inode`.
+int lock_waiters(ino_t inode)
+{
+    std::ifstream locks("/proc/locks");
+    const std::string at = ":" + std::to_string(inode) + " ";
+    int waiting = 0;
+    for (std::string line; std::getline(locks, line);)
+        waiting += line.find(" -> ") != std::string::npos && line.find(at) != std::string::npos ? 1 : 0;
+    return waiting;
+}
+
+// Two processes append many lines to one new file. Both start while the
+// test holds the file's lock, so both find the file empty unless the lock
+// comes before that look: exactly one may write the header.
+TEST_F(ProductionLogFile, ProcessesWritingAtOnceGiveWholeLinesAndOneHeader)
+{
+    constexpr int writers = 2;
+    constexpr int lines_each = 60;
+    const auto run_of = [](int writer) {
+        production_record record = a_run(0);
+        record.device = "writer " + std::to_string(writer) + std::string(300, 'x');
+        return record;
+    };
+    const production_log log(folder);
+    fs::create_directories(folder);
+    const fs::path file = log.file_for(a_run(0).local_time);
+    const int held = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    struct stat status {};
+    ASSERT_EQ(::fstat(held, &status), 0);
+
+    pid_t children[writers];
+    for (int w = 0; w < writers; ++w) {
+        children[w] = ::fork();
+        ASSERT_GE(children[w], 0);
+        if (children[w] == 0) {
+            ::close(held);  // a copy of the holder's lock
+            bool written = true;
+            for (int n = 0; n < lines_each && written; ++n)
+                written = !log.append(run_of(w));
+            ::_exit(written ? 0 : 1);
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (lock_waiters(status.st_ino) < writers && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_EQ(lock_waiters(status.st_ino), writers) << "both writers wait for the lock";
+    ::close(held);
+    for (const pid_t child : children) {
+        int exit_status = -1;
+        ASSERT_EQ(::waitpid(child, &exit_status, 0), child);
+        EXPECT_TRUE(WIFEXITED(exit_status) && WEXITSTATUS(exit_status) == 0);
+    }
+
+    std::istringstream text(contents(file));
+    std::string line;
+    ASSERT_TRUE(std::getline(text, line));
+    EXPECT_EQ(line, std::string(production_log_header) + "\r");
+    int seen[writers] = {};
+    while (std::getline(text, line)) {
+        int w = 0;
+        while (w < writers && line != production_line(run_of(w)) + "\r")
+            ++w;
+        ASSERT_LT(w, writers) << "a broken line: " << line;
+        ++seen[w];
+    }
+    for (const int count : seen)
+        EXPECT_EQ(count, lines_each);
 }
 
 TEST_F(ProductionLogFile, AFailedWriteSaysWhy)

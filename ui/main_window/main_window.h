@@ -14,6 +14,7 @@
 #include "app/device_change.h"
 #include "app/engine_host.h"
 #include "app/models/mass_production.h"
+#include "app/programmer_queries.h"
 #include "engine/engine_events.h"
 #include "ui/chip_dialogs/window_desk.h"
 #include "ui/common/window_services.h"
@@ -72,8 +73,8 @@ public:
     window_services& services() { return services_; }
     app::engine_host& host() { return host_; }
     const mass_production& mass() const { return mass_; }
-    // The connected programmer's firmware version, as the production log records it.
-    const std::optional<std::string>& firmware_version() const { return firmware_version_; }
+    // The connected programmer's ID and firmware version, as the production log records them.
+    const std::optional<app::programmer_identity>& programmer() const { return programmer_; }
     // Brings the parts a dialog's change touched up to date.
     void refresh(window_part part);
 
@@ -156,7 +157,7 @@ private:
     std::atomic<bool> news_posted_{false};
     bool in_news_ = false;  // a question's dialog runs inside a news pass
     std::optional<mass_query> mass_answer_;  // the tick's queries, applied after the news pass
-    std::optional<std::string> firmware_version_;  // asked once per connection
+    std::optional<app::programmer_identity> programmer_;  // asked once per connection
     maker_links links_;
     caption_registry captions_;
     QHash<QString, QAction*> entries_;

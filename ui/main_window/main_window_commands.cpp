@@ -172,10 +172,11 @@ void main_window::display_tick()
     const bool connected = host_.connected();
     show_connection(connected);
     if (!connected)
-        firmware_version_.reset();
-    else if (!firmware_version_ && !host_.command_pending() && !host_.busy() && !host_.changes().refusal())
+        programmer_.reset();
+    else if (!programmer_ && !host_.command_pending() && !host_.busy() && !host_.changes().refusal())
         host_.exchange(
-            app::firmware_version_query([this](const std::string& version) { firmware_version_ = version; }), false);
+            app::programmer_identity_query([this](const app::programmer_identity& found) { programmer_ = found; }),
+            false);
     news_pass();
 }
 

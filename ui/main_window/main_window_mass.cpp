@@ -2,17 +2,12 @@
 // layer what to do, runs its queries off the window thread and shows the
 // prompts, the run's messages and the counters it reports.
 #include <QEvent>
-#include <algorithm>
-#include <ctime>
 #include <QLineEdit>
 #include <QTimer>
 
 #include "app/image_origin.h"
+#include "app/production_run.h"
 #include "app/programmer_queries.h"
-#include "app/production_log.h"
-#include "app/settings_file.h"
-#include "core/app_dir.h"
-#include "core/byte_text.h"
 #include "ui/common/qt_text.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/message_log.h"
@@ -82,29 +77,13 @@ bool main_window::eventFilter(QObject* watched, QEvent* event)
 
 void main_window::log_production_run(std::uint32_t result)
 {
-    std::string error;
-    const auto settings = load_settings(app_dir() / settings_file_relative, error);
-    const std::time_t now = std::time(nullptr);
-    app::production_record record;
-    localtime_r(&now, &record.local_time);
-    record.device = field_text(host_.job().device.name());
-    record.result = result;
-    record.image = host_.last_auto_image();
-    record.serial_enabled = host_.job().job.sn_enable() == 1;
-    record.serial_start = app::serial_start_text(host_.job().job.sn_data().first(std::min<std::size_t>(host_.job().job.sn_size(), 16)));
-    record.serial_step = host_.job().job.sn_step();
-    record.firmware_version = firmware_version_.value_or(std::string());
-    if (settings) {
-        const app::production_log production(settings->folder(setting::production_log_folder, app_dir()));
-        if (const auto why = production.append(record))
-            error = *why;
-    }
-    if (error.empty())
+    const auto failed = app::log_automatic_run(host_, result, programmer_.value_or(app::programmer_identity{}));
+    if (!failed)
         return;
     // No chip may go unlogged: mass production stops.
     if (mass_.on())
         toggle_mass_production();
-    log_->append_line({log_colour::ng, (host_.job().job.chinese() ? "生产记录写入失败: " : "Production log not written: ") + error});
+    log_->append_line(*failed);
 }
 
 void main_window::show_counters()

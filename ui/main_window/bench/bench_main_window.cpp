@@ -91,7 +91,7 @@ public:
         window_ = std::make_unique<ui::main_window>(dialogs_, clock_, ui::maker_links{});
         window_->resize(1000, 680);
         window_->show();
-        return window_->start_up() && run_until([&] { return window_->firmware_version().has_value(); }, 30000) &&
+        return window_->start_up() && run_until([&] { return window_->programmer().has_value(); }, 30000) &&
                run_until([&] { return idle(); }, 30000);
     }
     bool idle() const { return window_->host().idle(); }

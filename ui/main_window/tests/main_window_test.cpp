@@ -380,7 +380,8 @@ private slots:
         QVERIFY(lines[1].section(QLatin1Char(','), 1, 1).startsWith(QStringLiteral("W25Q64JV")));
         QCOMPARE(lines[1].section(QLatin1Char(','), 4, 4), qs(image.string()));
         QCOMPARE(lines[1].section(QLatin1Char(','), 5, 5), field("data.buffer_sum")->text());
-        QCOMPARE(lines[1].section(QLatin1Char(','), 9, 9), qs(*window_->firmware_version()));
+        QCOMPARE(lines[1].section(QLatin1Char(','), 9, 9), qs(window_->programmer()->firmware_version));
+        QCOMPARE(lines[1].section(QLatin1Char(','), 10, 10), QStringLiteral("1-1.1"));  // the simulator's one port
 
         // Double clicks reset each counter.
         QTest::mouseDClick(counter("auto.fail"), Qt::LeftButton);
@@ -761,7 +762,7 @@ private:
     {
         make_window();
         QVERIFY(window_->start_up());
-        QTRY_VERIFY_WITH_TIMEOUT(ready() && window_->firmware_version(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(ready() && window_->programmer(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
     }
     bool ready() const { return window_->host().connected() && !window_->host().changes().refusal(); }
