@@ -40,7 +40,8 @@ private:
 
 std::string failure(const char* what, const std::filesystem::path& path)
 {
-    return std::string(what) + " " + printable(path.string()) + ": " + std::strerror(errno);
+    const int error = errno;  // before anything below can allocate and change it
+    return std::string(what) + " " + printable(path.string()) + ": " + std::strerror(error);
 }
 
 bool lock_exclusive(int fd)
