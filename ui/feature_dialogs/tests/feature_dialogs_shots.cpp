@@ -17,6 +17,7 @@
 #include "features/partition_table.h"
 #include "features/uid_encryption.h"
 #include "ui/common/testing/scripted_dialogs.h"
+#include "ui/common/testing/shots.h"
 #include "ui/common/window_services.h"
 #include "ui/feature_dialogs/nand_options_dialog.h"
 #include "ui/feature_dialogs/partition_entry_dialog.h"
@@ -37,16 +38,6 @@ public:
     pins_answer ask_pins(const pins_question&) override { return pins_answer::cancel; }
 };
 
-void save(QWidget& window, const QDir& folder, const QString& name)
-{
-    window.show();
-    QApplication::processEvents();
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(path))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    window.hide();
-}
-
 bool choose(app::session& changes, const char* name)
 {
     const auto found = app::lookup_device(name).matches;
@@ -58,19 +49,19 @@ void chip_shots(ui::window_services& services, const QDir& folder, const QString
     if (!choose(services.host.changes(), "W25Q64JV"))
         return;
     ui::register_editor_dialog registers(services, {});
-    save(registers, folder, QStringLiteral("register_editor_") + language);
+    ui::testing::save_shot(registers, folder, QStringLiteral("register_editor_") + language);
     services.host.apply([](app::job_edit& j) { j.job.cfg_bytes()[0] = 0x24; });  // TB, BP0: the lowest 1/64
     ui::register_editor_dialog protecting(services, {});
-    save(protecting, folder, QStringLiteral("register_editor_protected_") + language);
+    ui::testing::save_shot(protecting, folder, QStringLiteral("register_editor_protected_") + language);
     services.host.apply([](app::job_edit& j) { config_default_values(j.job); });
     ui::serial_number_dialog serial(services);
-    save(serial, folder, QStringLiteral("serial_number_") + language);
+    ui::testing::save_shot(serial, folder, QStringLiteral("serial_number_") + language);
     services.host.apply([](app::job_edit& j) {
         j.job.set_uid_enabled(1);
         j.job.put_u8(990, uid_sha256);
     });
     ui::uid_encryption_dialog uid(services);
-    save(uid, folder, QStringLiteral("uid_encryption_") + language);
+    ui::testing::save_shot(uid, folder, QStringLiteral("uid_encryption_") + language);
     services.host.apply([](app::job_edit& j) { j.job.set_uid_enabled(0); });
 }
 
@@ -79,7 +70,7 @@ void nand_shots(ui::window_services& services, const QDir& folder, const QString
     if (!choose(services.host.changes(), "W25N01GV"))
         return;
     ui::nand_options_dialog skip_mode(services);
-    save(skip_mode, folder, QStringLiteral("nand_options_") + language);
+    ui::testing::save_shot(skip_mode, folder, QStringLiteral("nand_options_") + language);
 
     services.host.apply([](app::job_edit& j) {
         j.job.put_u8(432, 1);
@@ -87,15 +78,15 @@ void nand_shots(ui::window_services& services, const QDir& folder, const QString
         add_partition(j.job, {"16", "1024", "1000"});
     });
     ui::nand_options_dialog partitions(services);
-    save(partitions, folder, QStringLiteral("nand_partitions_") + language);
+    ui::testing::save_shot(partitions, folder, QStringLiteral("nand_partitions_") + language);
     partitions.show();
     partitions.findChild<QPushButton*>(QStringLiteral("help"))->click();
-    save(partitions, folder, QStringLiteral("nand_help_") + language);
+    ui::testing::save_shot(partitions, folder, QStringLiteral("nand_help_") + language);
 
     ui::partition_entry_dialog add(services, 0);
-    save(add, folder, QStringLiteral("nand_add_") + language);
+    ui::testing::save_shot(add, folder, QStringLiteral("nand_add_") + language);
     ui::partition_entry_dialog edit(services, 2);
-    save(edit, folder, QStringLiteral("nand_edit_") + language);
+    ui::testing::save_shot(edit, folder, QStringLiteral("nand_edit_") + language);
     services.host.apply([](app::job_edit& j) {
         store_partitions(j.job, {});
         j.job.put_u8(432, 0);
