@@ -9,6 +9,7 @@
 #   ./build.sh tsan       the threaded tests under ThreadSanitizer
 #   ./build.sh bench      build optimised, then print the benchmark figures
 #   ./build.sh package    build the Debian package in build/package/
+#   ./build.sh format     check that every C++ file follows .clang-format
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,7 +19,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev libqt6svg6
     libusb-0.1-4 libusb-dev libssl-dev
     clang libclang-rt-14-dev
-    binutils srecord ccache
+    binutils srecord ccache clang-format
     fonts-wqy-microhei bash-completion
 )
 # Only the package command needs these.
@@ -90,8 +91,12 @@ package)
     rm -f build/package/*.deb
     (cd build && cpack)
     ;;
+format)
+    find . \( -path './build*' -o -path ./.git \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
+        xargs -0 clang-format --dry-run --Werror
+    ;;
 *)
-    sed -n '2,11p' "$0"
+    sed -n '2,12p' "$0"
     exit 2
     ;;
 esac

@@ -59,8 +59,8 @@ std::optional<operation_availability> proItemDisp_init(wusb_def& job, device_def
         const auto item = static_cast<auto_item>(i);
         const bool has = offered(type, item);
         const bool available = has && supported(dev, item);
-        const bool checked = available && (source == item_source::device_defaults ? ticked_by_default(item)
-                                                                                  : item_byte(job, item) == 1);
+        const bool checked =
+            available && (source == item_source::device_defaults ? ticked_by_default(item) : item_byte(job, item) == 1);
         set_item_byte(job, item, checked);
         const bool register_item = item == auto_item::write_config || item == auto_item::security_register;
         view.items[i] = {true, register_item ? available : has, checked};

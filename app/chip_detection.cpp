@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-
 namespace vnt::app {
 namespace {
 
@@ -32,9 +31,7 @@ exchange_job detection_opening_job(std::function<void(const detect_opening&)> sh
 exchange_job chip_detection_job(engine_clock& clock, std::function<void(const chip_detection&)> show)
 {
     return [&clock, show = std::move(show)]() -> exchange_result {
-        return [show, found = devect_device(clock)] {
-            show({found.status, found.id, entries_of(found.devices)});
-        };
+        return [show, found = devect_device(clock)] { show({found.status, found.id, entries_of(found.devices)}); };
     };
 }
 

@@ -25,8 +25,8 @@ namespace vnt::app {
 exchange_job detection_opening_job(std::function<void(const detect_opening&)> show);
 
 struct chip_detection {
-    std::vector<std::string> status;     // status lines in the order shown
-    std::optional<std::uint32_t> id;     // the ID read, when a read got that far
+    std::vector<std::string> status;    // status lines in the order shown
+    std::optional<std::uint32_t> id;    // the ID read, when a read got that far
     std::vector<device_entry> devices;  // matching records, in database order
 };
 

@@ -21,8 +21,8 @@
 
 namespace vnt::app {
 
-command_controller::command_controller(session& changes, usb_send& engine, question_relay& relay,
-                                       operator_desk& desk, engine_clock& clock)
+command_controller::command_controller(session& changes, usb_send& engine, question_relay& relay, operator_desk& desk,
+                                       engine_clock& clock)
     : changes_(changes), engine_(engine), relay_(relay), clock_(clock), desk_(desk, changes)
 {
 }

@@ -17,10 +17,8 @@ data_file_fields data_file_shown(const image_origin& origin, bool chinese)
     switch (origin.source) {
     case image_source::file:
         return {origin.file + std::string(origin.edited ? edited_file.text(chinese) : ""), origin.file_sum_text};
-    case image_source::chip:
-        return {std::string((origin.edited ? from_chip_edited : from_chip).text(chinese)), {}};
-    case image_source::blank:
-        break;
+    case image_source::chip: return {std::string((origin.edited ? from_chip_edited : from_chip).text(chinese)), {}};
+    case image_source::blank: break;
     }
     return {origin.edited ? std::string(edits_only.text(chinese)) : std::string(), {}};
 }

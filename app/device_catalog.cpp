@@ -5,13 +5,13 @@
 #include <optional>
 #include <span>
 
+#include "core/bi_text.h"
 #include "core/byte_text.h"
 #include "core/database.h"
 #include "core/database_lookup.h"
 #include "core/device_text.h"
 #include "core/globals.h"
 #include "core/text_convert.h"
-#include "core/bi_text.h"
 
 namespace vnt::app {
 
@@ -45,8 +45,8 @@ void walk_devices(Visitor visit)
             const std::uint64_t doff = std::uint64_t{maker.first_device()} + std::uint64_t{d} * device_def::record_size;
             if (doff + device_def::record_size > end)
                 break;
-            device_entry e{m, static_cast<std::uint32_t>(moff), d, static_cast<std::uint32_t>(doff),
-                           field_text(maker.name()), {}};
+            device_entry e{
+                m, static_cast<std::uint32_t>(moff), d, static_cast<std::uint32_t>(doff), field_text(maker.name()), {}};
             e.record.assign(std::span(device_buff).subspan(static_cast<std::size_t>(doff), device_def::record_size));
             visit(std::move(e));
         }

@@ -28,8 +28,8 @@ namespace {
 
 chip_panel chip_panel_texts()
 {
-    return {field_text(manuf.name()), ret_Type_name(devi), ret_Type_packing(devi), ret_flash_size(devi.chip_size()),
-            {}};
+    return {
+        field_text(manuf.name()), ret_Type_name(devi), ret_Type_packing(devi), ret_flash_size(devi.chip_size()), {}};
 }
 
 // Stops a change at a data file that did not load: its message in the
@@ -89,8 +89,8 @@ void clear_chip_image()
     const auto from = static_cast<std::size_t>(std::max<std::uint64_t>(cleared, kept));
     const auto to = static_cast<std::size_t>(std::min<std::uint64_t>(block_end, UserBuff.size()));
     if (from < to)
-        std::fill(UserBuff.begin() + static_cast<std::ptrdiff_t>(from), UserBuff.begin() + static_cast<std::ptrdiff_t>(to),
-                  std::uint8_t{0xFF});
+        std::fill(UserBuff.begin() + static_cast<std::ptrdiff_t>(from),
+                  UserBuff.begin() + static_cast<std::ptrdiff_t>(to), std::uint8_t{0xFF});
 }
 
 // The SPI settings follow the chip last: the I/O list depends on the

@@ -34,8 +34,8 @@ struct device_view {
     std::optional<operation_availability> availability;  // nothing: the controls stay as they are
     programming_area_view area;
     std::optional<std::vector<std::string_view>> spi_io_items;  // nothing: the list stays as it is
-    bool nand_options = false;  // NAND options button shown and menu entry enabled
-    bool i2c_layout = false;    // Program and Verify take the places of Erase and Blank Check
+    bool nand_options = false;                                  // NAND options button shown and menu entry enabled
+    bool i2c_layout = false;  // Program and Verify take the places of Erase and Blank Check
     std::string buffer_sum_text;
 };
 

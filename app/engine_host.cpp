@@ -59,8 +59,7 @@ std::uint32_t engine_host::last_result() const { return usb_send_func_ret.load()
 
 mass_inputs engine_host::mass_state() const
 {
-    return {connected(), usb_send_func, msglist.count() != msglist.shown(), usb_send_func_ret,
-            job().job.chinese()};
+    return {connected(), usb_send_func, msglist.count() != msglist.shown(), usb_send_func_ret, job().job.chinese()};
 }
 
 void engine_host::show_run_messages_again() { msglist.set_shown(1); }

@@ -45,7 +45,10 @@ public:
     // One door in.
     std::optional<log_line> run(operation op) { return controller_.run(std::move(op)); }
     // A command with the programmer's status query and, when `prepare`, its preparation.
-    std::optional<log_line> exchange(exchange_job job, bool uses_job) { return controller_.run_exchange(std::move(job), uses_job); }
+    std::optional<log_line> exchange(exchange_job job, bool uses_job)
+    {
+        return controller_.run_exchange(std::move(job), uses_job);
+    }
     std::optional<log_line> show_programmer_info() { return controller_.show_programmer_info(); }
     // A change to the records when the session may; says whether it ran.
     session_outcome<bool> apply(const std::function<void(job_edit&)>& change);

@@ -49,10 +49,7 @@ std::vector<std::string> name_filters(std::string_view pipe_filter)
     return names;
 }
 
-int image_filter_of(std::size_t index)
-{
-    return index == 1 ? filter_hex : index == 2 ? filter_all : filter_bin;
-}
+int image_filter_of(std::size_t index) { return index == 1 ? filter_hex : index == 2 ? filter_all : filter_bin; }
 
 std::filesystem::path project_save_name(const std::filesystem::path& typed)
 {

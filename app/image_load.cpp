@@ -1,7 +1,7 @@
 #include "app/image_load.h"
 
-#include "core/globals.h"
 #include "core/bi_text.h"
+#include "core/globals.h"
 #include "engine/verify_extent.h"
 #include "features/programming_area.h"
 #include "files/image_rules.h"
@@ -10,9 +10,8 @@ namespace vnt::app {
 
 namespace {
 
-constexpr bi_text security_left_out{
-    "The file does not cover the security registers: they are left out of the job !",
-    "文件未覆盖安全寄存器区域：安全寄存器不参与本次烧录!"};
+constexpr bi_text security_left_out{"The file does not cover the security registers: they are left out of the job !",
+                                    "文件未覆盖安全寄存器区域：安全寄存器不参与本次烧录!"};
 
 // A file that ends before the end of the security-register area brings no
 // data for the registers: the area leaves the job. True when it did.

@@ -46,14 +46,10 @@ void note_buffer_edited() { origin().edited = true; }
 bool job_uses_image(std::uint32_t code, const wusb_def& job)
 {
     switch (code) {
-    case cmd_program:
-        return true;
-    case cmd_auto:
-        return programs_or_verifies(job.auto_steps());
-    case cmd_offline_download:
-        return programs_or_verifies(job.offline_steps());
-    default:
-        return false;
+    case cmd_program: return true;
+    case cmd_auto: return programs_or_verifies(job.auto_steps());
+    case cmd_offline_download: return programs_or_verifies(job.offline_steps());
+    default: return false;
     }
 }
 

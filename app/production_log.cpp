@@ -71,7 +71,8 @@ std::optional<file_start> start_of(int fd)
     } while (read < 0 && errno == EINTR);
     if (read < 0)
         return std::nullopt;
-    return read == static_cast<ssize_t>(first.size()) && first == expected ? file_start::this_header : file_start::other;
+    return read == static_cast<ssize_t>(first.size()) && first == expected ? file_start::this_header
+                                                                           : file_start::other;
 }
 
 // In one call, so that a line never mixes with another writer's.
@@ -167,7 +168,8 @@ std::optional<std::string> production_log::append(const production_record& recor
             return failure("cannot read", path);
         if (*start == file_start::other)
             continue;
-        const std::string text = (*start == file_start::empty ? std::string(production_log_header) + "\r\n" : "") + line;
+        const std::string text =
+            (*start == file_start::empty ? std::string(production_log_header) + "\r\n" : "") + line;
         // On the disk before the next chip is started.
         if (!write_at_once(file.fd(), text) || ::fsync(file.fd()) != 0)
             return failure("cannot write", path);

@@ -22,7 +22,8 @@ std::optional<log_line> log_automatic_run(const engine_host& host, std::uint32_t
     record.result = result;
     record.image = host.last_auto_image();
     record.serial_enabled = records.job.sn_enable() == 1;
-    record.serial_start = serial_start_text(records.job.sn_data().first(std::min<std::size_t>(records.job.sn_size(), 16)));
+    record.serial_start =
+        serial_start_text(records.job.sn_data().first(std::min<std::size_t>(records.job.sn_size(), 16)));
     record.serial_step = records.job.sn_step();
     record.firmware_version = programmer.firmware_version;
     record.programmer = programmer.id;

@@ -53,8 +53,8 @@ std::string settings_file::get(std::string_view key) const
 bool settings_file::set(std::string_view key, std::string_view value)
 {
     const bool one_line = value.find_first_of("\r\n") == std::string_view::npos;
-    if (!one_line || key.empty() || key.find_first_of("=\r\n#") != std::string_view::npos ||
-        trim(key) != key || trim(value) != value) {
+    if (!one_line || key.empty() || key.find_first_of("=\r\n#") != std::string_view::npos || trim(key) != key ||
+        trim(value) != value) {
         return false;
     }
     const auto found = std::ranges::find_if(lines_, [&](const line& l) { return l.key == key; });

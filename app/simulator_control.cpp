@@ -14,8 +14,7 @@ std::optional<simulator_control> simulator_control::of_library(const std::string
     if (library == nullptr)
         return std::nullopt;
     auto* configure = reinterpret_cast<configure_function>(dlsym(library, "vnt561sim_configure"));
-    auto* configure_one =
-        reinterpret_cast<configure_one_function>(dlsym(library, "vnt561sim_configure_programmer"));
+    auto* configure_one = reinterpret_cast<configure_one_function>(dlsym(library, "vnt561sim_configure_programmer"));
     auto* reset = reinterpret_cast<reset_function>(dlsym(library, "vnt561sim_reset"));
     auto* sysfs_root = reinterpret_cast<sysfs_root_function>(dlsym(library, "vnt561sim_sysfs_root"));
     if (configure == nullptr || configure_one == nullptr || reset == nullptr || sysfs_root == nullptr) {

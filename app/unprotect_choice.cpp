@@ -39,9 +39,9 @@ std::string keep_unprotect_without_asking(bool on)
 
 unprotect_box unprotect_question_box(const unprotect_question& question, bool chinese)
 {
-    return {std::string(title.text(chinese)),
-            std::string(title.text(chinese)) + ": " + question.protect_bits + "\n" + question.range_words + "\n\n" +
-                std::string(question_text.text(chinese))};
+    return {std::string(title.text(chinese)), std::string(title.text(chinese)) + ": " + question.protect_bits + "\n" +
+                                                  question.range_words + "\n\n" +
+                                                  std::string(question_text.text(chinese))};
 }
 
 }  // namespace vnt::app

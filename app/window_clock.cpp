@@ -9,10 +9,7 @@ namespace {
 constexpr std::chrono::milliseconds idle_pass{20};
 }  // namespace
 
-void window_clock::idle()
-{
-    std::this_thread::sleep_for(idle_pass);
-}
+void window_clock::idle() { std::this_thread::sleep_for(idle_pass); }
 
 void window_clock::idle_unless_stopped(const std::stop_token& stop)
 {

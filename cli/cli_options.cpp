@@ -32,9 +32,9 @@ constexpr std::array<std::pair<std::string_view, std::uint8_t>, 2> languages{{{"
 constexpr std::array<std::string_view, app::auto_item_count> step_names{"erase",  "blank",  "program",
                                                                         "verify", "config", "secreg"};
 
-constexpr std::array<std::string_view, 10> value_options{"--app-dir", "--device",    "--libusb",     "--lang",
-                                                         "--on-id-mismatch", "--on-pins", "--pin-check",
-                                                         "--update",  "--steps",     "--programmer"};
+constexpr std::array<std::string_view, 10> value_options{"--app-dir",        "--device",    "--libusb",    "--lang",
+                                                         "--on-id-mismatch", "--on-pins",   "--pin-check", "--update",
+                                                         "--steps",          "--programmer"};
 
 bool takes_value(std::string_view name) { return std::ranges::find(value_options, name) != value_options.end(); }
 
@@ -153,7 +153,8 @@ std::optional<std::string> check_command(const options& o)
     }
     if (o.command == "write-config") {
         for (const auto& v : o.arguments)
-            if (v.empty() || v.size() > 2 || !std::ranges::all_of(v, [](unsigned char ch) { return std::isxdigit(ch) != 0; }))
+            if (v.empty() || v.size() > 2 ||
+                !std::ranges::all_of(v, [](unsigned char ch) { return std::isxdigit(ch) != 0; }))
                 return "invalid register value '" + v + "' (one or two hex digits)";
     }
     return std::nullopt;

@@ -27,8 +27,8 @@ struct options {
     pins_answer on_pins = pins_answer::cancel;
     std::optional<bool> pin_check;  // the pin test before chip commands for this run; nothing: the stored option
     bool update = false;
-    bool read_twice = false;  // read: two passes compared block by block
-    bool unprotect = false;  // clear a chip's write protection for this run
+    bool read_twice = false;                // read: two passes compared block by block
+    bool unprotect = false;                 // clear a chip's write protection for this run
     std::optional<app::item_choice> steps;  // the Auto items for this run; nothing: the chip's defaults
     bool help = false;
     bool version = false;

@@ -8,7 +8,8 @@ bi_text file_problem_text(file_problem problem)
     case file_problem::missing: return {"no such file", "文件不存在"};
     case file_problem::no_folder: return {"the folder does not exist", "文件夹不存在"};
     case file_problem::directory: return {"it is a folder, not a file", "这是文件夹，不是文件"};
-    case file_problem::not_regular: return {"it is a device, FIFO or socket, not a regular file", "这是设备、管道或套接字，不是普通文件"};
+    case file_problem::not_regular:
+        return {"it is a device, FIFO or socket, not a regular file", "这是设备、管道或套接字，不是普通文件"};
     case file_problem::no_permission: return {"permission denied", "没有访问权限"};
     case file_problem::empty: return {"the file is empty", "文件为空"};
     case file_problem::none: break;

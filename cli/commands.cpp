@@ -18,8 +18,8 @@
 #include "app/production_run.h"
 #include "app/programmer_queries.h"
 #include "cli/cli_texts.h"
-#include "cli/exit_status.h"
 #include "cli/engine_run.h"
+#include "cli/exit_status.h"
 #include "core/chip_id.h"
 #include "core/device_text.h"
 #include "core/hex_text.h"
@@ -101,7 +101,8 @@ bool apply_steps(context& c)
         return true;
     const std::string step(step_name(*refused));
     const std::string chip = ret_Type_name(c.device());
-    c.out.error(c.job().chinese() ? "芯片 " + chip + " 没有步骤 '" + step + "'" : "the chip " + chip + " has no step '" + step + "'");
+    c.out.error(c.job().chinese() ? "芯片 " + chip + " 没有步骤 '" + step + "'"
+                                  : "the chip " + chip + " has no step '" + step + "'");
     return false;
 }
 
@@ -211,8 +212,8 @@ int program_and_verify(context& c)
 int auto_sequence(context& c)
 {
     app::programmer_identity programmer;
-    if (!c.link->exchange(app::programmer_identity_query([&](const app::programmer_identity& found) { programmer = found; }),
-                          false))
+    if (!c.link->exchange(
+            app::programmer_identity_query([&](const app::programmer_identity& found) { programmer = found; }), false))
         return exit_failed;
     const auto result = c.link->run({cmd_auto, true});
     if (result && *result != 0) {
@@ -240,8 +241,9 @@ int read_config(context& c)
 {
     const int status = chip_command(c, cmd_read_config);
     if (status == exit_ok)
-        c.out.print({log_colour::info, txt::say(txt::registers) + hex_bytes(c.job().cfg_bytes().first(std::min<std::size_t>(
-                                                            c.job().has_config(), 3)))});
+        c.out.print({log_colour::info,
+                     txt::say(txt::registers) +
+                         hex_bytes(c.job().cfg_bytes().first(std::min<std::size_t>(c.job().has_config(), 3)))});
     return status;
 }
 
@@ -366,8 +368,8 @@ int detect(context& c)
     if (!opening.detect_enabled)
         return exit_failed;
     app::chip_detection found;
-    if (!c.link->exchange(app::chip_detection_job(c.link->clock(), [&](const app::chip_detection& shown) { found = shown; }),
-                          true))
+    if (!c.link->exchange(
+            app::chip_detection_job(c.link->clock(), [&](const app::chip_detection& shown) { found = shown; }), true))
         return exit_failed;
     if (found.id)
         c.out.print({log_colour::info, "ID: " + decToHex(*found.id)});
@@ -445,8 +447,9 @@ int list_devices(context& c)
     constexpr std::size_t name_column = 26;
     const auto found = c.opts.arguments.empty() ? app::database_devices() : app::search_devices(c.opts.arguments[0]);
     for (const auto& e : found)
-        c.out.print({log_colour::info, padded(e.manuf_name, manuf_column) + " " + padded(app::record_name(e.record), name_column) +
-                                           " " + ret_flash_size(e.record.chip_size())});
+        c.out.print({log_colour::info, padded(e.manuf_name, manuf_column) + " " +
+                                           padded(app::record_name(e.record), name_column) + " " +
+                                           ret_flash_size(e.record.chip_size())});
     if (found.empty()) {
         c.out.error(c.opts.arguments.empty() ? txt::say(txt::no_devices)
                                              : txt::say(txt::no_device_contains, {c.opts.arguments[0]}));

@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 
-
 #include "app/engine_host.h"
 #include "cli/cli_options.h"
 #include "cli/option_desk.h"

@@ -11,7 +11,8 @@ constexpr std::size_t name_column = 26;
 std::string entry(std::string_view left, std::string_view right)
 {
     std::string line = "  " + std::string(left);
-    line += line.size() + 1 < name_column ? std::string(name_column - line.size(), ' ') : "\n" + std::string(name_column, ' ');
+    line += line.size() + 1 < name_column ? std::string(name_column - line.size(), ' ')
+                                          : "\n" + std::string(name_column, ' ');
     return line + std::string(right) + "\n";
 }
 
@@ -145,8 +146,9 @@ constexpr std::string_view closing_part =
 std::string build_help()
 {
     std::string text = "Usage: " + std::string(program_name) + " [OPTION]... COMMAND [ARGUMENT]...\n";
-    text += "Read, erase, blank-check, program and verify serial memory chips with the\n"
-            "VNT-561 USB programmer.\n\n";
+    text +=
+        "Read, erase, blank-check, program and verify serial memory chips with the\n"
+        "VNT-561 USB programmer.\n\n";
     text += options_part;
     text += "\nCommands:\n";
     for (const auto& c : command_table()) {

@@ -30,8 +30,8 @@ std::optional<std::vector<wchar_t>> decode_utf8(std::string_view text)
     std::vector<wchar_t> out;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const auto form = std::ranges::find_if(
-            sequences, [lead](const sequence& s) { return (lead & s.lead_mask) == s.lead_bits; });
+        const auto form =
+            std::ranges::find_if(sequences, [lead](const sequence& s) { return (lead & s.lead_mask) == s.lead_bits; });
         if (form == std::end(sequences) || form->continuation_bytes >= text.size() - i) {
             return std::nullopt;
         }
@@ -92,10 +92,7 @@ fs::path user_data_home_of_process()
 
 }  // namespace
 
-bool folder_is_writable(const fs::path& dir)
-{
-    return ::access(dir.c_str(), W_OK | X_OK) == 0;
-}
+bool folder_is_writable(const fs::path& dir) { return ::access(dir.c_str(), W_OK | X_OK) == 0; }
 
 app_dir_sources process_app_dir_sources(const fs::path& option_dir)
 {

@@ -35,7 +35,7 @@ struct app_dir_sources {
 
 struct app_dir_choice {
     std::filesystem::path dir;
-    std::string warning;  // why settings will not persist, when they will not
+    std::string warning;                  // why settings will not persist, when they will not
     std::optional<data_refresh> refresh;  // what bringing the user's copy up to date did
 };
 

@@ -112,20 +112,11 @@ void mov_rtr(std::span<std::uint8_t> dst, std::span<const std::uint8_t> src, std
     std::memmove(dst.data(), src.data(), n);
 }
 
-void mov_ctr(std::span<char> dst, std::string_view src, std::size_t len)
-{
-    copy_field<char>(dst, src, len);
-}
+void mov_ctr(std::span<char> dst, std::string_view src, std::size_t len) { copy_field<char>(dst, src, len); }
 
-void mov_rte(std::span<char> dst, std::string_view src)
-{
-    append<char>(dst, src);
-}
+void mov_rte(std::span<char> dst, std::string_view src) { append<char>(dst, src); }
 
-void mov_ctrl(std::span<wchar_t> dst, std::wstring_view src, std::size_t len)
-{
-    copy_field<wchar_t>(dst, src, len);
-}
+void mov_ctrl(std::span<wchar_t> dst, std::wstring_view src, std::size_t len) { copy_field<wchar_t>(dst, src, len); }
 
 void mov_rtrl(std::span<wchar_t> dst, std::span<const wchar_t> src, std::size_t len)
 {
@@ -133,10 +124,7 @@ void mov_rtrl(std::span<wchar_t> dst, std::span<const wchar_t> src, std::size_t 
     std::copy_n(src.begin(), n, dst.begin());
 }
 
-void mov_rtel(std::span<wchar_t> dst, std::wstring_view src)
-{
-    append<wchar_t>(dst, src);
-}
+void mov_rtel(std::span<wchar_t> dst, std::wstring_view src) { append<wchar_t>(dst, src); }
 
 void mov_irtr(std::span<std::uint32_t> dst, std::span<const std::uint32_t> src, std::size_t n)
 {

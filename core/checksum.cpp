@@ -76,10 +76,7 @@ std::uint32_t flipped_sum(std::span<const std::uint8_t> bytes, std::uint8_t flip
 
 }  // namespace
 
-std::uint32_t byte_sum(std::span<const std::uint8_t> bytes)
-{
-    return flipped_sum(bytes, 0);
-}
+std::uint32_t byte_sum(std::span<const std::uint8_t> bytes) { return flipped_sum(bytes, 0); }
 
 std::uint32_t signed_byte_sum(std::span<const std::uint8_t> bytes)
 {
@@ -87,9 +84,6 @@ std::uint32_t signed_byte_sum(std::span<const std::uint8_t> bytes)
     return flipped_sum(bytes, 0x80) - static_cast<std::uint32_t>(128 * bytes.size());
 }
 
-std::string checksum_text(std::uint32_t sum)
-{
-    return decToHex(sum) + 'H';
-}
+std::string checksum_text(std::uint32_t sum) { return decToHex(sum) + 'H'; }
 
 }  // namespace vnt

@@ -63,8 +63,8 @@ bool write(data_refresh& done, const fs::path& target, std::span<const std::uint
     return true;
 }
 
-file_step refresh_file(const fs::path& installed, const fs::path& copy, const std::string& path,
-                       std::uint64_t hash, const std::optional<data_stamp>& before, data_refresh& done)
+file_step refresh_file(const fs::path& installed, const fs::path& copy, const std::string& path, std::uint64_t hash,
+                       const std::optional<data_stamp>& before, data_refresh& done)
 {
     std::error_code ec;
     const fs::path target = copy / path;
@@ -110,16 +110,10 @@ void refresh(const fs::path& installed, const fs::path& copy, const data_stamp& 
             continue;
         }
         switch (refresh_file(installed, copy, path, hash, before, done)) {
-        case file_step::failed:
-            return;
-        case file_step::replaced:
-            ++done.files_replaced;
-            break;
-        case file_step::kept:
-            ++done.files_kept;
-            break;
-        case file_step::unchanged:
-            break;
+        case file_step::failed: return;
+        case file_step::replaced: ++done.files_replaced; break;
+        case file_step::kept: ++done.files_kept; break;
+        case file_step::unchanged: break;
         }
     }
     const auto fresh = read_file_bytes(installed / device_file_relative);
@@ -145,10 +139,7 @@ std::string counted(std::size_t n, const std::string& noun)
     return std::to_string(n) + ' ' + noun + (n == 1 ? "" : "s");
 }
 
-std::string count(std::size_t n)
-{
-    return std::to_string(n);
-}
+std::string count(std::size_t n) { return std::to_string(n); }
 
 std::string english(const data_refresh& r)
 {
@@ -176,7 +167,8 @@ std::string chinese(const data_refresh& r)
                                     : "无法写入 " + save_failure_text(r.failed, true);
         return "数据文件夹未能更新到版本 " + version + "（" + why + "）：下次启动时再试";
     }
-    const std::string chip = r.chip_kept ? "保留芯片 " + printable(r.chip) : "原选芯片已不存在，改选 " + printable(r.chip);
+    const std::string chip =
+        r.chip_kept ? "保留芯片 " + printable(r.chip) : "原选芯片已不存在，改选 " + printable(r.chip);
     return "数据文件夹已更新到版本 " + version + "：替换 " + count(r.files_replaced) + " 个文件，保留 " +
            count(r.files_kept) + " 个已修改的文件；器件库已重建，" + chip + "，沿用 " + count(r.ids_carried) +
            " 个保存的芯片ID";

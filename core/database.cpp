@@ -96,8 +96,7 @@ std::uint32_t LoadFile(const fs::path& name, std::span<std::uint8_t> buffer)
     }
     // A full buffer is only the whole file when nothing follows.
     std::uint8_t beyond = 0;
-    if (static_cast<std::size_t>(length) == buffer.size() &&
-        read_fully(file.get(), std::span(&beyond, 1)) != 0) {
+    if (static_cast<std::size_t>(length) == buffer.size() && read_fully(file.get(), std::span(&beyond, 1)) != 0) {
         return 0;
     }
     return static_cast<std::uint32_t>(length);
@@ -124,12 +123,10 @@ const bi_text* device_file_fault(std::span<const std::uint8_t> file)
     }
     fhead_def head;
     head.assign(file.first(fhead_def::record_size));
-    if (!lies_within(head.manuf_table(), std::uint64_t{manuf_def::record_size} * head.manuf_count(),
-                     file.size())) {
+    if (!lies_within(head.manuf_table(), std::uint64_t{manuf_def::record_size} * head.manuf_count(), file.size())) {
         return &manuf_table_outside;
     }
-    if (!lies_within(head.device_table(), std::uint64_t{device_def::record_size} * head.device_count(),
-                     file.size())) {
+    if (!lies_within(head.device_table(), std::uint64_t{device_def::record_size} * head.device_count(), file.size())) {
         return &device_table_outside;
     }
     if (!lies_within(head.sel_manuf_offset(), manuf_def::record_size, file.size()) ||
@@ -138,8 +135,8 @@ const bi_text* device_file_fault(std::span<const std::uint8_t> file)
     }
     for (std::uint32_t i = 0; i < head.manuf_count(); ++i) {
         manuf_def maker;
-        maker.assign(file.subspan(head.manuf_table() + std::size_t{i} * manuf_def::record_size,
-                                  manuf_def::record_size));
+        maker.assign(
+            file.subspan(head.manuf_table() + std::size_t{i} * manuf_def::record_size, manuf_def::record_size));
         if (!lies_within(maker.first_device(), std::uint64_t{device_def::record_size} * maker.device_count(),
                          file.size())) {
             return &manuf_devices_outside;
@@ -194,10 +191,7 @@ std::uint32_t LoadDeviceFile()
     return length;
 }
 
-std::uint32_t device_file_length()
-{
-    return device_file_len;
-}
+std::uint32_t device_file_length() { return device_file_len; }
 
 void clear_device_buffer()
 {
@@ -220,8 +214,7 @@ bool copy_selected_records()
 std::optional<save_failure> save_device_file()
 {
     const fs::path path = app_file_path(device_file_relative);
-    const std::uint64_t length =
-        db_device_table_offset + std::uint64_t{device_def::record_size} * fhead.device_count();
+    const std::uint64_t length = db_device_table_offset + std::uint64_t{device_def::record_size} * fhead.device_count();
     if (device_file_len == 0) {
         return save_failure{path, ENODATA};
     }
@@ -237,20 +230,11 @@ std::optional<save_failure> save_device_file()
     return std::nullopt;
 }
 
-std::uint32_t SaveDeviceFile()
-{
-    return save_device_file() ? 1 : 0;
-}
+std::uint32_t SaveDeviceFile() { return save_device_file() ? 1 : 0; }
 
-std::uint32_t LoadAppFile()
-{
-    return load_companion(core_folder, devi.app_file(), app_buff);
-}
+std::uint32_t LoadAppFile() { return load_companion(core_folder, devi.app_file(), app_buff); }
 
-std::uint32_t LoadMainCoreFile()
-{
-    return LoadFile(app_file_path(main_core_relative), mainCore_buff);
-}
+std::uint32_t LoadMainCoreFile() { return LoadFile(app_file_path(main_core_relative), mainCore_buff); }
 
 std::uint32_t LoadConfigFile()
 {

@@ -48,8 +48,7 @@ std::optional<R> loaded_record(std::uint64_t offset)
         return std::nullopt;
     }
     R record;
-    record.assign(std::span<const std::uint8_t>(device_buff).subspan(static_cast<std::size_t>(offset),
-                                                                     R::record_size));
+    record.assign(std::span<const std::uint8_t>(device_buff).subspan(static_cast<std::size_t>(offset), R::record_size));
     return record;
 }
 

@@ -24,7 +24,8 @@ device_file_lock::device_file_lock(const std::filesystem::path& path)
         do {
             locked = ::flock(fd_, LOCK_EX);
         } while (locked != 0 && errno == EINTR);
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (locked != 0 || ::fstat(fd_, &held) != 0) {
             close();
             return;
@@ -36,10 +37,7 @@ device_file_lock::device_file_lock(const std::filesystem::path& path)
     }
 }
 
-device_file_lock::~device_file_lock()
-{
-    close();
-}
+device_file_lock::~device_file_lock() { close(); }
 
 void device_file_lock::close()
 {

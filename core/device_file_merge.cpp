@@ -19,8 +19,18 @@ namespace {
 // (44..59) is carried by name: neither is among them.
 constexpr std::array<std::pair<std::size_t, std::size_t>, 13> header_settings{{
     {0, 20},
-    {60, 62}, {62, 65}, {65, 66}, {66, 67}, {67, 68}, {68, 69}, {69, 78},
-    {78, 79}, {79, 80}, {80, 81}, {81, 82}, {82, 256},
+    {60, 62},
+    {62, 65},
+    {65, 66},
+    {66, 67},
+    {67, 68},
+    {68, 69},
+    {69, 78},
+    {78, 79},
+    {79, 80},
+    {80, 81},
+    {81, 82},
+    {82, 256},
 }};
 constexpr std::size_t selection_start = 44;
 constexpr std::size_t selection_end = 60;

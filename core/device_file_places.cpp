@@ -27,10 +27,7 @@ fhead_def header_of(std::span<const std::uint8_t> file)
 }
 
 // Maker and device names joined by a byte neither can hold.
-std::string joined(const device_key& key)
-{
-    return key.maker + '\0' + key.device;
-}
+std::string joined(const device_key& key) { return key.maker + '\0' + key.device; }
 
 }  // namespace
 
@@ -84,8 +81,8 @@ std::vector<device_place> device_places(std::span<const std::uint8_t> file)
         const std::uint32_t manuf_offset = head.manuf_table() + m * static_cast<std::uint32_t>(manuf_def::record_size);
         const auto maker = record_at<manuf_def>(file, manuf_offset);
         for (std::uint32_t d = 0; maker && d < maker->device_count(); ++d) {
-            places.push_back({m, d, manuf_offset,
-                              maker->first_device() + d * static_cast<std::uint32_t>(device_def::record_size)});
+            places.push_back(
+                {m, d, manuf_offset, maker->first_device() + d * static_cast<std::uint32_t>(device_def::record_size)});
         }
     }
     return places;

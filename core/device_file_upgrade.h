@@ -11,9 +11,9 @@ namespace vnt {
 
 struct device_file_upgrade {
     std::vector<std::uint8_t> file;
-    bool chip_kept = false;        // the user's chip is selected again
-    std::string chip;              // the name of the chip selected in `file`
-    std::size_t ids_carried = 0;   // chip IDs taken from the user's copy
+    bool chip_kept = false;       // the user's chip is selected again
+    std::string chip;             // the name of the chip selected in `file`
+    std::size_t ids_carried = 0;  // chip IDs taken from the user's copy
 };
 
 // `installed` (a database that device_file_fault accepts) with, from

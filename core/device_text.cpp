@@ -85,9 +85,6 @@ std::string ret_user_flash_size(std::uint64_t bytes)
     return std::to_string(mbit / 1024) + " Gbit";
 }
 
-std::string ret_flash_size(std::uint32_t bytes)
-{
-    return ret_user_flash_size(bytes);
-}
+std::string ret_flash_size(std::uint32_t bytes) { return ret_user_flash_size(bytes); }
 
 }  // namespace vnt

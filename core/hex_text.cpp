@@ -30,25 +30,13 @@ std::string decToHex1b(std::uint32_t n, std::size_t len)
     return text;
 }
 
-std::string decToHex(std::uint32_t n)
-{
-    return decToHex1b(n >> 16, 4) + ' ' + decToHex1b(n, 4);
-}
+std::string decToHex(std::uint32_t n) { return decToHex1b(n >> 16, 4) + ' ' + decToHex1b(n, 4); }
 
-std::string decTo4Hex(std::uint32_t n)
-{
-    return decToHex1b(n, 4);
-}
+std::string decTo4Hex(std::uint32_t n) { return decToHex1b(n, 4); }
 
-std::string decTo2Hex(std::uint32_t n)
-{
-    return decToHex1b(n, 2);
-}
+std::string decTo2Hex(std::uint32_t n) { return decToHex1b(n, 2); }
 
-std::uint8_t hexToChar(std::string_view text)
-{
-    return text.size() == 1 ? hex_digit_value(text[0]) : 0;
-}
+std::uint8_t hexToChar(std::string_view text) { return text.size() == 1 ? hex_digit_value(text[0]) : 0; }
 
 std::uint8_t hexToUchar(std::string_view text)
 {

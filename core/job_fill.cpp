@@ -106,9 +106,6 @@ std::size_t clear_image_buffer(const wusb_def& job, std::span<std::uint8_t> imag
     return cleared;
 }
 
-std::size_t clear_image_buffer()
-{
-    return clear_image_buffer(wusb, UserBuff);
-}
+std::size_t clear_image_buffer() { return clear_image_buffer(wusb, UserBuff); }
 
 }  // namespace vnt

@@ -13,10 +13,7 @@
 
 namespace vnt {
 
-inline std::uint16_t load_le16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+inline std::uint16_t load_le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 inline std::uint32_t load_le32(const std::uint8_t* p)
 {

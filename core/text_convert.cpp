@@ -9,10 +9,7 @@ constexpr std::size_t wide_copy_limit = 65536;
 
 }  // namespace
 
-std::string sysTochar(std::string_view text)
-{
-    return std::string(text.substr(0, text.find('\0')));
-}
+std::string sysTochar(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }
 
 std::string charTosys(std::span<const char> cstr)
 {

@@ -59,10 +59,8 @@ std::uint64_t part_size(const protect_layout& layout, const register_values& val
             return std::min<std::uint64_t>(sector * doubling, 8 * sector);
         return std::min<std::uint64_t>(
             std::max<std::uint64_t>(std::uint64_t{chip_size} >> layout.shift, layout.min_part) * doubling, chip_size);
-    case protect_formula::blocks_64k:
-        return std::min<std::uint64_t>(block_64k * doubling, chip_size);
-    case protect_formula::whole_chip:
-        break;
+    case protect_formula::blocks_64k: return std::min<std::uint64_t>(block_64k * doubling, chip_size);
+    case protect_formula::whole_chip: break;
     }
     return chip_size;
 }

@@ -85,8 +85,7 @@ const protect_layout* protect_layout_of(const device_def& record);
 
 bool bit_set(const register_values& values, const protect_bit& bit);
 
-address_range protected_range(const protect_layout& layout, const register_values& values,
-                              std::uint32_t chip_size);
+address_range protected_range(const protect_layout& layout, const register_values& values, std::uint32_t chip_size);
 register_lock lock_of(const protect_layout& layout, const register_values& values);
 
 // The values with the BP, CMP and WPS bits cleared: nothing protected.

@@ -12,29 +12,31 @@ namespace {
 using r = protect_role;
 
 // The block-protect bits of register 1 at bits 4..2 (BP2 BP1 BP0).
-#define VNT_BP3_AT_2 {"BP0", 0, 2, r::bp}, {"BP1", 0, 3, r::bp}, {"BP2", 0, 4, r::bp}
-#define VNT_BP4_AT_2 VNT_BP3_AT_2, {"BP3", 0, 5, r::bp}
+#define VNT_BP3_AT_2 \
+    {"BP0", 0, 2, r::bp}, {"BP1", 0, 3, r::bp}, { "BP2", 0, 4, r::bp }
+#define VNT_BP4_AT_2 \
+    VNT_BP3_AT_2, { "BP3", 0, 5, r::bp }
 
 constexpr protect_bit w25x[] = {VNT_BP3_AT_2, {"TB", 0, 5, r::tb}, {"SRP", 0, 7, r::srp}};
 
-constexpr protect_bit w25q_srp1[] = {VNT_BP3_AT_2,           {"TB", 0, 5, r::tb},    {"SEC", 0, 6, r::sec},
-                                     {"SRP0", 0, 7, r::srp}, {"CMP", 1, 6, r::cmp},  {"SRP1", 1, 0, r::srp1}};
-constexpr protect_bit w25q_srp1_wps[] = {VNT_BP3_AT_2,          {"TB", 0, 5, r::tb},     {"SEC", 0, 6, r::sec},
-                                         {"SRP0", 0, 7, r::srp}, {"CMP", 1, 6, r::cmp},  {"SRP1", 1, 0, r::srp1},
+constexpr protect_bit w25q_srp1[] = {VNT_BP3_AT_2,           {"TB", 0, 5, r::tb},   {"SEC", 0, 6, r::sec},
+                                     {"SRP0", 0, 7, r::srp}, {"CMP", 1, 6, r::cmp}, {"SRP1", 1, 0, r::srp1}};
+constexpr protect_bit w25q_srp1_wps[] = {VNT_BP3_AT_2,           {"TB", 0, 5, r::tb},   {"SEC", 0, 6, r::sec},
+                                         {"SRP0", 0, 7, r::srp}, {"CMP", 1, 6, r::cmp}, {"SRP1", 1, 0, r::srp1},
                                          {"WPS", 2, 2, r::wps}};
-constexpr protect_bit w25q_srl[] = {VNT_BP3_AT_2,          {"TB", 0, 5, r::tb},   {"SEC", 0, 6, r::sec},
+constexpr protect_bit w25q_srl[] = {VNT_BP3_AT_2,           {"TB", 0, 5, r::tb},   {"SEC", 0, 6, r::sec},
                                     {"SRP0", 0, 7, r::srp}, {"CMP", 1, 6, r::cmp}, {"SRL", 1, 0, r::power_lock}};
-constexpr protect_bit w25q_srl_wps[] = {VNT_BP3_AT_2,          {"TB", 0, 5, r::tb},    {"SEC", 0, 6, r::sec},
-                                        {"SRP0", 0, 7, r::srp}, {"CMP", 1, 6, r::cmp},  {"SRL", 1, 0, r::power_lock},
+constexpr protect_bit w25q_srl_wps[] = {VNT_BP3_AT_2,           {"TB", 0, 5, r::tb},   {"SEC", 0, 6, r::sec},
+                                        {"SRP0", 0, 7, r::srp}, {"CMP", 1, 6, r::cmp}, {"SRL", 1, 0, r::power_lock},
                                         {"WPS", 2, 2, r::wps}};
 
-constexpr protect_bit w25q4b_srp1[] = {VNT_BP4_AT_2, {"TB", 0, 6, r::tb}, {"SRP0", 0, 7, r::srp},
-                                       {"CMP", 1, 6, r::cmp}, {"SRP1", 1, 0, r::srp1}};
-constexpr protect_bit w25q4b_srp1_wps[] = {VNT_BP4_AT_2,         {"TB", 0, 6, r::tb},     {"SRP0", 0, 7, r::srp},
+constexpr protect_bit w25q4b_srp1[] = {
+    VNT_BP4_AT_2, {"TB", 0, 6, r::tb}, {"SRP0", 0, 7, r::srp}, {"CMP", 1, 6, r::cmp}, {"SRP1", 1, 0, r::srp1}};
+constexpr protect_bit w25q4b_srp1_wps[] = {VNT_BP4_AT_2,          {"TB", 0, 6, r::tb},     {"SRP0", 0, 7, r::srp},
                                            {"CMP", 1, 6, r::cmp}, {"SRP1", 1, 0, r::srp1}, {"WPS", 2, 2, r::wps}};
-constexpr protect_bit w25q4b_srl[] = {VNT_BP4_AT_2, {"TB", 0, 6, r::tb}, {"SRP0", 0, 7, r::srp},
-                                      {"CMP", 1, 6, r::cmp}, {"SRL", 1, 0, r::power_lock}};
-constexpr protect_bit w25q4b_srl_wps[] = {VNT_BP4_AT_2,         {"TB", 0, 6, r::tb},          {"SRP0", 0, 7, r::srp},
+constexpr protect_bit w25q4b_srl[] = {
+    VNT_BP4_AT_2, {"TB", 0, 6, r::tb}, {"SRP0", 0, 7, r::srp}, {"CMP", 1, 6, r::cmp}, {"SRL", 1, 0, r::power_lock}};
+constexpr protect_bit w25q4b_srl_wps[] = {VNT_BP4_AT_2,          {"TB", 0, 6, r::tb},          {"SRP0", 0, 7, r::srp},
                                           {"CMP", 1, 6, r::cmp}, {"SRL", 1, 0, r::power_lock}, {"WPS", 2, 2, r::wps}};
 
 constexpr protect_bit mx25[] = {VNT_BP4_AT_2, {"SRWD", 0, 7, r::srp}};
@@ -43,14 +45,14 @@ constexpr protect_bit mx25_cr[] = {VNT_BP4_AT_2, {"SRWD", 0, 7, r::srp}, {"TB", 
 
 // BP4 and BP3 stand for SEC and TB.
 constexpr protect_bit gd25_sr1[] = {VNT_BP3_AT_2, {"BP3", 0, 5, r::tb}, {"BP4", 0, 6, r::sec}, {"SRP0", 0, 7, r::srp}};
-constexpr protect_bit gd25_sr2[] = {VNT_BP3_AT_2,         {"BP3", 0, 5, r::tb},   {"BP4", 0, 6, r::sec},
+constexpr protect_bit gd25_sr2[] = {VNT_BP3_AT_2,           {"BP3", 0, 5, r::tb},  {"BP4", 0, 6, r::sec},
                                     {"SRP0", 0, 7, r::srp}, {"CMP", 1, 6, r::cmp}, {"SRP1", 1, 0, r::srp1}};
 
 constexpr protect_bit n25q[] = {VNT_BP3_AT_2, {"BP3", 0, 6, r::bp}, {"TB", 0, 5, r::tb}, {"SRWD", 0, 7, r::srp}};
 
 // TBPROT is one-time programmable; FREEZE locks the protection until power-off.
-constexpr protect_bit s25fl_s[] = {VNT_BP3_AT_2, {"SRWD", 0, 7, r::srp}, {"TBPROT", 1, 5, r::tb, true},
-                                   {"FREEZE", 1, 0, r::power_lock}};
+constexpr protect_bit s25fl_s[] = {
+    VNT_BP3_AT_2, {"SRWD", 0, 7, r::srp}, {"TBPROT", 1, 5, r::tb, true}, {"FREEZE", 1, 0, r::power_lock}};
 
 constexpr protect_bit en25qh[] = {VNT_BP4_AT_2, {"SRP", 0, 7, r::srp}};
 constexpr protect_bit w35t[] = {VNT_BP4_AT_2, {"TB", 0, 6, r::tb}, {"SRP", 0, 7, r::srp}};
@@ -60,11 +62,11 @@ constexpr protect_bit m25p_3bp[] = {VNT_BP3_AT_2, {"SRWD", 0, 7, r::srp}};
 constexpr protect_bit m25px[] = {VNT_BP3_AT_2, {"TB", 0, 5, r::tb}, {"SRWD", 0, 7, r::srp}};
 
 // SPI NAND: the protection register (A0h) is register 3.
-constexpr protect_bit w25n[] = {{"BP0", 2, 3, r::bp}, {"BP1", 2, 4, r::bp},    {"BP2", 2, 5, r::bp},
-                                {"BP3", 2, 6, r::bp}, {"TB", 2, 2, r::tb},     {"SRP0", 2, 7, r::srp},
+constexpr protect_bit w25n[] = {{"BP0", 2, 3, r::bp},   {"BP1", 2, 4, r::bp}, {"BP2", 2, 5, r::bp},
+                                {"BP3", 2, 6, r::bp},   {"TB", 2, 2, r::tb},  {"SRP0", 2, 7, r::srp},
                                 {"SRP1", 2, 0, r::srp1}};
-constexpr protect_bit mx35_nand[] = {{"BP0", 2, 3, r::bp},  {"BP1", 2, 4, r::bp},   {"BP2", 2, 5, r::bp},
-                                     {"INV", 2, 2, r::tb},  {"CMP", 2, 1, r::cmp},  {"BPRWD", 2, 7, r::srp},
+constexpr protect_bit mx35_nand[] = {{"BP0", 2, 3, r::bp},       {"BP1", 2, 4, r::bp},  {"BP2", 2, 5, r::bp},
+                                     {"INV", 2, 2, r::tb},       {"CMP", 2, 1, r::cmp}, {"BPRWD", 2, 7, r::srp},
                                      {"SP", 2, 0, r::power_lock}};
 
 #undef VNT_BP4_AT_2
@@ -105,8 +107,8 @@ std::span<const protect_layout> protect_layouts() { return table; }
 
 const protect_layout* find_protect_layout(std::string_view name)
 {
-    const auto* it = std::find_if(std::begin(table), std::end(table),
-                                  [&](const protect_layout& l) { return l.name == name; });
+    const auto* it =
+        std::find_if(std::begin(table), std::end(table), [&](const protect_layout& l) { return l.name == name; });
     return it == std::end(table) ? nullptr : it;
 }
 

@@ -31,8 +31,8 @@ struct detected_device {
 };
 
 struct detect_result {
-    std::vector<std::string> status;        // status lines in the order shown (the ID has its own line)
-    std::optional<std::uint32_t> id;        // the ID read, when a read got that far
+    std::vector<std::string> status;       // status lines in the order shown (the ID has its own line)
+    std::optional<std::uint32_t> id;       // the ID read, when a read got that far
     std::vector<detected_device> devices;  // matching SPI NOR and SPI NAND devices
 };
 
@@ -42,9 +42,9 @@ struct detect_result {
 // refusing to open the chip (no ID either).
 detect_result devect_device(engine_clock& clock);
 
-// The SPI flash records of the database whose ID is `id`, in file order. `read_as` is the family whose firmware read the ID: records of that
-// family known only to two ID bytes match on those; a chip of the other
-// family answering the same two bytes is another part.
+// The SPI flash records of the database whose ID is `id`, in file order. `read_as` is the family whose firmware read
+// the ID: records of that family known only to two ID bytes match on those; a chip of the other family answering the
+// same two bytes is another part.
 std::vector<detected_device> devices_with_id(std::uint32_t id, std::uint8_t read_as);
 
 }  // namespace vnt

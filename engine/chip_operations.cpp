@@ -38,8 +38,7 @@ constexpr std::uint32_t block = static_cast<std::uint32_t>(block_size);
 using frame = usb_send::operation_frame;
 const frame erase_frame{txt::erase_start, txt::erase_ok, txt::erase_fail, 5, 98, usb_send::chip_writes::whole_chip};
 const frame blank_frame{txt::blank_start, txt::blank_ok, txt::blank_fail, 5, 98};
-const frame program_frame{txt::program_start, txt::program_ok, txt::program_fail, 5, 98,
-                          usb_send::chip_writes::image};
+const frame program_frame{txt::program_start, txt::program_ok, txt::program_fail, 5, 98, usb_send::chip_writes::image};
 const frame verify_frame{txt::verify_start, txt::verify_ok, txt::verify_fail, 5, 98};
 const frame read_frame{txt::read_start, txt::read_ok, txt::read_fail, 5, 100};
 const frame write_config_frame{txt::write_config_start, txt::write_config_ok, txt::write_config_fail, 0, 0};
@@ -330,9 +329,8 @@ std::int32_t usb_send::read_body(const operation_frame& f)
         return bytes.first(std::min<std::size_t>(bytes.size(), size - b));
     };
     read_comparison comparison;
-    if (const auto r = read_pass(f, [&](std::uint32_t b, std::span<const std::uint8_t> bytes) {
-            comparison.keep(on_chip(b, bytes));
-        }))
+    if (const auto r = read_pass(
+            f, [&](std::uint32_t b, std::span<const std::uint8_t> bytes) { comparison.keep(on_chip(b, bytes)); }))
         return r;
     if (const auto r = read_pass(f, [&](std::uint32_t b, std::span<const std::uint8_t> bytes) {
             store_image_block(b, bytes);

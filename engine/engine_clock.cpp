@@ -14,10 +14,7 @@ std::uint64_t steady_engine_clock::now_ms()
     return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void steady_engine_clock::pause_ms(std::uint32_t ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void steady_engine_clock::pause_ms(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void steady_engine_clock::idle()
 {

@@ -33,8 +33,7 @@ std::string id_pair_text(std::uint32_t read_id, std::uint32_t database_id)
            decToHex(database_id);
 }
 
-log_lines read_id_lines(std::uint32_t result, std::uint8_t chip_type, std::uint32_t read_id,
-                        std::uint32_t database_id)
+log_lines read_id_lines(std::uint32_t result, std::uint8_t chip_type, std::uint32_t read_id, std::uint32_t database_id)
 {
     if (result != 0)
         return {{log_colour::ng, "read device id error!"}};

@@ -37,8 +37,7 @@ std::string id_pair_text(std::uint32_t read_id, std::uint32_t database_id);
 
 // The outcome of an ID read (code 20) against the selected chip's database
 // ID: both IDs when the read succeeded, then the verdict.
-log_lines read_id_lines(std::uint32_t result, std::uint8_t chip_type, std::uint32_t read_id,
-                        std::uint32_t database_id);
+log_lines read_id_lines(std::uint32_t result, std::uint8_t chip_type, std::uint32_t read_id, std::uint32_t database_id);
 
 class front_pump {
 public:

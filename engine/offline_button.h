@@ -24,7 +24,7 @@ void apply_control_mode(wusb_def& job, std::uint8_t offline_start);
 
 struct offline_start_result {
     bool started = false;
-    std::string status;      // the dialog's status line
+    std::string status;       // the dialog's status line
     bool fail_sound = false;  // a refusal that plays the failure sound
 };
 

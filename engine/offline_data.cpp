@@ -33,9 +33,9 @@ struct work_area_texts {
     const bi_text& verify_ok;
 };
 
-const work_area_texts option_texts{txt::erase_option_fail, txt::erase_option_ok,  txt::write_option_fail,
+const work_area_texts option_texts{txt::erase_option_fail, txt::erase_option_ok,    txt::write_option_fail,
                                    txt::write_option_ok,   txt::verify_option_fail, txt::verify_option_ok};
-const work_area_texts security_texts{txt::erase_security_fail, txt::erase_security_ok,  txt::write_security_fail,
+const work_area_texts security_texts{txt::erase_security_fail, txt::erase_security_ok,    txt::write_security_fail,
                                      txt::write_security_ok,   txt::verify_security_fail, txt::verify_security_ok};
 
 // Erases, writes and reads back one work area; 0, 5, 6, 7 or index + 1 of

@@ -4,9 +4,6 @@
 
 namespace vnt {
 
-std::string_view pick(const bi_text& text)
-{
-    return job_language() != 0 ? text.zh : text.en;
-}
+std::string_view pick(const bi_text& text) { return job_language() != 0 ? text.zh : text.en; }
 
 }  // namespace vnt

@@ -204,9 +204,7 @@ std::int32_t usb_send::run_command(std::uint32_t code)
     case cmd_reset_to_app: return as_result(cusb.SystemResetToApp());
     case cmd_offline_download: return usb_download_user_data();
     case cmd_offline_check: return usb_upload_user_data();
-    case cmd_auto:
-        autoProgramFlag = 1;
-        return usb_auto_obj_program();
+    case cmd_auto: autoProgramFlag = 1; return usb_auto_obj_program();
     case cmd_erase: return usb_manual_obj_erase();
     case cmd_blank: return usb_manual_obj_blank();
     case cmd_program: return usb_manual_obj_program();
@@ -219,9 +217,7 @@ std::int32_t usb_send::run_command(std::uint32_t code)
         std::uint32_t id = 0;
         return as_result(usb_check_id(&id));
     }
-    case cmd_read_pins:
-        func_msg_start(txt::read_pins_start, 0);
-        return as_result(usb_check_pins());
+    case cmd_read_pins: func_msg_start(txt::read_pins_start, 0); return as_result(usb_check_pins());
     case cmd_read_uid: return as_result(usb_read_uid());
     default: return 0;
     }

@@ -40,12 +40,9 @@ void post_failure(const bi_text& lead, const std::string& detail, const bi_text&
 address_range usb_send::written_range(chip_writes writes)
 {
     switch (writes) {
-    case chip_writes::whole_chip:
-        return {0, wusb.chip_size()};
-    case chip_writes::image:
-        return {0, smart_length()};
-    case chip_writes::nothing:
-        break;
+    case chip_writes::whole_chip: return {0, wusb.chip_size()};
+    case chip_writes::image: return {0, smart_length()};
+    case chip_writes::nothing: break;
     }
     return {};
 }
@@ -83,8 +80,7 @@ bool usb_send::write_protect_stops(const address_range& written)
         post_failure(txt::locked_until_power_off, set_lock_bits(*layout, *found), txt::cannot_unprotect);
         return true;
     case register_lock::wp_pin:
-    case register_lock::none:
-        break;
+    case register_lock::none: break;
     }
     if (!desk_.ask_unprotect({bits, words})) {
         func_msg_add_lines(pick(txt::how_to_unprotect), 1);

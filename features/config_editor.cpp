@@ -23,10 +23,7 @@ std::size_t byte_offset(const wusb_def& job, std::size_t grid)
     return register_bytes_offset + config_register_of_grid(job, grid);
 }
 
-std::uint8_t row_mask(std::size_t row)
-{
-    return static_cast<std::uint8_t>(0x80u >> row);
-}
+std::uint8_t row_mask(std::size_t row) { return static_cast<std::uint8_t>(0x80u >> row); }
 
 int step(bool expanded) { return expanded ? expanded_step : collapsed_step; }
 

@@ -18,7 +18,7 @@ constexpr std::size_t qe_bit_offset = 966;
 constexpr std::size_t qe_count_offset = 967;
 
 constexpr bi_text config_not_found{"Warning:Coing.not found，please contact then manufact.to add。",
-                                     "敬告: 没有找到配置，请联系厂家增加。"};
+                                   "敬告: 没有找到配置，请联系厂家增加。"};
 constexpr bi_text config_length_differs{"Warning: Different config lengths!", "敬告: 配置长度不同!"};
 
 constexpr std::pair<std::string_view, std::string_view> descriptions[] = {
@@ -62,8 +62,7 @@ std::size_t description_offset(std::size_t reg, std::size_t bit)
 
 // Stores a description in the register's table of `out` (up to 63 characters)
 // and its first 10 bytes, zero-filled, in the job block.
-void store_description(wusb_def& job, config_descriptions& out, std::size_t reg, std::size_t bit,
-                       std::string_view text)
+void store_description(wusb_def& job, config_descriptions& out, std::size_t reg, std::size_t bit, std::string_view text)
 {
     out.str_list[reg][bit] = std::string(text.substr(0, max_description));
     auto field = job.field(description_offset(reg, bit), description_width);
@@ -114,8 +113,7 @@ std::string_view TransSTR(std::string_view function)
     return function;
 }
 
-void Set_Config_Load(std::span<const std::uint8_t> text, const device_def& dev, wusb_def& job,
-                     config_descriptions& out)
+void Set_Config_Load(std::span<const std::uint8_t> text, const device_def& dev, wusb_def& job, config_descriptions& out)
 {
     out.bits = {};
     const std::size_t pos = find_device_section(text, dev.name());

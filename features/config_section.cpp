@@ -32,8 +32,7 @@ std::uint32_t key_length(std::span<const std::uint8_t> name, bool blank_needs_se
 
 // Position of the "]" closing the header that opens at `open` when the
 // bracketed text equals `key`, else 0.
-std::size_t matching_header_end(std::span<const std::uint8_t> text, std::size_t open,
-                                std::span<const std::uint8_t> key)
+std::size_t matching_header_end(std::span<const std::uint8_t> text, std::size_t open, std::span<const std::uint8_t> key)
 {
     const std::size_t end = std::min(text.size(), open + 1 + header_scan_length);
     for (std::size_t i = open + 1; i < end; ++i) {

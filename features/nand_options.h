@@ -16,19 +16,19 @@ enum class nand_ecc_choice {
 };
 
 struct nand_options_view {
-    bool partition_mode = false;         // "Multiple Partitions (With Skip IB)"
-    bool edit_delete_enabled = false;    // partition mode with entries
-    std::string page_size_text;          // "2048(2KB)", "4096(4KB)" or "error : <n>"
-    std::string marker_location_text;    // "800H", "1000H" (first spare byte)
+    bool partition_mode = false;       // "Multiple Partitions (With Skip IB)"
+    bool edit_delete_enabled = false;  // partition mode with entries
+    std::string page_size_text;        // "2048(2KB)", "4096(4KB)" or "error : <n>"
+    std::string marker_location_text;  // "800H", "1000H" (first spare byte)
     nand_ecc_choice ecc = nand_ecc_choice::none;
-    int verify_ecc_fail_item = 0;        // 0 "Ingoer and continue", 1 "abort"
+    int verify_ecc_fail_item = 0;  // 0 "Ingoer and continue", 1 "abort"
     int read_ecc_fail_item = 0;
-    std::string spare_text;              // "64 Byte"
-    std::string block_text;              // "131072(128KByte)"
+    std::string spare_text;  // "64 Byte"
+    std::string block_text;  // "131072(128KByte)"
     bool auto_setting = false;
     std::string start_block, last_block, block_count;
-    bool block_area_enabled = false;     // only without "Auto Setting"
-    int erase_area_item = 0;             // 0 all blocks, 1 start -> last
+    bool block_area_enabled = false;  // only without "Auto Setting"
+    int erase_area_item = 0;          // 0 all blocks, 1 start -> last
     bool ignore_invalid = false, mark_invalid = false, check_boot = false;
     std::string boot_start, boot_count;
 };

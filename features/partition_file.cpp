@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <fstream>
 
+#include "core/bi_text.h"
 #include "core/file_save/file_replacement.h"
 #include "core/le_record.h"
 #include "core/save_failure_text.h"
-#include "core/bi_text.h"
 #include "features/partition_table.h"
 
 namespace vnt {

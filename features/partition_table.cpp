@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/bi_text.h"
 #include "core/decimal_text.h"
 #include "core/hex_text.h"
 #include "core/text_convert.h"
-#include "core/bi_text.h"
 
 namespace vnt {
 
@@ -22,7 +22,7 @@ constexpr bi_text start_empty{"Start blocks is NULL!", "开始块是空的!"};
 constexpr bi_text last_empty{"last blocks is NULL!", "最后一块是空的!"};
 constexpr bi_text used_empty{"used blocks is NULL!", "使用块是空的!"};
 constexpr bi_text start_not_below_last{"(Start block) cannot be greater than (last block)!",
-                                         "(开始块)不能大于(最后-块)!"};
+                                       "(开始块)不能大于(最后-块)!"};
 constexpr bi_text used_too_big{"(Used block) too much space!", "(使用块)选用太多空间!"};
 constexpr bi_text overlaps{"select blocks is repeated!", "选择的块地址是重复的!"};
 constexpr bi_text table_full{"Partition table is full (8 partitions)!", "分区表已满(最多8个分区)!"};

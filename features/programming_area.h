@@ -22,12 +22,12 @@ struct check_box_state {
 };
 
 struct programming_area_view {
-    std::string flash_text;            // "A: Flash(<size text>)", always ticked
-    check_box_state security;          // "B: Security Register"
-    std::string security_size_text;    // "(3x<size of one register> Bytes)" or empty
-    check_box_state status;            // "C: Status Register"
-    bool editor_enabled = false;       // the button that opens the register editor
-    bool spi_lists_enabled = false;    // SPI I/O width and SPI speed lists
+    std::string flash_text;          // "A: Flash(<size text>)", always ticked
+    check_box_state security;        // "B: Security Register"
+    std::string security_size_text;  // "(3x<size of one register> Bytes)" or empty
+    check_box_state status;          // "C: Status Register"
+    bool editor_enabled = false;     // the button that opens the register editor
+    bool spi_lists_enabled = false;  // SPI I/O width and SPI speed lists
 };
 
 // Sets the group up for the current device; `size_text` is the size shown

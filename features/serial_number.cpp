@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/bi_text.h"
 #include "core/decimal_text.h"
 #include "core/hex_text.h"
 #include "core/text_convert.h"
-#include "core/bi_text.h"
 
 namespace vnt {
 
@@ -16,10 +16,10 @@ constexpr std::size_t row_length = 8;
 constexpr const char* reset_address_text = "00000020";
 
 constexpr bi_text beyond_device_end{"(set of address+byteSize) > (Device address)",
-                                      "(设置的地址+字节宽长) 大于 (器件地址)"};
+                                    "(设置的地址+字节宽长) 大于 (器件地址)"};
 constexpr bi_text beyond_device{"(set of address) > (Device address)", "(设置的地址) 大于 (器件地址)"};
 constexpr bi_text crosses_block{"(set of address+byteSize) > (32767 address)",
-                                  "(设置的地址+字节宽长) 大于 (32768地址)"};
+                                "(设置的地址+字节宽长) 大于 (32768地址)"};
 constexpr bi_text error_title{"error", "错误"};
 constexpr bi_text disabled_line1{"SerialNumEnable select = false !", "滚动码开关，没有打开 !"};
 constexpr bi_text disabled_line2{"Re select SerialNumEnable = true ", "重新打开滚动码开关，再试！"};
@@ -46,9 +46,7 @@ const bi_text* address_refusal(std::uint64_t addr, std::uint64_t width, std::uin
 
 }  // namespace
 
-serial_number_editor::serial_number_editor(wusb_def& job, std::span<std::uint8_t> image) : job_(job), image_(image)
-{
-}
+serial_number_editor::serial_number_editor(wusb_def& job, std::span<std::uint8_t> image) : job_(job), image_(image) {}
 
 void serial_number_editor::open()
 {

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "core/log_line.h"
-#include "core/wusb.h"
 #include "core/message_box_text.h"
+#include "core/wusb.h"
 
 namespace vnt {
 

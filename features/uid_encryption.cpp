@@ -129,9 +129,7 @@ std::string uid_spaced_bytes(std::span<const std::uint8_t> bytes)
     return text;
 }
 
-uid_encryption_dialog::uid_encryption_dialog(wusb_def& job, std::span<std::uint8_t> image) : job_(job), image_(image)
-{
-}
+uid_encryption_dialog::uid_encryption_dialog(wusb_def& job, std::span<std::uint8_t> image) : job_(job), image_(image) {}
 
 void uid_encryption_dialog::open()
 {
@@ -259,7 +257,7 @@ std::optional<std::string> uid_encryption_dialog::address_refusal() const
 // The value for the stored algorithm and the output box text; nothing (with
 // the refusal text) when it cannot be computed.
 std::optional<std::vector<std::uint8_t>> uid_encryption_dialog::compute_value(std::string& shown,
-                                                                               std::string& refusal) const
+                                                                              std::string& refusal) const
 {
     const std::uint8_t algorithm = uid_settings::algorithm(job_);
     const std::size_t length = find_algorithm(algorithm)->length;
@@ -268,9 +266,7 @@ std::optional<std::vector<std::uint8_t>> uid_encryption_dialog::compute_value(st
 
     std::optional<std::string> digest;
     switch (algorithm) {
-    case uid_copy:
-        shown = uid_text();
-        return std::vector<std::uint8_t>(uid.begin(), uid.end());
+    case uid_copy: shown = uid_text(); return std::vector<std::uint8_t>(uid.begin(), uid.end());
     case uid_xors: {
         const auto folded = XORS_encrypted(uid, key);
         shown = uid_spaced_bytes(folded);
@@ -283,12 +279,8 @@ std::optional<std::vector<std::uint8_t>> uid_encryption_dialog::compute_value(st
         }
         digest = MD5_encrypted(uid, key);
         break;
-    case uid_sha1:
-        digest = SHA1_encrypted(uid, key);
-        break;
-    default:
-        digest = sha256_encrypted(uid, key);
-        break;
+    case uid_sha1: digest = SHA1_encrypted(uid, key); break;
+    default: digest = sha256_encrypted(uid, key); break;
     }
     if (!digest) {
         refusal = "Encryption Data == Error !";

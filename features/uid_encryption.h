@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/log_line.h"
-#include "core/wusb.h"
 #include "core/message_box_text.h"
+#include "core/wusb.h"
 
 namespace vnt {
 

@@ -51,9 +51,6 @@ std::optional<save_failure> write_bin_file(const std::filesystem::path& path, st
     return file.commit();
 }
 
-std::uint32_t IntelBinOpen(const std::filesystem::path& path)
-{
-    return read_bin_file(path, UserBuff).length;
-}
+std::uint32_t IntelBinOpen(const std::filesystem::path& path) { return read_bin_file(path, UserBuff).length; }
 
 }  // namespace vnt

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "core/bi_text.h"
 #include "core/hex_text.h"
 #include "core/text_convert.h"
-#include "core/bi_text.h"
 
 namespace vnt {
 
@@ -33,10 +33,7 @@ std::uint32_t floor_line(std::uint32_t value) { return value / line_size * line_
 
 }  // namespace
 
-char editor_char(std::uint8_t byte)
-{
-    return byte >= 48 && byte < 128 ? char_table[byte] : '.';
-}
+char editor_char(std::uint8_t byte) { return byte >= 48 && byte < 128 ? char_table[byte] : '.'; }
 
 buffer_editor::buffer_editor(const wusb_def& job, std::span<std::uint8_t> image) : job_(job), image_(image) {}
 
@@ -74,10 +71,7 @@ void buffer_editor::select_tab(tab which)
     last_scroll_ = first_;
 }
 
-std::string buffer_editor::flash_range_text() const
-{
-    return decToHex(0) + "-" + decToHex(job_.chip_size() - 1);
-}
+std::string buffer_editor::flash_range_text() const { return decToHex(0) + "-" + decToHex(job_.chip_size() - 1); }
 
 std::string buffer_editor::security_range_text() const
 {
@@ -161,7 +155,8 @@ bool buffer_editor::reveal(std::uint32_t address)
     if (security != (tab_ == tab::security))
         select_tab(security ? tab::security : tab::flash);
     const std::uint32_t lowest = security ? chip : 0;
-    const std::uint32_t last_view = range_end_ > lowest + view_length() ? range_end_ - static_cast<std::uint32_t>(view_length()) : lowest;
+    const std::uint32_t last_view =
+        range_end_ > lowest + view_length() ? range_end_ - static_cast<std::uint32_t>(view_length()) : lowest;
     first_ = std::min(floor_line(address), std::max(last_view, lowest));
     last_scroll_ = first_;
     caret_ = address - first_;
@@ -245,7 +240,8 @@ buffer_editor::copy_result buffer_editor::copy(std::string_view start, std::stri
     if (to > image_.size() || dest + (to - from) > image_.size())
         return refused(copy_outside);
     const auto first = image_.begin() + static_cast<std::ptrdiff_t>(from);
-    std::copy(first, first + static_cast<std::ptrdiff_t>(to - from), image_.begin() + static_cast<std::ptrdiff_t>(dest));
+    std::copy(first, first + static_cast<std::ptrdiff_t>(to - from),
+              image_.begin() + static_cast<std::ptrdiff_t>(dest));
     return {true, copy_done.in(job_)};
 }
 

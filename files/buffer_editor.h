@@ -18,8 +18,7 @@ namespace vnt {
 
 inline constexpr std::size_t editor_bytes_per_line = 16;
 inline constexpr std::size_t editor_view_bytes = 256;
-inline constexpr const char* editor_heading =
-    "\n  Address   00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F     ASCII";
+inline constexpr const char* editor_heading = "\n  Address   00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F     ASCII";
 
 struct buffer_view {
     std::vector<std::string> addresses;  // " 0001_2340"
@@ -97,8 +96,8 @@ private:
 
     const wusb_def& job_;
     std::span<std::uint8_t> image_;
-    std::uint32_t first_ = 0;       // first address shown
-    std::uint32_t range_end_ = 0;   // end of the range of the tab
+    std::uint32_t first_ = 0;      // first address shown
+    std::uint32_t range_end_ = 0;  // end of the range of the tab
     std::uint32_t last_scroll_ = 0;
     tab tab_ = tab::flash;
     pane pane_ = pane::data;

@@ -56,7 +56,8 @@ std::optional<std::uint32_t> find_bytes(std::span<const std::uint8_t> image, std
         if (from >= end)
             return std::nullopt;
         const std::uint32_t first = std::max(begin, from);
-        const auto found = std::search(at(first), at(end), std::boyer_moore_horspool_searcher(needle.begin(), needle.end()));
+        const auto found =
+            std::search(at(first), at(end), std::boyer_moore_horspool_searcher(needle.begin(), needle.end()));
         if (found == at(end))
             return std::nullopt;
         return static_cast<std::uint32_t>(found - image.begin());

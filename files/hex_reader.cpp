@@ -56,8 +56,8 @@ bool decode_eight(const char* text, std::uint8_t* out)
     const __m128i letter = _mm_andnot_si128(is_decimal, _mm_sub_epi8(lower, _mm_set1_epi8('a' - 10)));
     const __m128i nibbles = _mm_or_si128(decimal, letter);
     // each 16-bit lane holds the high digit in its low byte and the low digit above it
-    const __m128i bytes = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(nibbles, _mm_set1_epi16(0x00FF)), 4),
-                                       _mm_srli_epi16(nibbles, 8));
+    const __m128i bytes =
+        _mm_or_si128(_mm_slli_epi16(_mm_and_si128(nibbles, _mm_set1_epi16(0x00FF)), 4), _mm_srli_epi16(nibbles, 8));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(bytes, bytes));
     return true;
 }
@@ -235,8 +235,7 @@ void hex_parser::take_line(std::span<const char> line)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -318,9 +317,6 @@ bool file_starts_with_hex_record(const std::filesystem::path& path)
     return starts_with_hex_record(std::span(head).first(got));
 }
 
-std::uint32_t IntelHexOpen(const std::filesystem::path& path)
-{
-    return read_hex_file(path, UserBuff).length;
-}
+std::uint32_t IntelHexOpen(const std::filesystem::path& path) { return read_hex_file(path, UserBuff).length; }
 
 }  // namespace vnt

@@ -32,11 +32,11 @@ enum class hex_error {
 };
 
 struct hex_read_result {
-    std::uint32_t length = 0;     // the highest address written + 1, within the image; 0 = failure
+    std::uint32_t length = 0;  // the highest address written + 1, within the image; 0 = failure
     hex_error error = hex_error::none;
-    std::size_t error_line = 0;   // 1-based line of `error`
-    bool clipped = false;         // data addressed beyond the image was dropped
-    bool end_record = false;      // the data ended with an end-of-file record
+    std::size_t error_line = 0;     // 1-based line of `error`
+    bool clipped = false;           // data addressed beyond the image was dropped
+    bool end_record = false;        // the data ended with an end-of-file record
     std::uint64_t data_bottom = 0;  // the lowest address written
     std::uint64_t data_top = 0;     // the highest address written + 1, wherever it lies in the file
 };
@@ -58,11 +58,11 @@ private:
     void store(std::uint64_t address, std::span<const std::uint8_t> bytes);
 
     std::span<std::uint8_t> image_;
-    std::string carry_;          // the start of a line split across pieces
+    std::string carry_;  // the start of a line split across pieces
     std::size_t line_number_ = 0;
     std::uint64_t linear_base_ = 0;   // from type 04
     std::uint64_t segment_base_ = 0;  // from type 02
-    bool after_cr_ = false;      // the last line ended with CR: an LF right after it belongs to it
+    bool after_cr_ = false;           // the last line ended with CR: an LF right after it belongs to it
     bool have_data_ = false;
     bool done_ = false;
     hex_read_result result_;

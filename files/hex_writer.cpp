@@ -154,9 +154,6 @@ std::uint32_t write_hex_file(const std::filesystem::path& path, std::span<const 
     return write_hex_image(path, image) ? 0 : static_cast<std::uint32_t>(image.size());
 }
 
-std::uint32_t IntelHexSave(const std::filesystem::path& path)
-{
-    return write_hex_file(path, saved_image());
-}
+std::uint32_t IntelHexSave(const std::filesystem::path& path) { return write_hex_file(path, saved_image()); }
 
 }  // namespace vnt

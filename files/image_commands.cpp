@@ -28,26 +28,21 @@ std::string hex_error_text(const hex_read_result& r, bool chinese)
     const std::string line = std::to_string(r.error_line);
     const std::string where = chinese ? "HEX 第" + line + "行: " : "HEX line " + line + ": ";
     switch (r.error) {
-    case hex_error::cannot_open:
-        return pick(chinese, "The file cannot be opened or read", "无法打开或读取文件");
-    case hex_error::no_data:
-        return pick(chinese, "The file holds no data records", "文件中没有数据记录");
+    case hex_error::cannot_open: return pick(chinese, "The file cannot be opened or read", "无法打开或读取文件");
+    case hex_error::no_data: return pick(chinese, "The file holds no data records", "文件中没有数据记录");
     case hex_error::missing_colon:
         return where + pick(chinese, "the record does not start with ':'", "记录不以':'开头");
-    case hex_error::bad_digit:
-        return where + pick(chinese, "not a hexadecimal digit", "含有非十六进制字符");
+    case hex_error::bad_digit: return where + pick(chinese, "not a hexadecimal digit", "含有非十六进制字符");
     case hex_error::line_too_long: {
         const std::string limit = std::to_string(hex_max_line);
         return where + (chinese ? "行长度超过" + limit + "个字符" : "the line is longer than " + limit + " characters");
     }
     case hex_error::short_record:
         return where + pick(chinese, "the record is shorter than its byte count", "记录长度小于其字节数");
-    case hex_error::bad_checksum:
-        return where + pick(chinese, "wrong record checksum", "记录校验和错误");
+    case hex_error::bad_checksum: return where + pick(chinese, "wrong record checksum", "记录校验和错误");
     case hex_error::text_after_record:
         return where + pick(chinese, "text after the record's checksum", "记录校验和之后还有字符");
-    case hex_error::none:
-        break;
+    case hex_error::none: break;
     }
     return {};
 }
@@ -93,11 +88,10 @@ void log_loaded(const file_reference& file, bool hex, std::uint64_t capacity, bo
                                                  "没有文件结束记录: 文件可能不完整")});
     }
     if (length != capacity) {
-        log.push_back({log_colour::warning,
-                       pick(chinese,
-                            "The file size is inconsistent with the buffer.\n"
-                            "Please save the file again before loading a new one !",
-                            "文件大小与缓冲区不一致，请重新保存文件后,\n再加载保存后新文件!")});
+        log.push_back({log_colour::warning, pick(chinese,
+                                                 "The file size is inconsistent with the buffer.\n"
+                                                 "Please save the file again before loading a new one !",
+                                                 "文件大小与缓冲区不一致，请重新保存文件后,\n再加载保存后新文件!")});
     }
 }
 

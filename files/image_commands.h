@@ -21,7 +21,7 @@ inline constexpr const char* image_filter_text =
 
 struct image_load_result {
     bool loaded = false;
-    std::uint32_t length = 0;     // bytes loaded: the highest address the file fills + 1
+    std::uint32_t length = 0;  // bytes loaded: the highest address the file fills + 1
     // False when the file was refused for reaching past the chip and its
     // security registers.
     bool fits = true;

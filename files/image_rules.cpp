@@ -42,9 +42,8 @@ bool has_hex_ending(std::string_view name)
 {
     constexpr std::string_view ending = ".hex";
     return name.size() >= ending.size() &&
-           std::equal(ending.begin(), ending.end(), name.end() - ending.size(), [](char want, char got) {
-               return want == std::tolower(static_cast<unsigned char>(got));
-           });
+           std::equal(ending.begin(), ending.end(), name.end() - ending.size(),
+                      [](char want, char got) { return want == std::tolower(static_cast<unsigned char>(got)); });
 }
 
 void remember_object_path(const std::string& path)
@@ -79,7 +78,8 @@ std::uint32_t image_save_length(const wusb_def& job)
 
 std::span<const std::uint8_t> saved_image()
 {
-    return std::span<const std::uint8_t>(UserBuff).first(std::min<std::size_t>(image_save_length(wusb), UserBuff.size()));
+    return std::span<const std::uint8_t>(UserBuff).first(
+        std::min<std::size_t>(image_save_length(wusb), UserBuff.size()));
 }
 
 std::uint32_t programming_length(std::uint32_t loaded, std::uint32_t device_size, const wusb_def& job,

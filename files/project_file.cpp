@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "core/bi_text.h"
 #include "core/checksum.h"
 #include "core/database.h"
 #include "core/device_record_check.h"
@@ -15,7 +16,6 @@
 #include "core/load_messages.h"
 #include "core/save_failure_text.h"
 #include "features/config_names.h"
-#include "core/bi_text.h"
 #include "features/mixing_table.h"
 #include "features/nand_tables.h"
 #include "files/image_rules.h"
@@ -33,10 +33,7 @@ constexpr bi_text load_size{"load File Size= 0x", "加载文件大小= 0x"};
 
 using header_block = std::array<std::uint8_t, project_header_size>;
 
-std::uint32_t block_sum(const header_block& block)
-{
-    return byte_sum(std::span(block).first(project_sum_span));
-}
+std::uint32_t block_sum(const header_block& block) { return byte_sum(std::span(block).first(project_sum_span)); }
 
 // Whether `offset` is the start of record i < count of a table at `table`.
 bool names_record(std::uint32_t offset, std::uint32_t table, std::uint32_t count, std::size_t record_size)
@@ -84,10 +81,7 @@ bool step_supported(const device_def& dev, std::size_t step)
 
 }  // namespace
 
-void Item_save(wusb_def& job)
-{
-    std::ranges::copy(job.auto_steps(), job.offline_steps().begin());
-}
+void Item_save(wusb_def& job) { std::ranges::copy(job.auto_steps(), job.offline_steps().begin()); }
 
 void XORS_V5P(std::span<std::uint8_t> block)
 {

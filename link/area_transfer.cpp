@@ -24,12 +24,9 @@ struct area_groups {
 area_groups groups_of(area_select core)
 {
     switch (core) {
-    case area_work:
-        return {group_work_write, group_work_read};
-    case area_user:
-        return {group_user_write, group_user_read};
-    case area_firmware:
-        break;
+    case area_work: return {group_work_write, group_work_read};
+    case area_user: return {group_user_write, group_user_read};
+    case area_firmware: break;
     }
     return {group_core_write, group_core_read};
 }
@@ -43,16 +40,11 @@ struct area_data_phase {
 std::optional<area_data_phase> data_phase_of(std::uint8_t size_code)
 {
     switch (size_code) {
-    case 32:
-        return area_data_phase{32768, 3};
-    case 2:
-        return area_data_phase{2048, 4};
-    case 4:
-        return area_data_phase{4096, 5};
-    case 8:
-        return area_data_phase{8192, 6};
-    default:
-        return std::nullopt;
+    case 32: return area_data_phase{32768, 3};
+    case 2: return area_data_phase{2048, 4};
+    case 4: return area_data_phase{4096, 5};
+    case 8: return area_data_phase{8192, 6};
+    default: return std::nullopt;
     }
 }
 
@@ -71,12 +63,9 @@ std::uint32_t area_checksum(std::uint8_t size_code)
 {
     const std::span<const std::uint8_t> block(outBuff32k);
     switch (size_code) {
-    case 32:
-        return signed_byte_sum(block);
-    case 2:
-        return signed_byte_sum(block.first(2048));
-    default:
-        return 0;
+    case 32: return signed_byte_sum(block);
+    case 2: return signed_byte_sum(block.first(2048));
+    default: return 0;
     }
 }
 

@@ -7,8 +7,7 @@
 
 namespace vnt {
 
-void block_header(const packet_tag& tag, std::uint8_t group, std::uint32_t dst, std::uint32_t dend,
-                  std::uint32_t total)
+void block_header(const packet_tag& tag, std::uint8_t group, std::uint32_t dst, std::uint32_t dend, std::uint32_t total)
 {
     musb.begin(tag);
     musb.set_group(group);

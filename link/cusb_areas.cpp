@@ -13,20 +13,11 @@
 
 namespace vnt {
 
-std::uint32_t cusb_def::UserErase(std::uint32_t dst, std::uint32_t dend)
-{
-    return UserErase1(dst, dend);
-}
+std::uint32_t cusb_def::UserErase(std::uint32_t dst, std::uint32_t dend) { return UserErase1(dst, dend); }
 
-std::uint32_t cusb_def::CoreErase(std::uint32_t dst, std::uint32_t dend)
-{
-    return CoreErase1(dst, dend);
-}
+std::uint32_t cusb_def::CoreErase(std::uint32_t dst, std::uint32_t dend) { return CoreErase1(dst, dend); }
 
-std::uint32_t cusb_def::WorkErase(std::uint32_t dst, std::uint32_t dend)
-{
-    return CoreWorkErase1(dst, dend);
-}
+std::uint32_t cusb_def::WorkErase(std::uint32_t dst, std::uint32_t dend) { return CoreWorkErase1(dst, dend); }
 
 std::uint32_t cusb_def::CoreWrit(std::uint32_t dst, std::uint32_t dend, std::uint32_t total)
 {

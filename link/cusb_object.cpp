@@ -126,10 +126,7 @@ std::uint32_t cusb_def::ObjUnInit()
     return single_reply_exchange(1000, 1000, reply_check::pass);
 }
 
-std::uint32_t cusb_def::ObjErase()
-{
-    return job_range_command(obj_erase);
-}
+std::uint32_t cusb_def::ObjErase() { return job_range_command(obj_erase); }
 
 std::uint32_t cusb_def::ObjEraseSmart()
 {
@@ -137,10 +134,7 @@ std::uint32_t cusb_def::ObjEraseSmart()
     return std::min<std::uint32_t>(job_range_command(obj_erase_smart), 2);
 }
 
-std::uint32_t cusb_def::ObjBlank()
-{
-    return job_range_command(obj_blank);
-}
+std::uint32_t cusb_def::ObjBlank() { return job_range_command(obj_blank); }
 
 std::uint32_t cusb_def::ObjEraseWaitRet(std::uint32_t timeout_ms)
 {
@@ -204,15 +198,9 @@ std::uint32_t cusb_def::ObjReadRet(std::uint32_t timeout_ms)
     return object_read_reply(timeout_arg(timeout_ms));
 }
 
-std::uint32_t cusb_def::ObjReadCfg()
-{
-    return query(obj_read_cfg, reply_check::any);
-}
+std::uint32_t cusb_def::ObjReadCfg() { return query(obj_read_cfg, reply_check::any); }
 
-std::uint32_t cusb_def::ObjWritCfg()
-{
-    return ObjWritCfg(std::span<const std::uint8_t>(wusb.cfg_bytes()).first<3>());
-}
+std::uint32_t cusb_def::ObjWritCfg() { return ObjWritCfg(std::span<const std::uint8_t>(wusb.cfg_bytes()).first<3>()); }
 
 std::uint32_t cusb_def::ObjWritCfg(std::span<const std::uint8_t, 3> values)
 {
@@ -222,25 +210,13 @@ std::uint32_t cusb_def::ObjWritCfg(std::span<const std::uint8_t, 3> values)
     return single_reply_exchange(100, 500, reply_check::pass);
 }
 
-std::uint32_t cusb_def::ObjReadID_9F()
-{
-    return query(obj_read_id_9f, reply_check::any);
-}
+std::uint32_t cusb_def::ObjReadID_9F() { return query(obj_read_id_9f, reply_check::any); }
 
-std::uint32_t cusb_def::ObjReadID_90()
-{
-    return query(obj_read_id_90, reply_check::any);
-}
+std::uint32_t cusb_def::ObjReadID_90() { return query(obj_read_id_90, reply_check::any); }
 
-std::uint32_t cusb_def::ObjReadUID_4B()
-{
-    return query(obj_read_uid, reply_check::any);
-}
+std::uint32_t cusb_def::ObjReadUID_4B() { return query(obj_read_uid, reply_check::any); }
 
-std::uint32_t cusb_def::ObjReadPin()
-{
-    return query(obj_read_pin, reply_check::pass);
-}
+std::uint32_t cusb_def::ObjReadPin() { return query(obj_read_pin, reply_check::pass); }
 
 std::uint32_t cusb_def::ObjEraseOtpSecReg_blank()
 {

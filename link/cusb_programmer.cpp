@@ -40,14 +40,8 @@ std::uint32_t cusb_def::OptionDownLoad()
     return read_valid_reply(500) ? 0 : 3;
 }
 
-std::uint32_t cusb_def::SystemResetToBoot()
-{
-    return reset(group_reset_to_boot);
-}
+std::uint32_t cusb_def::SystemResetToBoot() { return reset(group_reset_to_boot); }
 
-std::uint32_t cusb_def::SystemResetToApp()
-{
-    return reset(group_reset_to_app);
-}
+std::uint32_t cusb_def::SystemResetToApp() { return reset(group_reset_to_app); }
 
 }  // namespace vnt

@@ -7,9 +7,6 @@ std::recursive_mutex link_mutex;
 
 }  // namespace
 
-link_guard lock_link()
-{
-    return link_guard(link_mutex);
-}
+link_guard lock_link() { return link_guard(link_mutex); }
 
 }  // namespace vnt

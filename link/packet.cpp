@@ -21,10 +21,7 @@ bool is_pass_reply(std::span<const std::uint8_t> reply)
     return reply.size() >= usbOkCmd.size() && std::equal(usbOkCmd.begin(), usbOkCmd.end(), reply.begin());
 }
 
-std::uint32_t Get_outBuff32k_checkSum()
-{
-    return byte_sum(outBuff32k);
-}
+std::uint32_t Get_outBuff32k_checkSum() { return byte_sum(outBuff32k); }
 
 std::optional<std::uint8_t> uniform_block_value(std::uint32_t checksum)
 {
@@ -37,9 +34,6 @@ std::optional<std::uint8_t> uniform_block_value(std::uint32_t checksum)
     return std::nullopt;
 }
 
-void inBuff32k_Fill(std::uint8_t value)
-{
-    std::fill_n(inBuff32k.begin(), block_size, value);
-}
+void inBuff32k_Fill(std::uint8_t value) { std::fill_n(inBuff32k.begin(), block_size, value); }
 
 }  // namespace vnt

@@ -119,7 +119,7 @@ std::vector<attached_programmer> list_attached_programmers()
         entry.id = id;
         if (!connect_programmer(id)) {
             entry.availability = last_link_failure() == link_failure::in_use ? programmer_availability::busy
-                                                                       : programmer_availability::no_answer;
+                                                                             : programmer_availability::no_answer;
             continue;
         }
         if (cusb.ReadVersions() == 0) {

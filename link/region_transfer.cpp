@@ -14,10 +14,7 @@ namespace {
 constexpr std::uint32_t job_block_length = wusb_def::record_size;
 constexpr std::uint32_t block_length = block_size;
 
-std::uint32_t check(const region_hooks& hooks)
-{
-    return hooks.check_connection ? hooks.check_connection() : 0;
-}
+std::uint32_t check(const region_hooks& hooks) { return hooks.check_connection ? hooks.check_connection() : 0; }
 
 void report(const region_hooks& hooks, std::uint32_t value)
 {
@@ -46,10 +43,7 @@ std::uint32_t write_region(const region_hooks& hooks, std::uint32_t address, std
     return 0;
 }
 
-std::span<const std::uint8_t> app_image()
-{
-    return std::span<const std::uint8_t>(app_buff).first(app_area_length);
-}
+std::span<const std::uint8_t> app_image() { return std::span<const std::uint8_t>(app_buff).first(app_area_length); }
 
 }  // namespace
 
@@ -58,10 +52,7 @@ std::uint32_t usb_write_core_updata(const region_hooks& hooks)
     return write_region(hooks, core_area_address, mainCore_buff);
 }
 
-std::uint32_t usb_write_app(const region_hooks& hooks)
-{
-    return write_region(hooks, app_area_address, app_image());
-}
+std::uint32_t usb_write_app(const region_hooks& hooks) { return write_region(hooks, app_area_address, app_image()); }
 
 std::uint32_t usb_write_app2(const region_hooks& hooks)
 {

@@ -19,19 +19,13 @@ namespace {
 
 link_pause_function pause_function;
 
-char* as_chars(std::uint8_t* bytes)
-{
-    return reinterpret_cast<char*>(bytes);
-}
+char* as_chars(std::uint8_t* bytes) { return reinterpret_cast<char*>(bytes); }
 
 }  // namespace
 
 usb_dev_handle* open_dev() { return open_programmer(chosen_programmer()); }
 
-void set_link_pause(link_pause_function pause)
-{
-    pause_function = std::move(pause);
-}
+void set_link_pause(link_pause_function pause) { pause_function = std::move(pause); }
 
 void link_pause(std::chrono::milliseconds duration)
 {
@@ -56,15 +50,9 @@ int read_reply(int timeout_ms)
                               timeout_ms);
 }
 
-bool read_valid_reply(int timeout_ms)
-{
-    return moved_exactly(read_reply(timeout_ms), packet_size);
-}
+bool read_valid_reply(int timeout_ms) { return moved_exactly(read_reply(timeout_ms), packet_size); }
 
-bool reply_is_pass()
-{
-    return is_pass_reply(inBuff64);
-}
+bool reply_is_pass() { return is_pass_reply(inBuff64); }
 
 bool reply_accepted()
 {

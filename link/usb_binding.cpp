@@ -57,15 +57,9 @@ std::string usb_library_path()
     return setting_path.empty() ? std::string(default_usb_library) : setting_path;
 }
 
-bool usb_library_bound()
-{
-    return library.handle != nullptr;
-}
+bool usb_library_bound() { return library.handle != nullptr; }
 
-std::string usb_bind_error()
-{
-    return bind_error;
-}
+std::string usb_bind_error() { return bind_error; }
 
 std::string usb_sysfs_root()
 {
@@ -95,45 +89,28 @@ void usb_init()
     }
 }
 
-int usb_find_busses()
-{
-    return library.fn.find_busses != nullptr ? library.fn.find_busses() : unbound_result;
-}
+int usb_find_busses() { return library.fn.find_busses != nullptr ? library.fn.find_busses() : unbound_result; }
 
-int usb_find_devices()
-{
-    return library.fn.find_devices != nullptr ? library.fn.find_devices() : unbound_result;
-}
+int usb_find_devices() { return library.fn.find_devices != nullptr ? library.fn.find_devices() : unbound_result; }
 
-usb_bus* usb_get_busses()
-{
-    return library.fn.get_busses != nullptr ? library.fn.get_busses() : nullptr;
-}
+usb_bus* usb_get_busses() { return library.fn.get_busses != nullptr ? library.fn.get_busses() : nullptr; }
 
-usb_dev_handle* usb_open(struct usb_device* dev)
-{
-    return library.fn.open != nullptr ? library.fn.open(dev) : nullptr;
-}
+usb_dev_handle* usb_open(struct usb_device* dev) { return library.fn.open != nullptr ? library.fn.open(dev) : nullptr; }
 
-int usb_close(usb_dev_handle* dev)
-{
-    return library.fn.close != nullptr ? library.fn.close(dev) : unbound_result;
-}
+int usb_close(usb_dev_handle* dev) { return library.fn.close != nullptr ? library.fn.close(dev) : unbound_result; }
 
 int usb_set_configuration(usb_dev_handle* dev, int configuration)
 {
-    return library.fn.set_configuration != nullptr ? library.fn.set_configuration(dev, configuration)
-                                                   : unbound_result;
+    return library.fn.set_configuration != nullptr ? library.fn.set_configuration(dev, configuration) : unbound_result;
 }
 
 int usb_claim_interface(usb_dev_handle* dev, int interface)
 {
-    return library.fn.claim_interface != nullptr ? library.fn.claim_interface(dev, interface)
-                                                 : unbound_result;
+    return library.fn.claim_interface != nullptr ? library.fn.claim_interface(dev, interface) : unbound_result;
 }
 
-int usb_control_msg(usb_dev_handle* dev, int requesttype, int request, int value, int index,
-                    char* bytes, int size, int timeout)
+int usb_control_msg(usb_dev_handle* dev, int requesttype, int request, int value, int index, char* bytes, int size,
+                    int timeout)
 {
     return library.fn.control_msg != nullptr
                ? library.fn.control_msg(dev, requesttype, request, value, index, bytes, size, timeout)
@@ -142,14 +119,12 @@ int usb_control_msg(usb_dev_handle* dev, int requesttype, int request, int value
 
 int usb_bulk_write(usb_dev_handle* dev, int ep, const char* bytes, int size, int timeout)
 {
-    return library.fn.bulk_write != nullptr ? library.fn.bulk_write(dev, ep, bytes, size, timeout)
-                                            : unbound_result;
+    return library.fn.bulk_write != nullptr ? library.fn.bulk_write(dev, ep, bytes, size, timeout) : unbound_result;
 }
 
 int usb_bulk_read(usb_dev_handle* dev, int ep, char* bytes, int size, int timeout)
 {
-    return library.fn.bulk_read != nullptr ? library.fn.bulk_read(dev, ep, bytes, size, timeout)
-                                           : unbound_result;
+    return library.fn.bulk_read != nullptr ? library.fn.bulk_read(dev, ep, bytes, size, timeout) : unbound_result;
 }
 
 }  // namespace vnt

@@ -53,8 +53,8 @@ usb_dev_handle* usb_open(struct usb_device* dev);
 int usb_close(usb_dev_handle* dev);
 int usb_set_configuration(usb_dev_handle* dev, int configuration);
 int usb_claim_interface(usb_dev_handle* dev, int interface);
-int usb_control_msg(usb_dev_handle* dev, int requesttype, int request, int value, int index,
-                    char* bytes, int size, int timeout);
+int usb_control_msg(usb_dev_handle* dev, int requesttype, int request, int value, int index, char* bytes, int size,
+                    int timeout);
 int usb_bulk_write(usb_dev_handle* dev, int ep, const char* bytes, int size, int timeout);
 int usb_bulk_read(usb_dev_handle* dev, int ep, char* bytes, int size, int timeout);
 

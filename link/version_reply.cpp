@@ -26,8 +26,8 @@ void clear_version_fill(std::span<std::uint8_t> reply)
         return;
     }
     const auto blank_to_zero = [&](std::size_t first, std::size_t end) {
-        std::replace(reply.begin() + static_cast<std::ptrdiff_t>(first), reply.begin() + static_cast<std::ptrdiff_t>(end),
-                     std::uint8_t{' '}, std::uint8_t{0});
+        std::replace(reply.begin() + static_cast<std::ptrdiff_t>(first),
+                     reply.begin() + static_cast<std::ptrdiff_t>(end), std::uint8_t{' '}, std::uint8_t{0});
     };
     blank_to_zero(app_fill_first, app_fill_end);
     blank_to_zero(software_fill_first, software_fill_end);

@@ -5,7 +5,9 @@
 namespace vnt::sim {
 
 chip::chip(chip_traits traits)
-    : traits_(std::move(traits)), array_(traits_.size), registers_(traits_.register_defaults),
+    : traits_(std::move(traits)),
+      array_(traits_.size),
+      registers_(traits_.register_defaults),
       secreg_(traits_.secreg_size, 0xFF)
 {
 }
@@ -25,9 +27,8 @@ void chip::for_each_wrapped(std::uint32_t addr, std::size_t length, Fn fn) const
 
 void chip::read(std::uint32_t addr, std::span<std::uint8_t> out) const
 {
-    for_each_wrapped(addr, out.size(), [&](std::uint64_t at, std::size_t done, std::size_t n) {
-        array_.read(at, out.subspan(done, n));
-    });
+    for_each_wrapped(addr, out.size(),
+                     [&](std::uint64_t at, std::size_t done, std::size_t n) { array_.read(at, out.subspan(done, n)); });
 }
 
 address_range chip::protected_part() const

@@ -43,9 +43,7 @@ std::array<std::uint8_t, 16> uid_from_name(std::string_view name)
 void apply_family_defaults(chip_traits& traits)
 {
     switch (traits.family) {
-    case chip_family::spi_nor:
-        traits.page_size = 256;
-        break;
+    case chip_family::spi_nor: traits.page_size = 256; break;
     case chip_family::spi_nand:
         traits.page_size = 2048;
         traits.spare_size = 64;
@@ -55,9 +53,7 @@ void apply_family_defaults(chip_traits& traits)
     case chip_family::i2c_eeprom:
         traits.page_size = traits.size <= 256 ? 8 : traits.size <= 2048 ? 16 : traits.size <= 32768 ? 64 : 256;
         break;
-    case chip_family::microwire_eeprom:
-        traits.page_size = 2;
-        break;
+    case chip_family::microwire_eeprom: traits.page_size = 2; break;
     }
     if (!traits.has_id()) {
         traits.id_9f = no_id;
@@ -95,8 +91,8 @@ std::variant<chip_traits, std::string> parse_chip_params(std::string_view text)
     traits.name = std::string(trim(text));
     std::optional<std::uint32_t> page, spare, block, ecc, id90;
     std::optional<std::array<std::uint8_t, 16>> uid;
-    const auto items = colon == std::string_view::npos ? std::vector<std::string_view>{}
-                                                       : split(text.substr(colon + 1), ',');
+    const auto items =
+        colon == std::string_view::npos ? std::vector<std::string_view>{} : split(text.substr(colon + 1), ',');
     for (std::string_view item : items) {
         const auto [key, value] = split_key_value(item);
         const std::string k = lower(key);
@@ -154,7 +150,7 @@ std::optional<chip_traits> chip_from_record(const device_def& record)
     chip_traits traits;
     const auto name = record.name();
     traits.name.assign(reinterpret_cast<const char*>(name.data()),
-                     strnlen(reinterpret_cast<const char*>(name.data()), name.size()));
+                       strnlen(reinterpret_cast<const char*>(name.data()), name.size()));
     traits.family = static_cast<chip_family>(type);
     traits.size = record.chip_size();
     apply_family_defaults(traits);

@@ -38,9 +38,9 @@ struct chip_traits {
     std::uint8_t pins = 8;
     // Program page (flash), write page (I2C) or word width (Microwire).
     std::uint32_t page_size = 256;
-    std::uint32_t spare_size = 0;   // SPI NAND: spare bytes per page
-    std::uint32_t block_size = 0;   // SPI NAND: erase block
-    std::uint32_t ecc_bits = 0;     // SPI NAND: bit errors per page the on-chip ECC corrects
+    std::uint32_t spare_size = 0;  // SPI NAND: spare bytes per page
+    std::uint32_t block_size = 0;  // SPI NAND: erase block
+    std::uint32_t ecc_bits = 0;    // SPI NAND: bit errors per page the on-chip ECC corrects
     std::array<std::uint8_t, 16> uid{};
     // SPI NOR: the block protection of its register layout; none = never protected.
     const protect_layout* protection = nullptr;

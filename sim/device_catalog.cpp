@@ -33,10 +33,7 @@ std::optional<chip_traits> find_chip_in_database(std::span<const std::uint8_t> d
     return std::nullopt;
 }
 
-std::filesystem::path database_path(const std::filesystem::path& app_dir)
-{
-    return app_dir / "device" / "vanto32.dev";
-}
+std::filesystem::path database_path(const std::filesystem::path& app_dir) { return app_dir / "device" / "vanto32.dev"; }
 
 std::variant<chip_traits, std::string> resolve_chip(std::string_view text, const std::filesystem::path& app_dir)
 {
@@ -45,8 +42,8 @@ std::variant<chip_traits, std::string> resolve_chip(std::string_view text, const
         return parse_chip_params(text);
     std::ifstream file(database_path(app_dir), std::ios::binary);
     if (!file)
-        return "no chip named '" + std::string(text) + "': device database " +
-               database_path(app_dir).string() + " cannot be read";
+        return "no chip named '" + std::string(text) + "': device database " + database_path(app_dir).string() +
+               " cannot be read";
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (auto traits = find_chip_in_database(bytes, text))
         return *traits;

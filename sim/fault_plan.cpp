@@ -12,12 +12,18 @@ namespace vnt::sim {
 namespace {
 
 constexpr std::pair<std::string_view, fault_kind> kinds[] = {
-    {"lost-reply", fault_kind::lost_reply}, {"reply-size", fault_kind::reply_size},
-    {"refuse", fault_kind::refuse},         {"pass-tail", fault_kind::pass_tail},
-    {"short-data", fault_kind::short_data}, {"late", fault_kind::late},
-    {"busy", fault_kind::busy},             {"unplug", fault_kind::unplug},
-    {"flip", fault_kind::flip},             {"chip-id", fault_kind::chip_id},
-    {"open-pin", fault_kind::open_pin},     {"no-chip", fault_kind::no_chip},
+    {"lost-reply", fault_kind::lost_reply},
+    {"reply-size", fault_kind::reply_size},
+    {"refuse", fault_kind::refuse},
+    {"pass-tail", fault_kind::pass_tail},
+    {"short-data", fault_kind::short_data},
+    {"late", fault_kind::late},
+    {"busy", fault_kind::busy},
+    {"unplug", fault_kind::unplug},
+    {"flip", fault_kind::flip},
+    {"chip-id", fault_kind::chip_id},
+    {"open-pin", fault_kind::open_pin},
+    {"no-chip", fault_kind::no_chip},
     {"ecc", fault_kind::ecc},
 };
 

@@ -35,14 +35,13 @@ inline constexpr job_field ignore_invalid{"ignore_invalid", 441, 1};    // erase
 inline constexpr job_field mark_invalid{"mark_invalid", 442, 1};        // a failing block is marked bad
 // Partition 0 of eight; partition i is `width` * i bytes further on.
 inline constexpr job_field partition_start{"partition_start", 448, 4};
-inline constexpr job_field partition_last{"partition_last", 480, 4};    // one past the partition
+inline constexpr job_field partition_last{"partition_last", 480, 4};  // one past the partition
 inline constexpr job_field partition_used{"partition_used", 512, 4};
 inline constexpr job_field partition_count{"partition_count", 576, 4};
 
-inline constexpr std::array fields{chip_type,       chip_size,       nand_page_size,  nand_block_size,
-                                   area_start_block, area_last_block, read_ecc_action, bad_block_mode,
-                                   erase_area,      ignore_invalid,  mark_invalid,    partition_start,
-                                   partition_last,  partition_used,  partition_count};
+inline constexpr std::array fields{chip_type,       chip_size,       nand_page_size, nand_block_size, area_start_block,
+                                   area_last_block, read_ecc_action, bad_block_mode, erase_area,      ignore_invalid,
+                                   mark_invalid,    partition_start, partition_last, partition_used,  partition_count};
 inline constexpr std::uint32_t max_partitions = 8;
 
 inline constexpr std::uint8_t type_mcu = 5;

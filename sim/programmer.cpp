@@ -35,10 +35,7 @@ void mark_result(std::vector<in_packet>& packets)
         last->result = true;
 }
 
-bool is_chip_command(command c)
-{
-    return c >= command::init && c <= command::uid;
-}
+bool is_chip_command(command c) { return c >= command::init && c <= command::uid; }
 
 // The host takes ID, register and UID replies whatever their tag says, so a
 // query that could read nothing says so in its result bytes, as an empty
@@ -50,17 +47,10 @@ in_packet nothing_read(command c, const tag_bytes& tag)
     const auto results = r.bytes.begin() + reply_result;
     switch (c) {
     case command::id_9f:
-    case command::id_90:
-        store_le32(r.bytes.data() + reply_result, no_id);
-        break;
-    case command::read_cfg:
-        std::fill_n(results, 3, std::uint8_t{0xFF});
-        break;
-    case command::uid:
-        std::fill_n(results, 16, std::uint8_t{0xFF});
-        break;
-    default:
-        break;
+    case command::id_90: store_le32(r.bytes.data() + reply_result, no_id); break;
+    case command::read_cfg: std::fill_n(results, 3, std::uint8_t{0xFF}); break;
+    case command::uid: std::fill_n(results, 16, std::uint8_t{0xFF}); break;
+    default: break;
     }
     return r;
 }
@@ -96,7 +86,9 @@ in_packet reply(const tag_bytes& tag, duration work)
 }
 
 programmer::programmer(const timing_model& timing, version_info version)
-    : timing_(timing), version_(version), flash_(flash_size),
+    : timing_(timing),
+      version_(version),
+      flash_(flash_size),
       user_(static_cast<std::uint64_t>(version.storage[0]) + version.storage[1])
 {
     transfer_.fill(0xFF);
@@ -145,8 +137,15 @@ std::optional<std::string> programmer::installed_app_name() const
 std::array<std::uint8_t, packet_size> programmer::version_reply() const
 {
     std::array<std::uint8_t, packet_size> r{};
-    const char text[] = {'V', 'N', 'T', version_.edition, '-', static_cast<char>('0' + version_.digits[0]), '.',
-                         static_cast<char>('0' + version_.digits[1]), static_cast<char>('0' + version_.digits[2])};
+    const char text[] = {'V',
+                         'N',
+                         'T',
+                         version_.edition,
+                         '-',
+                         static_cast<char>('0' + version_.digits[0]),
+                         '.',
+                         static_cast<char>('0' + version_.digits[1]),
+                         static_cast<char>('0' + version_.digits[2])};
     std::memcpy(r.data(), text, sizeof(text));
     store_le32(r.data() + 16, version_.storage[0]);
     store_le32(r.data() + 20, version_.storage[1]);
@@ -195,9 +194,7 @@ void programmer::on_header(header_view header, outcome& out)
         return;
     }
     switch (c) {
-    case command::status:
-        out.packets.push_back(reply(pass_tag));
-        break;
+    case command::status: out.packets.push_back(reply(pass_tag)); break;
     case command::version: {
         const auto v = version_reply();
         in_packet r;
@@ -322,10 +319,9 @@ void programmer::on_chip_command(command c, header_view header, outcome& out)
         const chip* socket = present_chip();
         // A NAND job whose geometry disagrees with the chip cannot be opened.
         const std::uint32_t page = job_.get(job::nand_page_size);
-        const bool geometry_ok = socket == nullptr || socket->traits().family != chip_family::spi_nand ||
-                                 !job_received_ || page == 0 ||
-                                 (page == socket->traits().page_size &&
-                                  job_.get(job::nand_block_size) == socket->traits().block_size);
+        const bool geometry_ok =
+            socket == nullptr || socket->traits().family != chip_family::spi_nand || !job_received_ || page == 0 ||
+            (page == socket->traits().page_size && job_.get(job::nand_block_size) == socket->traits().block_size);
         const bool mcu = job_received_ && job_.get(job::chip_type) == job::type_mcu;
         chip_open_ = geometry_ok && !mcu;
         out.packets.push_back(reply(chip_open_ ? pass_tag : fail_tag));
@@ -380,9 +376,7 @@ void programmer::on_chip_command(command c, header_view header, outcome& out)
         out.packets.push_back(std::move(r));
         break;
     }
-    case command::read:
-        read_chip_block(start, end, out);
-        break;
+    case command::read: read_chip_block(start, end, out); break;
     case command::write:
         if (header[hdr::uniform_flag] == 1) {
             out.packets.push_back(reply(pass_tag));
@@ -454,9 +448,7 @@ void programmer::on_chip_command(command c, header_view header, outcome& out)
         out.packets.push_back(reply(pass_tag));
         expect_data(c, header, secreg_phase_size);
         break;
-    default:
-        out.packets.push_back(reply(fail_tag));
-        break;
+    default: out.packets.push_back(reply(fail_tag)); break;
     }
 }
 
@@ -540,9 +532,7 @@ void programmer::on_area_command(command c, header_view header, outcome& out)
         if (phase_code)
             expect_data(c, header, size_code * 1024);
         break;
-    default:
-        out.packets.push_back(reply(fail_tag));
-        break;
+    default: out.packets.push_back(reply(fail_tag)); break;
     }
 }
 
@@ -589,14 +579,14 @@ void programmer::on_data(const pending_phase& phase, std::span<const std::uint8_
     case command::work_write: {
         // No reply follows; a damaged block or a block outside the flash is dropped.
         const bool summed = bytes.size() == block_size || bytes.size() == 2048;
-        if ((summed && signed_byte_sum(bytes) != checksum) || !flash_range(start, start + static_cast<std::uint32_t>(bytes.size())))
+        if ((summed && signed_byte_sum(bytes) != checksum) ||
+            !flash_range(start, start + static_cast<std::uint32_t>(bytes.size())))
             break;
         flash_.program(start - flash_base, bytes);
         out.changed |= store_flash;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     mark_result(out.packets);
 }

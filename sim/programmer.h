@@ -35,21 +35,21 @@ struct in_packet {
 // What the socket looks like beyond the chip itself (set by injected faults).
 struct socket_conditions {
     bool no_chip = false;
-    std::optional<std::uint32_t> id;           // ID the chip answers instead of its own
-    std::uint8_t open_pins = 0;                // bit i set: pin i + 1 has no contact
+    std::optional<std::uint32_t> id;  // ID the chip answers instead of its own
+    std::uint8_t open_pins = 0;       // bit i set: pin i + 1 has no contact
     struct flip {
         std::uint32_t address;
         std::uint8_t mask;
     };
-    std::vector<flip> flips;                   // read-back bytes XORed with the mask
+    std::vector<flip> flips;  // read-back bytes XORed with the mask
     struct random_flips {
-        double rate;                           // chance that a byte read gets one bit flipped
-        std::optional<std::uint64_t> seed;    // nothing: a new sequence every time
+        double rate;                        // chance that a byte read gets one bit flipped
+        std::optional<std::uint64_t> seed;  // nothing: a new sequence every time
     };
     std::optional<random_flips> random;
     struct ecc_error {
-        std::uint32_t page;                    // NAND page of the chip
-        std::uint32_t bits;                    // bit errors in it
+        std::uint32_t page;  // NAND page of the chip
+        std::uint32_t bits;  // bit errors in it
     };
     std::vector<ecc_error> ecc_errors;
 };

@@ -23,8 +23,7 @@ std::optional<std::size_t> parse_count(std::string_view text)
 }
 
 // The environment as programmer `number` of `count` reads it.
-simulator::environment programmer_environment(const simulator::environment& env, std::size_t number,
-                                              std::size_t count)
+simulator::environment programmer_environment(const simulator::environment& env, std::size_t number, std::size_t count)
 {
     return [env, number, count](std::string_view name) -> std::optional<std::string> {
         auto value = env(name);
@@ -150,7 +149,8 @@ std::vector<bus_device> programmer_bus::devices()
                 next_devnum_ = next_devnum_ == last_devnum ? first_programmer_devnum : next_devnum_ + 1;
             } while (std::count(devnums_.begin(), devnums_.end(), devnums_[i]) > 1);
         }
-        shown.push_back({i, std::to_string(sim_bus_number) + "-1." + std::to_string(i + 1), devnums_[i], programmers_[i]->plugged()});
+        shown.push_back({i, std::to_string(sim_bus_number) + "-1." + std::to_string(i + 1), devnums_[i],
+                         programmers_[i]->plugged()});
     }
     return shown;
 }

@@ -67,7 +67,7 @@ private:
     simulator::environment env_;
     std::vector<std::shared_ptr<simulator>> programmers_;
     std::vector<std::pair<std::string, std::string>> settings_;  // made for every programmer since the reset
-    std::vector<simulator::connection> enumerations_;  // as last seen, per programmer
+    std::vector<simulator::connection> enumerations_;            // as last seen, per programmer
     std::vector<int> devnums_;
     int next_devnum_ = 0;
 };

@@ -56,20 +56,19 @@ bool programmer::read_cells(const chip& socket, std::uint32_t start, std::span<s
         socket.read(start, bytes);
         return true;
     }
-    return for_each_placed(job_, socket, start, bytes.size(), [&](std::optional<std::uint32_t> chip_at,
-                                                                  std::size_t done, std::size_t n) {
-        const auto piece = bytes.subspan(done, n);
-        if (!chip_at) {
-            std::fill(piece.begin(), piece.end(), 0xFF);  // past the last good block
-            return true;
-        }
-        socket.read(*chip_at, piece);
-        return apply_ecc(socket, *chip_at, piece, out);
-    });
+    return for_each_placed(job_, socket, start, bytes.size(),
+                           [&](std::optional<std::uint32_t> chip_at, std::size_t done, std::size_t n) {
+                               const auto piece = bytes.subspan(done, n);
+                               if (!chip_at) {
+                                   std::fill(piece.begin(), piece.end(), 0xFF);  // past the last good block
+                                   return true;
+                               }
+                               socket.read(*chip_at, piece);
+                               return apply_ecc(socket, *chip_at, piece, out);
+                           });
 }
 
-bool programmer::apply_ecc(const chip& socket, std::uint32_t chip_at, std::span<std::uint8_t> bytes,
-                           outcome& out) const
+bool programmer::apply_ecc(const chip& socket, std::uint32_t chip_at, std::span<std::uint8_t> bytes, outcome& out) const
 {
     const std::uint32_t page = socket.traits().page_size;
     for (const auto& e : conditions_.ecc_errors) {
@@ -99,12 +98,12 @@ bool programmer::program_cells(chip& socket, std::uint32_t start, std::span<cons
         socket.program(start, bytes);
         return true;
     }
-    return for_each_placed(job_, socket, start, bytes.size(), [&](std::optional<std::uint32_t> chip_at,
-                                                                  std::size_t done, std::size_t n) {
-        if (chip_at)
-            socket.program(*chip_at, bytes.subspan(done, n));
-        return chip_at.has_value();  // no good block left for it: refused
-    });
+    return for_each_placed(job_, socket, start, bytes.size(),
+                           [&](std::optional<std::uint32_t> chip_at, std::size_t done, std::size_t n) {
+                               if (chip_at)
+                                   socket.program(*chip_at, bytes.subspan(done, n));
+                               return chip_at.has_value();  // no good block left for it: refused
+                           });
 }
 
 bool programmer::erase_cells(chip& socket, bool non_blank_only, outcome& out)

@@ -8,43 +8,70 @@ namespace vnt::sim {
 namespace {
 
 constexpr std::pair<command, std::string_view> names[] = {
-    {command::status, "status"}, {command::version, "version"},
-    {command::init, "init"}, {command::uninit, "uninit"}, {command::erase, "erase"},
-    {command::read, "read"}, {command::write, "write"}, {command::read_cfg, "read-cfg"},
-    {command::write_cfg, "write-cfg"}, {command::id_9f, "id9f"}, {command::pins, "pins"},
-    {command::smart_erase, "smart-erase"}, {command::blank, "blank"}, {command::id_90, "id90"},
-    {command::secreg_erase, "secreg-erase"}, {command::secreg_read, "secreg-read"},
-    {command::secreg_write, "secreg-write"}, {command::uid, "uid"},
-    {command::user_erase, "user-erase"}, {command::user_read, "user-read"}, {command::user_write, "user-write"},
-    {command::core_erase, "core-erase"}, {command::core_read, "core-read"}, {command::core_write, "core-write"},
-    {command::work_erase, "work-erase"}, {command::work_read, "work-read"}, {command::work_write, "work-write"},
-    {command::job_download, "job-download"}, {command::job_upload, "job-upload"},
-    {command::reset_boot, "reset-boot"}, {command::reset_app, "reset-app"}, {command::unknown, "unknown"},
+    {command::status, "status"},
+    {command::version, "version"},
+    {command::init, "init"},
+    {command::uninit, "uninit"},
+    {command::erase, "erase"},
+    {command::read, "read"},
+    {command::write, "write"},
+    {command::read_cfg, "read-cfg"},
+    {command::write_cfg, "write-cfg"},
+    {command::id_9f, "id9f"},
+    {command::pins, "pins"},
+    {command::smart_erase, "smart-erase"},
+    {command::blank, "blank"},
+    {command::id_90, "id90"},
+    {command::secreg_erase, "secreg-erase"},
+    {command::secreg_read, "secreg-read"},
+    {command::secreg_write, "secreg-write"},
+    {command::uid, "uid"},
+    {command::user_erase, "user-erase"},
+    {command::user_read, "user-read"},
+    {command::user_write, "user-write"},
+    {command::core_erase, "core-erase"},
+    {command::core_read, "core-read"},
+    {command::core_write, "core-write"},
+    {command::work_erase, "work-erase"},
+    {command::work_read, "work-read"},
+    {command::work_write, "work-write"},
+    {command::job_download, "job-download"},
+    {command::job_upload, "job-upload"},
+    {command::reset_boot, "reset-boot"},
+    {command::reset_app, "reset-app"},
+    {command::unknown, "unknown"},
 };
 
 constexpr command object_commands[] = {
-    command::unknown, command::init, command::uninit, command::erase, command::read, command::write,
-    command::read_cfg, command::write_cfg, command::id_9f, command::pins, command::unknown, command::unknown,
-    command::smart_erase, command::blank, command::id_90, command::secreg_erase, command::secreg_read,
-    command::secreg_write, command::uid,
+    command::unknown,      command::init,        command::uninit,       command::erase, command::read,
+    command::write,        command::read_cfg,    command::write_cfg,    command::id_9f, command::pins,
+    command::unknown,      command::unknown,     command::smart_erase,  command::blank, command::id_90,
+    command::secreg_erase, command::secreg_read, command::secreg_write, command::uid,
 };
 
 constexpr command group_commands[] = {
-    command::status, command::unknown, command::unknown, command::user_erase, command::user_read,
-    command::user_write, command::unknown, command::unknown, command::core_erase, command::core_read,
-    command::core_write, command::work_erase, command::work_read, command::work_write, command::version,
+    command::status,       command::unknown,    command::unknown,    command::user_erase, command::user_read,
+    command::user_write,   command::unknown,    command::unknown,    command::core_erase, command::core_read,
+    command::core_write,   command::work_erase, command::work_read,  command::work_write, command::version,
     command::job_download, command::job_upload, command::reset_boot, command::reset_app,
 };
 
 bool receives_data(command c)
 {
     switch (c) {
-    case command::version: case command::read: case command::read_cfg: case command::id_9f:
-    case command::pins: case command::id_90: case command::secreg_read: case command::uid:
-    case command::user_read: case command::core_read: case command::work_read: case command::job_upload:
-        return true;
-    default:
-        return false;
+    case command::version:
+    case command::read:
+    case command::read_cfg:
+    case command::id_9f:
+    case command::pins:
+    case command::id_90:
+    case command::secreg_read:
+    case command::uid:
+    case command::user_read:
+    case command::core_read:
+    case command::work_read:
+    case command::job_upload: return true;
+    default: return false;
     }
 }
 

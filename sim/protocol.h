@@ -29,20 +29,43 @@ inline constexpr int in_endpoint = 0x81;
 
 // Header field offsets.
 namespace hdr {
-inline constexpr std::size_t group = 6, size_code = 7, start = 8, end = 12, aux = 16, total = 20,
-                             checksum = 24, object_command = 28, uniform_flag = 29, uniform_value = 30,
-                             params = 32;
+inline constexpr std::size_t group = 6, size_code = 7, start = 8, end = 12, aux = 16, total = 20, checksum = 24,
+                             object_command = 28, uniform_flag = 29, uniform_value = 30, params = 32;
 }
 
 // Every command the programmer knows, by name (also the names of fault selectors).
 enum class command : std::uint8_t {
-    status, version,
-    init, uninit, erase, read, write, read_cfg, write_cfg, id_9f, pins, smart_erase, blank, id_90,
-    secreg_erase, secreg_read, secreg_write, uid,
-    user_erase, user_read, user_write,
-    core_erase, core_read, core_write,
-    work_erase, work_read, work_write,
-    job_download, job_upload, reset_boot, reset_app,
+    status,
+    version,
+    init,
+    uninit,
+    erase,
+    read,
+    write,
+    read_cfg,
+    write_cfg,
+    id_9f,
+    pins,
+    smart_erase,
+    blank,
+    id_90,
+    secreg_erase,
+    secreg_read,
+    secreg_write,
+    uid,
+    user_erase,
+    user_read,
+    user_write,
+    core_erase,
+    core_read,
+    core_write,
+    work_erase,
+    work_read,
+    work_write,
+    job_download,
+    job_upload,
+    reset_boot,
+    reset_app,
     unknown,
 };
 

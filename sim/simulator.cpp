@@ -19,12 +19,19 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::pair<std::string_view, std::string_view> environment_keys[] = {
-    {"VNT561_APP_DIR", "app-dir"},     {"VNT561_SIM_STORAGE", "storage"}, {"VNT561_SIM_VERSION", "version"},
-    {"VNT561_SIM_TIMING", "timing"},   {"VNT561_SIM_CHIP", "chip"},       {"VNT561_SIM_FAULTS", "faults"},
-    {"VNT561_SIM_TRACE", "trace"},     {"VNT561_SIM_STATE", "state"},     {"VNT561_SIM_PLUGGED", "plugged"},
+    {"VNT561_APP_DIR", "app-dir"},
+    {"VNT561_SIM_STORAGE", "storage"},
+    {"VNT561_SIM_VERSION", "version"},
+    {"VNT561_SIM_TIMING", "timing"},
+    {"VNT561_SIM_CHIP", "chip"},
+    {"VNT561_SIM_FAULTS", "faults"},
+    {"VNT561_SIM_TRACE", "trace"},
+    {"VNT561_SIM_STATE", "state"},
+    {"VNT561_SIM_PLUGGED", "plugged"},
     {"VNT561_SIM_BAD_BLOCKS", "bad-blocks"},
     // After the chip and the state folder: they override the registers of both.
-    {"VNT561_SIM_REGS", "regs"},       {"VNT561_SIM_WP", "wp"},
+    {"VNT561_SIM_REGS", "regs"},
+    {"VNT561_SIM_WP", "wp"},
 };
 
 // "3,7": block numbers; empty = none.
@@ -141,9 +148,9 @@ bool simulator::apply(std::string_view key, std::string_view value)
         return set_state_folder(value);
     if (key == "bad-blocks") {
         auto blocks = parse_block_list(value);
-        if (!blocks || (chip_ != nullptr && !blocks->empty() &&
-                        (chip_->traits().family != chip_family::spi_nand ||
-                         *blocks->rbegin() >= chip_->traits().block_count())))
+        if (!blocks ||
+            (chip_ != nullptr && !blocks->empty() &&
+             (chip_->traits().family != chip_family::spi_nand || *blocks->rbegin() >= chip_->traits().block_count())))
             return false;
         bad_blocks_ = std::move(*blocks);
         if (chip_ != nullptr)
@@ -574,8 +581,8 @@ int simulator::bulk_read(connection c, int endpoint, std::span<std::uint8_t> buf
     return static_cast<int>(bytes.size());
 }
 
-int simulator::control(connection c, int request_type, int request, int value, int index,
-                       std::span<std::uint8_t> data, int)
+int simulator::control(connection c, int request_type, int request, int value, int index, std::span<std::uint8_t> data,
+                       int)
 {
     std::lock_guard lock(mutex_);
     trace_.control(request_type, request, value, index, static_cast<int>(data.size()));
@@ -690,8 +697,8 @@ void simulator::save_state(unsigned stores)
             store_->save_record("ram", ram);
         }
         loaded_stamp_ = std::to_string(::getpid()) + "-" + std::to_string(++saves_);
-        store_->save_record("stamp", std::span(reinterpret_cast<const std::uint8_t*>(loaded_stamp_.data()),
-                                               loaded_stamp_.size()));
+        store_->save_record(
+            "stamp", std::span(reinterpret_cast<const std::uint8_t*>(loaded_stamp_.data()), loaded_stamp_.size()));
     } catch (const std::exception& e) {
         report(std::string("cannot save state: ") + e.what());
     }

@@ -164,8 +164,7 @@ void sparse_memory::erase_all()
     pool_.release_all();
 }
 
-std::optional<std::uint64_t> sparse_memory::find_not(std::uint64_t begin, std::uint64_t end,
-                                                     std::uint8_t value) const
+std::optional<std::uint64_t> sparse_memory::find_not(std::uint64_t begin, std::uint64_t end, std::uint8_t value) const
 {
     assert(begin <= end && end <= size_);
     for (std::uint64_t at = begin; at < end;) {

@@ -41,8 +41,7 @@ public:
     void erase_all();
 
     // Address of the first byte in [begin, end) that differs from value.
-    std::optional<std::uint64_t> find_not(std::uint64_t begin, std::uint64_t end,
-                                          std::uint8_t value) const;
+    std::optional<std::uint64_t> find_not(std::uint64_t begin, std::uint64_t end, std::uint8_t value) const;
 
     std::size_t allocated_pages() const { return pages_.size(); }
     // Memory taken from the system for the stored pages, a bounded reserve included.

@@ -45,8 +45,7 @@ duration timing_model::transfer(std::size_t bytes) const
     case timing_profile::high_speed:
         // 13 packets of 512 bytes per 125 us microframe.
         return microseconds(125) + at_rate(bytes, 13 * 512 * 8000.0);
-    case timing_profile::zero:
-        break;
+    case timing_profile::zero: break;
     }
     return duration::zero();
 }
@@ -80,15 +79,15 @@ duration timing_model::chip_erase_units(const chip_traits& chip, std::uint64_t u
     if (zero())
         return duration::zero();
     switch (chip.family) {
-    case chip_family::spi_nor: return milliseconds(150) * units;   // 64 KiB block erase
-    case chip_family::spi_nand: return milliseconds(2) * units;    // block erase
-    default: return chip_program(chip, units);                     // EEPROMs write 0xFF
+    case chip_family::spi_nor: return milliseconds(150) * units;  // 64 KiB block erase
+    case chip_family::spi_nand: return milliseconds(2) * units;   // block erase
+    default: return chip_program(chip, units);                    // EEPROMs write 0xFF
     }
 }
 
 duration timing_model::chip_erase(const chip_traits& chip) const
 {
-    const std::uint64_t unit = chip.family == chip_family::spi_nor   ? 65536
+    const std::uint64_t unit = chip.family == chip_family::spi_nor    ? 65536
                                : chip.family == chip_family::spi_nand ? chip.block_size
                                                                       : chip.page_size;
     return chip_erase_units(chip, (chip.size + unit - 1) / unit);

@@ -11,9 +11,9 @@
 namespace vnt {
 
 struct chip_family {
-    std::uint8_t chip_type;         // interface family code of the device record
-    std::string_view app_file;      // application firmware under Core/
-    bool erase_and_blank_check;     // I2C EEPROMs are written byte by byte, never erased
+    std::uint8_t chip_type;      // interface family code of the device record
+    std::string_view app_file;   // application firmware under Core/
+    bool erase_and_blank_check;  // I2C EEPROMs are written byte by byte, never erased
 };
 
 inline constexpr std::array<chip_family, 4> chip_families{{

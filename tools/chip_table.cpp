@@ -15,22 +15,16 @@
 
 namespace vnt {
 
-std::string chip_row::device_name() const
-{
-    return package.empty() ? part : part + " [" + package + "]";
-}
+std::string chip_row::device_name() const { return package.empty() ? part : part + " [" + package + "]"; }
 
-std::string chip_row::where() const
-{
-    return "line " + std::to_string(line) + " (" + maker + " " + part + ")";
-}
+std::string chip_row::where() const { return "line " + std::to_string(line) + " (" + maker + " " + part + ")"; }
 
 namespace {
 
 constexpr std::array<std::string_view, 16> required_columns{
-    "manufacturer", "name",       "package",    "family",      "jedec_id",   "id_cmd",
-    "size_bytes",   "voltage_tenths", "pins",   "page_size",   "spare_size", "block_size",
-    "status_regs",  "has_secreg", "secreg_size", "reg_layout"};
+    "manufacturer", "name",           "package",     "family",    "jedec_id",   "id_cmd",
+    "size_bytes",   "voltage_tenths", "pins",        "page_size", "spare_size", "block_size",
+    "status_regs",  "has_secreg",     "secreg_size", "reg_layout"};
 
 constexpr std::array<std::uint32_t, 10> voltage_codes{15, 18, 20, 25, 30, 33, 35, 40, 45, 50};
 
@@ -46,15 +40,14 @@ bool printable(std::string_view text)
 // Device names are searched upper-cased and cut at "[" for the type name.
 bool valid_device_text(std::string_view text)
 {
-    return printable(text) && std::none_of(text.begin(), text.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || c == '[' || c == ']';
-           });
+    return printable(text) && std::none_of(text.begin(), text.end(),
+                                           [](char c) { return (c >= 'a' && c <= 'z') || c == '[' || c == ']'; });
 }
 
 class row_reader {
 public:
-    row_reader(const std::map<std::string_view, std::size_t>& columns,
-               const std::vector<std::string_view>& fields, chip_row& row, std::vector<std::string>& errors)
+    row_reader(const std::map<std::string_view, std::size_t>& columns, const std::vector<std::string_view>& fields,
+               chip_row& row, std::vector<std::string>& errors)
         : columns_(columns), fields_(fields), row_(row), errors_(errors)
     {
     }
@@ -85,8 +78,8 @@ void read_identity(row_reader& in, chip_row& row)
     if (row.part.empty() || !valid_device_text(row.part) || !valid_device_text(row.package))
         in.refuse("name and package must be upper-case printable text without brackets");
     if (row.device_name().size() > max_device_name)
-        in.refuse("name with package '" + row.device_name() + "' is longer than " +
-                  std::to_string(max_device_name) + " characters");
+        in.refuse("name with package '" + row.device_name() + "' is longer than " + std::to_string(max_device_name) +
+                  " characters");
 }
 
 void read_family_and_id(row_reader& in, chip_row& row)

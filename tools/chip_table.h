@@ -19,11 +19,11 @@ inline constexpr std::uint32_t max_chip_size = 512u * 1024 * 1024;
 struct chip_row {
     std::size_t line = 0;  // line number in the table, for messages
     std::string maker;
-    std::string part;      // part number
-    std::string package;   // may be empty
+    std::string part;     // part number
+    std::string package;  // may be empty
     std::uint8_t chip_type = 0;
-    std::uint32_t chip_id = 0;   // 0 for chips without an ID command
-    std::uint8_t id_cmd = 0;     // 0x9F, 0x90, or 0 for chips without an ID command
+    std::uint32_t chip_id = 0;  // 0 for chips without an ID command
+    std::uint8_t id_cmd = 0;    // 0x9F, 0x90, or 0 for chips without an ID command
     std::uint32_t size = 0;
     std::uint8_t volt = 0;
     std::uint8_t pins = 0;
@@ -33,8 +33,8 @@ struct chip_row {
     std::uint32_t nand_block = 0;
     std::optional<std::uint8_t> status_regs;  // when the table knows it
     bool has_secreg = false;
-    std::uint32_t secreg_size = 0;            // usable bytes, 0 when not known
-    std::string reg_layout;                   // empty: no register description
+    std::uint32_t secreg_size = 0;  // usable bytes, 0 when not known
+    std::string reg_layout;         // empty: no register description
 
     // The record's name: the part number with the package in brackets.
     std::string device_name() const;

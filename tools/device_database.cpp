@@ -23,9 +23,8 @@ struct maker_order {
     bool operator()(const std::string& a, const std::string& b) const
     {
         const auto lower = [](std::string s) {
-            std::transform(s.begin(), s.end(), s.begin(), [](char c) {
-                return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-            });
+            std::transform(s.begin(), s.end(), s.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
             return s;
         };
         const auto la = lower(a);
@@ -43,8 +42,7 @@ maker_groups group_by_maker(const std::vector<chip_row>& rows)
         groups[row.maker].push_back(&row);
     for (auto& [maker, chips] : groups)
         std::stable_sort(chips.begin(), chips.end(), [](const chip_row* a, const chip_row* b) {
-            return a->chip_type != b->chip_type ? a->chip_type < b->chip_type
-                                                : a->device_name() < b->device_name();
+            return a->chip_type != b->chip_type ? a->chip_type < b->chip_type : a->device_name() < b->device_name();
         });
     return groups;
 }
@@ -76,8 +74,8 @@ void check_layout(const chip_row& row, const layout_set& layouts, std::vector<st
     if (row.chip_type != 1 && row.chip_type != 2)
         errors.push_back(row.where() + ": only SPI flash chips have register descriptions");
     if (!row.status_regs || *row.status_regs != layout->registers.size())
-        errors.push_back(row.where() + ": status_regs does not match the " +
-                         std::to_string(layout->registers.size()) + " registers of layout " + layout->name);
+        errors.push_back(row.where() + ": status_regs does not match the " + std::to_string(layout->registers.size()) +
+                         " registers of layout " + layout->name);
     const auto key = section_key(row.device_name());
     if (key.empty() || key.size() > max_section_key)
         errors.push_back(row.where() + ": configuration section key '" + key + "' must be 1 to " +
@@ -125,7 +123,7 @@ fhead_def shipped_header(std::size_t makers, std::size_t devices)
     head.set_device_count(static_cast<std::uint32_t>(devices));
     head.set_clear_buff(1);
     head.set_sound_on(1);
-    head.set_language(0);        // English
+    head.set_language(0);  // English
     head.set_check_pins(1);
     head.set_check_id(1);
     head.set_id_fail_action(0);  // ask the operator

@@ -65,10 +65,10 @@ std::vector<sound_file> build_feedback_sounds()
 {
     // Pitches of the equal-tempered scale.
     constexpr double f3 = 174.61, a3 = 220.00, g4 = 392.00, c5 = 523.25, e5 = 659.25, g5 = 783.99, c6 = 1046.50;
-    constexpr std::array<tone, 3> ok{{{c5, 0.08}, {e5, 0.08}, {g5, 0.22}}};      // rising: done
-    constexpr std::array<tone, 2> fail{{{a3, 0.18}, {f3, 0.36}}};                // falling, low: failed
+    constexpr std::array<tone, 3> ok{{{c5, 0.08}, {e5, 0.08}, {g5, 0.22}}};                 // rising: done
+    constexpr std::array<tone, 2> fail{{{a3, 0.18}, {f3, 0.36}}};                           // falling, low: failed
     constexpr std::array<tone, 4> login{{{g4, 0.12}, {c5, 0.12}, {e5, 0.12}, {c6, 0.40}}};  // welcome chime
-    constexpr std::array<tone, 2> msg{{{e5, 0.10}, {e5, 0.22}}};                 // double tap: look here
+    constexpr std::array<tone, 2> msg{{{e5, 0.10}, {e5, 0.22}}};                            // double tap: look here
     return {
         {"ok.wav", render_wav(ok)},
         {"fail.wav", render_wav(fail)},

@@ -24,11 +24,10 @@ bool valid_bit_name(std::string_view name)
 
 bool valid_file_name(std::string_view name)
 {
-    return !name.empty() && name.size() <= max_config_file_name &&
-           std::all_of(name.begin(), name.end(), [](char c) {
-               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                      c == '-' || c == '.';
-           });
+    return !name.empty() && name.size() <= max_config_file_name && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.';
+    });
 }
 
 class layout_reader {

@@ -31,9 +31,9 @@ std::string run_problem(const program_result& result, const fs::path& program)
 // Why the package `copy` is not a newer version of ours; empty when it is.
 std::string identity_problem(const helper_setup& setup, const fs::path& copy, package_identity& identity)
 {
-    const program_result fields = run_program(
-        {setup.dpkg_deb.string(), "--show", "--showformat=${Package}\\n${Version}\\n", copy.string()},
-        program_output::captured);
+    const program_result fields =
+        run_program({setup.dpkg_deb.string(), "--show", "--showformat=${Package}\\n${Version}\\n", copy.string()},
+                    program_output::captured);
     if (!fields.problem.empty() || fields.exit_code != 0) {
         return "cannot read the package's control fields: " + run_problem(fields, setup.dpkg_deb);
     }
@@ -46,9 +46,9 @@ std::string identity_problem(const helper_setup& setup, const fs::path& copy, pa
     if (identity.name != setup.package_name) {
         return "the package is " + identity.name + ", not " + setup.package_name;
     }
-    const program_result newer = run_program(
-        {setup.dpkg.string(), "--compare-versions", identity.version, "gt", setup.installed_version},
-        program_output::passed_on);
+    const program_result newer =
+        run_program({setup.dpkg.string(), "--compare-versions", identity.version, "gt", setup.installed_version},
+                    program_output::passed_on);
     if (!newer.problem.empty() || newer.exit_code > 1) {
         return "cannot compare the version " + identity.version + ": " + run_problem(newer, setup.dpkg);
     }
@@ -92,8 +92,8 @@ helper_exit install_update(const helper_setup& setup, const fs::path& package, c
     out << "The package " << identity.name << ' ' << identity.version << " passed its checks; installing it."
         << std::endl;
     // Never removes a package to make room for this one.
-    const program_result result =
-        run_program({setup.apt_get.string(), "install", "--yes", "--no-remove", copy.string()}, program_output::passed_on);
+    const program_result result = run_program(
+        {setup.apt_get.string(), "install", "--yes", "--no-remove", copy.string()}, program_output::passed_on);
     if (!result.problem.empty() || result.exit_code != 0) {
         errors << "Not installed: " << run_problem(result, setup.apt_get) << std::endl;
         return helper_exit::install_failed;

@@ -3,8 +3,8 @@
 // public key, its work folder, the package tools) is found from where the
 // helper itself is installed, never from its arguments or environment.
 #include <filesystem>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 

@@ -14,8 +14,8 @@ namespace vnt {
 namespace {
 
 // apt-get asks nothing (DEBIAN_FRONTEND): there is no terminal to answer on.
-constexpr std::array<const char*, 3> environment{"PATH=/usr/sbin:/usr/bin:/sbin:/bin",
-                                                 "DEBIAN_FRONTEND=noninteractive", nullptr};
+constexpr std::array<const char*, 3> environment{"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "DEBIAN_FRONTEND=noninteractive",
+                                                 nullptr};
 // The most standard output kept; what a package tool prints to it is short.
 constexpr std::size_t output_limit = 1 << 16;
 
@@ -85,8 +85,8 @@ program_result run_program(const std::vector<std::string>& arguments, program_ou
         ::posix_spawn_file_actions_adddup2(actions.get(), pipe_ends[1], STDOUT_FILENO);
     }
     pid_t child = 0;
-    const int failed =
-        ::posix_spawn(&child, program.c_str(), actions.get(), nullptr, argv.data(), const_cast<char**>(environment.data()));
+    const int failed = ::posix_spawn(&child, program.c_str(), actions.get(), nullptr, argv.data(),
+                                     const_cast<char**>(environment.data()));
     if (output == program_output::captured) {
         ::close(pipe_ends[1]);
     }

@@ -10,9 +10,9 @@
 namespace vnt {
 
 struct program_result {
-    int exit_code = -1;  // valid when `problem` is empty
-    std::string output;  // standard output, when captured
-    std::string problem; // why it did not run or did not end normally
+    int exit_code = -1;   // valid when `problem` is empty
+    std::string output;   // standard output, when captured
+    std::string problem;  // why it did not run or did not end normally
 };
 
 enum class program_output { passed_on, captured };

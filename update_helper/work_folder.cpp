@@ -13,10 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string system_reason(const fs::path& path)
-{
-    return path.string() + ": " + std::strerror(errno);
-}
+std::string system_reason(const fs::path& path) { return path.string() + ": " + std::strerror(errno); }
 
 class open_file {
 public:

@@ -87,7 +87,8 @@ int main()
                 fhead.manuf_count(), fhead.device_count(), listed, bare_found);
     std::printf("search keystroke: %.3f ms, bare name scan %.3f ms, ratio %.1f (target under 16 ms)\n", search, bare,
                 search / bare);
-    std::printf("device list fill, slowest maker (%zu devices): %.3f ms, bare name scan %.3f ms, ratio %.1f (target under 16 ms)\n",
-                filled, fill, bare, fill / bare);
+    std::printf(
+        "device list fill, slowest maker (%zu devices): %.3f ms, bare name scan %.3f ms, ratio %.1f (target under 16 ms)\n",
+        filled, fill, bare, fill / bare);
     return 0;
 }

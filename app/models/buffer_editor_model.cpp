@@ -18,10 +18,7 @@ constexpr bi_text bytes_differ{" bytes differ, this one at ", " 个字节不同,
 constexpr bi_text file_longer{" (the file is longer than the chip: the rest is not compared)",
                               " (文件比芯片长: 超出部分未比较)"};
 
-std::string address_text(std::uint32_t address)
-{
-    return decToHex(address) + "H";
-}
+std::string address_text(std::uint32_t address) { return decToHex(address) + "H"; }
 
 }  // namespace
 
@@ -44,10 +41,7 @@ void buffer_editor_model::end_comparison()
     reference_longer_ = false;
 }
 
-std::string buffer_editor_model::caret_text() const
-{
-    return " " + decToHex(editor_.caret_address());
-}
+std::string buffer_editor_model::caret_text() const { return " " + decToHex(editor_.caret_address()); }
 
 std::string buffer_editor_model::find(std::string_view what, bool hex, search_direction direction)
 {
@@ -99,9 +93,9 @@ std::string buffer_editor_model::next_difference()
 
 std::string buffer_editor_model::difference_status(std::optional<std::uint32_t> shown) const
 {
-    std::string status = shown ? std::to_string(count_differences(image_, reference_)) + bytes_differ.in(job_) +
-                                     address_text(*shown)
-                               : no_difference.in(job_);
+    std::string status =
+        shown ? std::to_string(count_differences(image_, reference_)) + bytes_differ.in(job_) + address_text(*shown)
+              : no_difference.in(job_);
     if (reference_longer_)
         status += file_longer.in(job_);
     return status;

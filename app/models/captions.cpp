@@ -156,14 +156,10 @@ constexpr caption read_id[] = {
 };
 
 constexpr caption pins_read[] = {
-    {"title", {"Read Pins", "读引脚"}},
-    {"legend.ok", {"OK", "正常"}},
-    {"legend.short", {"Short Circuit", "短路"}},
-    {"legend.open", {"Open Circuit", "开路"}},
-    {"legend.unused", {"Not User", "不使用"}},
-    {"no_chip", {"Not IC!", "无芯片!"}},
-    {"retest", {"ReTest", "重新测试"}},
-    {"cancel", {"Cancel", "取消"}},
+    {"title", {"Read Pins", "读引脚"}},          {"legend.ok", {"OK", "正常"}},
+    {"legend.short", {"Short Circuit", "短路"}}, {"legend.open", {"Open Circuit", "开路"}},
+    {"legend.unused", {"Not User", "不使用"}},   {"no_chip", {"Not IC!", "无芯片!"}},
+    {"retest", {"ReTest", "重新测试"}},          {"cancel", {"Cancel", "取消"}},
     {"ignore", {"Ignore", "忽略跳过"}},
 };
 

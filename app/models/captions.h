@@ -24,10 +24,7 @@ inline constexpr std::string_view product_name = "VNT-561B [64GB]";
 inline constexpr std::string_view product_version = " V2.30";
 
 // `LanguageSelectDisp`: 1 selects the Chinese captions, any other value English.
-constexpr bool main_captions_chinese(std::uint8_t language)
-{
-    return language == 1;
-}
+constexpr bool main_captions_chinese(std::uint8_t language) { return language == 1; }
 
 // The caption of `control`. A key the table does not hold is a fault of the
 // code, not of the data: it throws std::out_of_range naming the key, so a

@@ -9,21 +9,14 @@ pinout_picture pinout_for(std::uint8_t chip_type, std::uint8_t pin_count)
 {
     switch (chip_type) {
     case 1:
-    case 2:
-        return pin_count == 16 ? pinout_picture::spi_16 : pinout_picture::spi_8;
-    case 3:
-        return pinout_picture::eeprom_24;
-    case 4:
-        return pinout_picture::eeprom_93;
-    default:
-        return pinout_picture::none;
+    case 2: return pin_count == 16 ? pinout_picture::spi_16 : pinout_picture::spi_8;
+    case 3: return pinout_picture::eeprom_24;
+    case 4: return pinout_picture::eeprom_93;
+    default: return pinout_picture::none;
     }
 }
 
-std::string work_volt_text(std::uint8_t volt)
-{
-    return ret_device_volt(volt) + "V";
-}
+std::string work_volt_text(std::uint8_t volt) { return ret_device_volt(volt) + "V"; }
 
 device_info_texts device_info(const manuf_def& maker, const device_def& device, std::uint8_t volt)
 {

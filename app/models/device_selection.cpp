@@ -13,10 +13,7 @@
 namespace vnt {
 namespace {
 
-char folded(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool matches_filter(const device_def& device, device_filter filter)
 {
@@ -60,10 +57,7 @@ void make_working_device(const located<device_def>& device, std::uint32_t index)
     sfhead.set_sel_device_offset(device.offset);
 }
 
-std::string search_key(std::string_view text)
-{
-    return aA_str(text.substr(0, device_selection::search_field_width));
-}
+std::string search_key(std::string_view text) { return aA_str(text.substr(0, device_selection::search_field_width)); }
 
 }  // namespace
 
@@ -302,8 +296,12 @@ void take_working_selection()
 
 device_facts device_selection::facts() const
 {
-    return {std::to_string(sdevi.pin_count()), ret_device_volt(sdevi.volt()), decToHex(sdevi.chip_id()),
-            sfhead.manuf_count(),              sfhead.device_count(),         sfhead.sel_manuf_index(),
+    return {std::to_string(sdevi.pin_count()),
+            ret_device_volt(sdevi.volt()),
+            decToHex(sdevi.chip_id()),
+            sfhead.manuf_count(),
+            sfhead.device_count(),
+            sfhead.sel_manuf_index(),
             sfhead.sel_device_index()};
 }
 

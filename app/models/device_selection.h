@@ -84,8 +84,8 @@ public:
     const std::optional<std::string>& highlighted_device() const { return highlighted_device_; }
     const std::string& search_text() const { return search_text_; }
     device_filter filter() const { return filter_; }
-    bool searching() const { return searching_; }   // `ISfind`
-    bool search_armed() const { return armed_; }    // `DevSelupPower`
+    bool searching() const { return searching_; }  // `ISfind`
+    bool search_armed() const { return armed_; }   // `DevSelupPower`
     selection_result result() const { return result_; }
     bool finished() const { return finished_; }
 

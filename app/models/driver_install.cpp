@@ -20,7 +20,8 @@ constexpr bi_text install_fail{"setup usb driver = Fail!", "安装USB驱动 = �
 constexpr bi_text no_programmer{"No programmer found on USB: plug it in and check the cable.",
                                 "USB上未找到编程器：请插入编程器并检查连接线。"};
 constexpr bi_text access_ok{"Programmer found, access OK: ", "已找到编程器，可以访问："};
-constexpr bi_text access_denied{"Programmer found, but this user cannot open it: ", "已找到编程器，但当前用户无权访问："};
+constexpr bi_text access_denied{"Programmer found, but this user cannot open it: ",
+                                "已找到编程器，但当前用户无权访问："};
 constexpr bi_text access_advice{"Install the device rule with the first button, then replug the programmer.",
                                 "请用第一个按钮安装设备规则，然后重新插入编程器。"};
 
@@ -34,10 +35,7 @@ constexpr std::array<bi_text, driver_guide::picture_count> guide_steps{{
     {"A green line: the programmer is ready to use.", "显示绿色行：编程器可以使用。"},
 }};
 
-std::string in_language(const bi_text& text, bool chinese)
-{
-    return std::string(chinese ? text.zh : text.en);
-}
+std::string in_language(const bi_text& text, bool chinese) { return std::string(chinese ? text.zh : text.en); }
 
 std::string first_line(const std::filesystem::path& file)
 {

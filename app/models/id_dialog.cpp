@@ -22,12 +22,9 @@ id_dialog_view id_dialog(const id_question& question)
 button_colours id_button_colours(id_answer button)
 {
     switch (button) {
-    case id_answer::end:
-        return {{0, 0, 255}, white};
-    case id_answer::skip:
-        return {{192, 0, 0}, white};
-    case id_answer::save:
-        break;
+    case id_answer::end: return {{0, 0, 255}, white};
+    case id_answer::skip: return {{192, 0, 0}, white};
+    case id_answer::save: break;
     }
     return {{0, 128, 0}, white};
 }

@@ -13,7 +13,7 @@ namespace vnt {
 inline constexpr std::uint32_t id_not_read = 0xFFFFFE;
 
 struct id_dialog_view {
-    std::string read_id;     // "00EF 4017"
+    std::string read_id;  // "00EF 4017"
     std::string library_id;
     bool save_enabled = false;  // only while the database holds no ID
     bool closes_at_once = false;

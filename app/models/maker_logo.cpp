@@ -14,11 +14,12 @@ struct logo_list {
 // Lists J, Q and V are empty. "GigaDevice" appears twice in list G; the
 // earlier entry always wins.
 const std::array<logo_list, 23> logo_lists{{
-    {'A', {"ACE Technology", "Actrans", "Adesto Tech", "AIT", "AKM", "AMIC", "Anachip", "Aplus", "Artschip", "ATC",
-           "ATMEL", "Axelite"}},
+    {'A',
+     {"ACE Technology", "Actrans", "Adesto Tech", "AIT", "AKM", "AMIC", "Anachip", "Aplus", "Artschip", "ATC", "ATMEL",
+      "Axelite"}},
     {'B', {"Belling", "BJX", "Bookly", "Boya Micro"}},
-    {'C', {"Catalyst", "CBC Microelectr", "Ceramate", "Chingis", "Chipswinner", "CKD Technology", "Coreriver",
-           "Cypress"}},
+    {'C',
+     {"Catalyst", "CBC Microelectr", "Ceramate", "Chingis", "Chipswinner", "CKD Technology", "Coreriver", "Cypress"}},
     {'D', {"DOUQI"}},
     {'E', {"E-CMOS", "EON cFeon", "Eorex", "ESCELSEMI", "ESMT", "Estek", "EXCELSEMI", "Exel"}},
     {'F', {"Fairchild", "FIDELIX", "First Rank", "Forward", "Fremont", "Fudan Microelect", "FUJITSU"}},

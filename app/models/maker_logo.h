@@ -10,8 +10,8 @@
 namespace vnt {
 
 struct maker_logo {
-    char list = 'N';          // initial letter of the picture list
-    std::uint8_t index = 3;   // position in that list
+    char list = 'N';         // initial letter of the picture list
+    std::uint8_t index = 3;  // position in that list
     std::string_view name = "NOT";
 
     bool placeholder() const { return name == "NOT"; }

@@ -13,25 +13,13 @@ constexpr bi_text insert_chip{"Please Insert The chip!", "请插入芯片!"};
 constexpr bi_text remove_chip{"Please Remove The chip!", "请取出芯片!"};
 constexpr std::string_view busy = "usb now busy..";
 
-std::string in_language(const bi_text& text, bool chinese)
-{
-    return std::string(chinese ? text.zh : text.en);
-}
+std::string in_language(const bi_text& text, bool chinese) { return std::string(chinese ? text.zh : text.en); }
 
-log_line red(const bi_text& text, bool chinese)
-{
-    return {log_colour::ng, in_language(text, chinese)};
-}
+log_line red(const bi_text& text, bool chinese) { return {log_colour::ng, in_language(text, chinese)}; }
 
-log_line green(const bi_text& text, bool chinese)
-{
-    return {log_colour::ok, in_language(text, chinese)};
-}
+log_line green(const bi_text& text, bool chinese) { return {log_colour::ok, in_language(text, chinese)}; }
 
-std::uint8_t flipped(std::uint8_t flag)
-{
-    return flag == 0 ? 1 : 0;
-}
+std::uint8_t flipped(std::uint8_t flag) { return flag == 0 ? 1 : 0; }
 
 }  // namespace
 

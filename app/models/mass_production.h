@@ -27,11 +27,11 @@ std::string counter_text(std::uint32_t value);
 
 // What the tick sees of the programmer and the worker without an exchange.
 struct mass_inputs {
-    bool connected = false;           // `UsbConnectStatus` is 1
-    std::uint32_t pending = 0;        // `usb_send_func`
-    bool messages_unshown = false;    // written count differs from shown count
-    std::uint32_t last_result = 0;    // `usb_send_func_ret`
-    bool chinese = false;             // message language
+    bool connected = false;         // `UsbConnectStatus` is 1
+    std::uint32_t pending = 0;      // `usb_send_func`
+    bool messages_unshown = false;  // written count differs from shown count
+    std::uint32_t last_result = 0;  // `usb_send_func_ret`
+    bool chinese = false;           // message language
 };
 
 // The outcome of the tick's queries.
@@ -53,11 +53,11 @@ struct mass_actions {
 class mass_production {
 public:
     struct flags {
-        std::uint8_t mass_program = 0;      // `mass_program_Flag`: switched on
-        std::uint8_t run_started = 0;       // `mass_program_num_Flag`
-        std::uint8_t insert_prompt = 0;     // `mass_pro1_Flag`
-        std::uint8_t remove_prompt = 0;     // `mass_pro2_Flag`
-        std::uint8_t counted = 0;           // `mass_pro_ok_Flag`
+        std::uint8_t mass_program = 0;   // `mass_program_Flag`: switched on
+        std::uint8_t run_started = 0;    // `mass_program_num_Flag`
+        std::uint8_t insert_prompt = 0;  // `mass_pro1_Flag`
+        std::uint8_t remove_prompt = 0;  // `mass_pro2_Flag`
+        std::uint8_t counted = 0;        // `mass_pro_ok_Flag`
 
         friend bool operator==(const flags&, const flags&) = default;
     };

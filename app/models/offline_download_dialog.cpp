@@ -84,8 +84,8 @@ void offline_download_dialog::choose_control_mode(std::string_view item)
 {
     const auto items = control_mode_items(chinese_);
     const auto found = std::ranges::find(items, item);
-    const std::uint8_t code =
-        found == items.end() ? std::uint8_t{control_pin_sensing} : control_codes[static_cast<std::size_t>(found - items.begin())];
+    const std::uint8_t code = found == items.end() ? std::uint8_t{control_pin_sensing}
+                                                   : control_codes[static_cast<std::size_t>(found - items.begin())];
     apply_control_mode(job_, code);
 }
 
@@ -108,7 +108,8 @@ offline_status_update offline_download_dialog::status_pass(const offline_status_
     offline_status_update out;
     if (running_ && in.pending == 0) {
         const bool passed = in.result == 0;
-        const std::string time = std::string(chinese_ ? time_prefix.zh : time_prefix.en) + seconds_text(in.elapsed_seconds);
+        const std::string time =
+            std::string(chinese_ ? time_prefix.zh : time_prefix.en) + seconds_text(in.elapsed_seconds);
         const bi_text& outcome = passed ? download_ok : download_fail;
         out.status = std::string(cut_to_chars(time, time_text_chars)) + std::string(chinese_ ? outcome.zh : outcome.en);
         out.sound = passed ? sound_ok : sound_fail;

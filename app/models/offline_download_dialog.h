@@ -27,28 +27,28 @@ std::array<std::string_view, 3> control_mode_items(bool chinese);
 struct offline_download_view {
     std::vector<std::string_view> steps;  // one line per stand-alone step that is on
     bool erase_enabled = false;
-    std::size_t erase_item = 0;           // of erase_items()
-    std::size_t control_item = 0;         // of control_mode_items()
-    bool check_id_enabled = false;        // the ID box and the Config button
+    std::size_t erase_item = 0;     // of erase_items()
+    std::size_t control_item = 0;   // of control_mode_items()
+    bool check_id_enabled = false;  // the ID box and the Config button
     bool check_id = false;
     bool buzzer = false;
     std::string manufacturer;
     std::string type;
-    std::string checksum;                 // "0000 0000"
+    std::string checksum;  // "0000 0000"
 };
 
 // What the 20 ms pass changes; nothing set means nothing to do.
 struct offline_status_update {
     std::optional<std::string> status;
-    std::optional<int> sound;             // spk code
+    std::optional<int> sound;  // spk code
     std::optional<std::uint32_t> bar;
 };
 
 struct offline_status_inputs {
-    std::uint32_t pending = 0;    // the code still running, 0 when over
-    std::uint32_t result = 0;     // the worker's result once over
-    std::uint32_t progress = 0;   // the worker's progress value
-    double elapsed_seconds = 0;   // `Get_time_end`
+    std::uint32_t pending = 0;   // the code still running, 0 when over
+    std::uint32_t result = 0;    // the worker's result once over
+    std::uint32_t progress = 0;  // the worker's progress value
+    double elapsed_seconds = 0;  // `Get_time_end`
 };
 
 class offline_download_dialog {
@@ -82,7 +82,7 @@ private:
     wusb_def& job_;
     bool chinese_;
     bool running_ = false;
-    std::uint32_t bar_ = 0;             // what the bar shows: the worker's value, at most 99 past 100
+    std::uint32_t bar_ = 0;              // what the bar shows: the worker's value, at most 99 past 100
     std::uint32_t worker_progress_ = 0;  // the worker's value the bar last took
 };
 

@@ -25,8 +25,8 @@ struct option_view {
     bool clear_buffer = false;
     bool check_pins = false;
     bool check_id = false;
-    bool id_error_enabled = false;       // the label and list follow the chip-ID box
-    bool erase_and_id_enabled = false;   // the erase list and the chip-ID box follow the Erase item
+    bool id_error_enabled = false;             // the label and list follow the chip-ID box
+    bool erase_and_id_enabled = false;         // the erase list and the chip-ID box follow the Erase item
     std::optional<std::size_t> id_error_item;  // nothing: the list's text stays as it was
     std::size_t erase_item = 0;
     bool read_twice = false;

@@ -3,13 +3,13 @@
 namespace vnt {
 namespace {
 
-constexpr socket_pin spi_8[] = {{"CS", 1}, {"DO", 2}, {"WP", 3}, {"GND", 4},
+constexpr socket_pin spi_8[] = {{"CS", 1}, {"DO", 2},  {"WP", 3},   {"GND", 4},
                                 {"DI", 5}, {"CLK", 6}, {"Hold", 7}, {"VCC", 8}};
-constexpr socket_pin spi_16[] = {{"CS", 7},  {"DO", 8},   {"WP", 9},  {"GND", 10},
+constexpr socket_pin spi_16[] = {{"CS", 7},  {"DO", 8},   {"WP", 9},   {"GND", 10},
                                  {"DI", 15}, {"CLK", 16}, {"Hold", 1}, {"VCC", 2}};
-constexpr socket_pin i2c_8[] = {{"A0", 1}, {"A1", 2}, {"A2", 3}, {"GND", 4},
+constexpr socket_pin i2c_8[] = {{"A0", 1},  {"A1", 2},  {"A2", 3}, {"GND", 4},
                                 {"SDA", 5}, {"SCL", 6}, {"WP", 7}, {"VCC", 8}};
-constexpr socket_pin microwire_8[] = {{"CS", 1}, {"CLK", 2}, {"DI", 3},    {"DO", 4},
+constexpr socket_pin microwire_8[] = {{"CS", 1},  {"CLK", 2}, {"DI", 3},    {"DO", 4},
                                       {"GND", 5}, {"ORG", 6}, {"pe/NC", 7}, {"VCC", 8}};
 constexpr std::uint8_t spi_16_unmapped[] = {3, 4, 5, 6, 11, 12, 13, 14};
 constexpr socket_pin spi_16_extra[] = {{"reset", 1}};
@@ -19,16 +19,11 @@ constexpr socket_pin spi_16_extra[] = {{"reset", 1}};
 std::string_view pin_view_name(pin_view_kind view)
 {
     switch (view) {
-    case pin_view_kind::spi_8:
-        return "25 Series 8Pins";
-    case pin_view_kind::spi_16:
-        return "25 Series 16Pins";
-    case pin_view_kind::i2c_8:
-        return "24 Series 8Pins";
-    case pin_view_kind::microwire_8:
-        return "93 Series 8Pins";
-    case pin_view_kind::none:
-        break;
+    case pin_view_kind::spi_8: return "25 Series 8Pins";
+    case pin_view_kind::spi_16: return "25 Series 16Pins";
+    case pin_view_kind::i2c_8: return "24 Series 8Pins";
+    case pin_view_kind::microwire_8: return "93 Series 8Pins";
+    case pin_view_kind::none: break;
     }
     return {};
 }
@@ -36,32 +31,22 @@ std::string_view pin_view_name(pin_view_kind view)
 pin_view_kind pin_view_for(std::uint8_t chip_type, std::uint8_t pin_count)
 {
     switch (chip_type) {
-    case 1:
-        return pin_count == 16 ? pin_view_kind::spi_16 : pin_view_kind::spi_8;
-    case 2:
-        return pin_view_kind::spi_8;
-    case 3:
-        return pin_view_kind::i2c_8;
-    case 4:
-        return pin_view_kind::microwire_8;
-    default:
-        return pin_view_kind::none;
+    case 1: return pin_count == 16 ? pin_view_kind::spi_16 : pin_view_kind::spi_8;
+    case 2: return pin_view_kind::spi_8;
+    case 3: return pin_view_kind::i2c_8;
+    case 4: return pin_view_kind::microwire_8;
+    default: return pin_view_kind::none;
     }
 }
 
 std::span<const socket_pin> bit_pins(pin_view_kind view)
 {
     switch (view) {
-    case pin_view_kind::spi_8:
-        return spi_8;
-    case pin_view_kind::spi_16:
-        return spi_16;
-    case pin_view_kind::i2c_8:
-        return i2c_8;
-    case pin_view_kind::microwire_8:
-        return microwire_8;
-    case pin_view_kind::none:
-        break;
+    case pin_view_kind::spi_8: return spi_8;
+    case pin_view_kind::spi_16: return spi_16;
+    case pin_view_kind::i2c_8: return i2c_8;
+    case pin_view_kind::microwire_8: return microwire_8;
+    case pin_view_kind::none: break;
     }
     return {};
 }
@@ -77,22 +62,15 @@ std::span<const socket_pin> extra_labels(pin_view_kind view)
     return view == pin_view_kind::spi_16 ? std::span<const socket_pin>(spi_16_extra) : std::span<const socket_pin>();
 }
 
-std::uint8_t no_chip_value(pin_view_kind view)
-{
-    return view == pin_view_kind::microwire_8 ? 16 : 8;
-}
+std::uint8_t no_chip_value(pin_view_kind view) { return view == pin_view_kind::microwire_8 ? 16 : 8; }
 
 rgb marker_colour(pin_marker marker)
 {
     switch (marker) {
-    case pin_marker::ok:
-        return {0, 128, 0};
-    case pin_marker::short_circuit:
-        return {0, 0, 192};
-    case pin_marker::open_circuit:
-        return {255, 0, 0};
-    case pin_marker::unused:
-        break;
+    case pin_marker::ok: return {0, 128, 0};
+    case pin_marker::short_circuit: return {0, 0, 192};
+    case pin_marker::open_circuit: return {255, 0, 0};
+    case pin_marker::unused: break;
     }
     return {128, 128, 128};
 }

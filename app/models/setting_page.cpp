@@ -11,10 +11,7 @@ constexpr std::size_t uid_on_offset = 988;
 
 constexpr std::size_t normal_position = 1;
 
-bool spi_chip(const wusb_def& job)
-{
-    return job.chip_type() == chip_spi_nor || job.chip_type() == chip_spi_nand;
-}
+bool spi_chip(const wusb_def& job) { return job.chip_type() == chip_spi_nor || job.chip_type() == chip_spi_nand; }
 
 }  // namespace
 

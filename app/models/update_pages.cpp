@@ -77,8 +77,8 @@ std::vector<update_entry> scan_product_listing(std::string_view page)
             continue;
         }
         const std::string_view title = page.substr(title_open + 1, title_close - title_open - 1);
-        entries.push_back({std::string(page.substr(link_start, link_end - link_start)),
-                           std::string(title.substr(0, title_max))});
+        entries.push_back(
+            {std::string(page.substr(link_start, link_end - link_start)), std::string(title.substr(0, title_max))});
         at = title_close + 1;
     }
     return entries;
@@ -115,8 +115,8 @@ std::vector<update_entry> scan_download_page(std::string_view page)
         if (title_end == std::string_view::npos) {
             continue;
         }
-        entries.push_back({std::string(link),
-                           std::string(page.substr(title_start, std::min(title_end - title_start, title_max)))});
+        entries.push_back(
+            {std::string(link), std::string(page.substr(title_start, std::min(title_end - title_start, title_max)))});
         at = title_end;
     }
     return entries;
@@ -140,10 +140,7 @@ std::uint32_t software_version(std::string_view product_title)
     return deccharToint(product_title.substr(product_title.size() - version_chars), version_chars);
 }
 
-std::string product_listing_address(std::string_view site)
-{
-    return std::string(site) + std::string(listing_marker);
-}
+std::string product_listing_address(std::string_view site) { return std::string(site) + std::string(listing_marker); }
 
 std::string product_page_address(std::string_view site, std::string_view link)
 {

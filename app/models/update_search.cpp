@@ -29,14 +29,12 @@ bool names_a_user(std::string_view address)
 {
     const std::size_t scheme_end = address.find("://");
     const std::size_t host_start = scheme_end == std::string_view::npos ? 0 : scheme_end + 3;
-    const std::string_view authority = address.substr(host_start, address.find_first_of("/?#", host_start) - host_start);
+    const std::string_view authority =
+        address.substr(host_start, address.find_first_of("/?#", host_start) - host_start);
     return authority.find('@') != std::string_view::npos;
 }
 
-bool is_package(const update_entry& entry)
-{
-    return entry.link.ends_with(package_suffix);
-}
+bool is_package(const update_entry& entry) { return entry.link.ends_with(package_suffix); }
 
 }  // namespace
 
@@ -63,10 +61,7 @@ update_search::update_search(std::string site, std::uint32_t our_version, bool c
     }
 }
 
-msgData_def update_search::question() const
-{
-    return {"", "web have new versions ?", "you need updata ?"};
-}
+msgData_def update_search::question() const { return {"", "web have new versions ?", "you need updata ?"}; }
 
 void update_search::page_fetched(std::optional<std::string_view> page)
 {

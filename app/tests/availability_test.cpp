@@ -71,18 +71,32 @@ TEST_P(DeviceDefaults, FollowTheChipFamily)
 }
 
 // Blank check and register writing are offered but never ticked by a chip change.
-INSTANTIATE_TEST_SUITE_P(
-    Families, DeviceDefaults,
-    ::testing::Values(
-        family_case{"SpiNor", chip_spi_nor, {ticked, unticked, ticked, ticked, unticked, ticked},
-                    {on, on, on, on, on, hidden_on}, on, true},
-        family_case{"SpiNand", chip_spi_nand, {ticked, unticked, ticked, ticked, unticked, ticked},
-                    {on, on, on, on, on, hidden_on}, on, true},
-        family_case{"I2c", chip_i2c_eeprom, {disabled, disabled, ticked, ticked, disabled, disabled},
-                    {hidden, hidden, on, on, hidden, hidden}, hidden, false},
-        family_case{"Microwire", chip_microwire_eeprom, {ticked, unticked, ticked, ticked, disabled, disabled},
-                    {on, on, on, on, hidden, hidden}, hidden, false}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Families, DeviceDefaults,
+                         ::testing::Values(family_case{"SpiNor",
+                                                       chip_spi_nor,
+                                                       {ticked, unticked, ticked, ticked, unticked, ticked},
+                                                       {on, on, on, on, on, hidden_on},
+                                                       on,
+                                                       true},
+                                           family_case{"SpiNand",
+                                                       chip_spi_nand,
+                                                       {ticked, unticked, ticked, ticked, unticked, ticked},
+                                                       {on, on, on, on, on, hidden_on},
+                                                       on,
+                                                       true},
+                                           family_case{"I2c",
+                                                       chip_i2c_eeprom,
+                                                       {disabled, disabled, ticked, ticked, disabled, disabled},
+                                                       {hidden, hidden, on, on, hidden, hidden},
+                                                       hidden,
+                                                       false},
+                                           family_case{"Microwire",
+                                                       chip_microwire_eeprom,
+                                                       {ticked, unticked, ticked, ticked, disabled, disabled},
+                                                       {on, on, on, on, hidden, hidden},
+                                                       hidden,
+                                                       false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Availability, UnsupportedOperationsAreClearedAndDisabled)
 {

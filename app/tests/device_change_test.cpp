@@ -119,7 +119,8 @@ TEST_F(DeviceChange, CancelledSelectionKeepsTheChipAndTheImage)
     EXPECT_TRUE(view.applied);
     EXPECT_FALSE(view.availability);
     EXPECT_EQ(wusb.auto_steps()[step_blank], 1);
-    EXPECT_EQ(std::count(UserBuff.begin(), UserBuff.begin() + 1000, std::uint8_t{0}), 1000) << "an unsaved read survives";
+    EXPECT_EQ(std::count(UserBuff.begin(), UserBuff.begin() + 1000, std::uint8_t{0}), 1000)
+        << "an unsaved read survives";
     EXPECT_EQ(buffer_origin(), read);
     EXPECT_EQ(Usb_devChangeDownLoadFalg, 1u);
     EXPECT_EQ(job_device_name(), "W25Q64JV [SOP8]");

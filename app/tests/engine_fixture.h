@@ -128,6 +128,13 @@ protected:
     void start_engine()
     {
         engine.usb_load(usb_send::first_check::at_once);
+        await_settled();
+    }
+
+    // Waits until the monitor has sent the job again after a change of the
+    // chip or an opened project: until then the session refuses changes.
+    void await_settled()
+    {
         await_connection([&] { return controller.news(); }, [&] { return engine.settling(); });
     }
 

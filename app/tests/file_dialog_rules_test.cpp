@@ -30,10 +30,8 @@ TEST(FileDialogRules, DialogsAskWithTheirTitlesAndFilters)
 TEST(FileDialogRules, AProjectNameGetsTheExtensionOnlyWhenItHasNone)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"/bench/job", "/bench/job.V5P"},
-        {"/bench/job.V5P", "/bench/job.V5P"},
-        {"/bench/job.v5p", "/bench/job.v5p"},
-        {"/bench/job.old", "/bench/job.old"},
+        {"/bench/job", "/bench/job.V5P"},     {"/bench/job.V5P", "/bench/job.V5P"},
+        {"/bench/job.v5p", "/bench/job.v5p"}, {"/bench/job.old", "/bench/job.old"},
         {"/bench.d/job", "/bench.d/job.V5P"},
     };
     for (const auto& [typed, written] : cases)

@@ -26,7 +26,10 @@ TEST(ImageOrigin, TheDataFileFieldsNameTheOriginInBothLanguages)
     } const cases[] = {
         {"blank", {}, {"", ""}, {"", ""}},
         {"file", file, {"/data/boot.bin", "0000 1234H"}, {"/data/boot.bin", "0000 1234H"}},
-        {"edited file", edited_file, {"/data/boot.bin (edited)", "0000 1234H"}, {"/data/boot.bin (已修改)", "0000 1234H"}},
+        {"edited file",
+         edited_file,
+         {"/data/boot.bin (edited)", "0000 1234H"},
+         {"/data/boot.bin (已修改)", "0000 1234H"}},
         {"chip read", chip, {"(read from chip)", ""}, {"(从芯片读取)", ""}},
         {"edited chip read", edited_chip, {"(read from chip, edited)", ""}, {"(从芯片读取，已修改)", ""}},
         {"edits alone", edits, {"(edited by hand)", ""}, {"(手动编辑)", ""}},

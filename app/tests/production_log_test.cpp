@@ -46,8 +46,15 @@ std::string contents(const fs::path& file)
 
 production_record a_run(std::uint32_t result, int day = 16)
 {
-    return {local(2026, 12, day, 9, 5, 7), "W25Q64JV [SOP8]", result, {"/data/boot, v2.bin", "0x1FE0"}, true,
-            "00 00 01", 1, "1.23", "1-1.2"};
+    return {local(2026, 12, day, 9, 5, 7),
+            "W25Q64JV [SOP8]",
+            result,
+            {"/data/boot, v2.bin", "0x1FE0"},
+            true,
+            "00 00 01",
+            1,
+            "1.23",
+            "1-1.2"};
 }
 
 TEST(ProductionLog, QuotesOnlyWhatRfc4180Asks)
@@ -103,7 +110,11 @@ TEST(ProductionLog, TheImageColumnsNameTheFileAndWhatTheRunProgrammed)
         {"a chip read", chip, true, false, {"", "0000 000AH"}},
         {"edits alone", edits, true, false, {"", "0000 000AH"}},
         {"the blank buffer", {}, true, false, {"", "0000 000AH"}},
-        {"with the security registers", file, true, true, {"/data/boot.bin", "<Flash: 0000 000AH> <Security Registres: 0000 0030H>"}},
+        {"with the security registers",
+         file,
+         true,
+         true,
+         {"/data/boot.bin", "<Flash: 0000 000AH> <Security Registres: 0000 0030H>"}},
         {"the registers alone", file, false, true, {"/data/boot.bin", "<Security Registres: 0000 0030H>"}},
         {"nothing programmed", file, false, false, {"/data/boot.bin", ""}},
     };
@@ -247,7 +258,8 @@ TEST_F(ProductionLogFile, AFailedWriteSaysWhy)
     EXPECT_NE(why->find((folder / "taken").string()), std::string::npos) << *why;
 
     fs::create_directories(folder / "day");
-    fs::create_directories(production_log(folder / "day").file_for(local(2026, 12, 16, 0, 0, 0)));  // a folder in its place
+    fs::create_directories(
+        production_log(folder / "day").file_for(local(2026, 12, 16, 0, 0, 0)));  // a folder in its place
     const auto blocked = production_log(folder / "day").append(a_run(0));
     ASSERT_TRUE(blocked);
     EXPECT_TRUE(blocked->starts_with("cannot open ")) << *blocked;

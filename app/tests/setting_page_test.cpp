@@ -21,12 +21,9 @@ TEST(SettingPage, SpiWidthsFollowTheChip)
     const std::vector<std::string_view> x12{spi_x1_text, spi_x2_text};
     const std::vector<std::string_view> x124{spi_x1_text, spi_x2_text, spi_x4_text};
     const spi_case cases[] = {
-        {chip_spi_nor, 0, 1, 16u << 20, x1},
-        {chip_spi_nor, 2, 1, 1u << 20, x124},
-        {chip_spi_nor, 2, 0, 8u << 20, x12},
-        {chip_spi_nor, 2, 0, (8u << 20) - 1, x1},
-        {chip_spi_nand, 0, 0, 1u << 27, x124},
-        {chip_i2c_eeprom, 0, 0, 256, std::nullopt},
+        {chip_spi_nor, 0, 1, 16u << 20, x1},   {chip_spi_nor, 2, 1, 1u << 20, x124},
+        {chip_spi_nor, 2, 0, 8u << 20, x12},   {chip_spi_nor, 2, 0, (8u << 20) - 1, x1},
+        {chip_spi_nand, 0, 0, 1u << 27, x124}, {chip_i2c_eeprom, 0, 0, 256, std::nullopt},
     };
     for (const auto& c : cases) {
         wusb_def job;

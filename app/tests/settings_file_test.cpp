@@ -35,12 +35,13 @@ TEST(SettingsFile, MissingFileGivesTheDefaults)
 
 TEST(SettingsFile, ReadsValuesAroundBlanksAndKeepsWhatItDoesNotKnow)
 {
-    const auto settings = settings_file::parse("# our settings\n"
-                                               "  maker_name =  ACME Tools \n"
-                                               "future_key=42\n"
-                                               "not a setting line\n"
-                                               "\n"
-                                               "download_folder = /var/tmp/updates\n");
+    const auto settings = settings_file::parse(
+        "# our settings\n"
+        "  maker_name =  ACME Tools \n"
+        "future_key=42\n"
+        "not a setting line\n"
+        "\n"
+        "download_folder = /var/tmp/updates\n");
     EXPECT_EQ(settings.get(setting::maker_name), "ACME Tools");
     EXPECT_EQ(settings.get("future_key"), "42");
     EXPECT_EQ(settings.folder(setting::download_folder, "/data"), "/var/tmp/updates");
@@ -48,13 +49,14 @@ TEST(SettingsFile, ReadsValuesAroundBlanksAndKeepsWhatItDoesNotKnow)
     auto changed = settings;
     ASSERT_TRUE(changed.set(setting::maker_name, "Other"));
     ASSERT_TRUE(changed.set(setting::update_site, "https://example.org"));
-    EXPECT_EQ(changed.text(), "# our settings\n"
-                              "maker_name = Other\n"
-                              "future_key = 42\n"
-                              "not a setting line\n"
-                              "\n"
-                              "download_folder = /var/tmp/updates\n"
-                              "update_site = https://example.org\n");
+    EXPECT_EQ(changed.text(),
+              "# our settings\n"
+              "maker_name = Other\n"
+              "future_key = 42\n"
+              "not a setting line\n"
+              "\n"
+              "download_folder = /var/tmp/updates\n"
+              "update_site = https://example.org\n");
 }
 
 TEST(SettingsFile, RefusesValuesThatWouldBreakTheFile)

@@ -51,21 +51,21 @@ TEST_P(StartUpStops, AtTheMissingFileWithItsMessageAndNothingApplied)
     if (GetParam().message == &device_file_load_error) {
         // The language is kept in the database: both are shown.
         EXPECT_FALSE(start.database_loaded);
-        EXPECT_EQ(start.device.log, (log_lines{{log_colour::ng, std::string(message.en)},
-                                               {log_colour::ng, std::string(message.zh)}}));
+        EXPECT_EQ(start.device.log,
+                  (log_lines{{log_colour::ng, std::string(message.en)}, {log_colour::ng, std::string(message.zh)}}));
     } else {
         EXPECT_EQ(start.device.log, (log_lines{{log_colour::ng, std::string(message.en)}}));
     }
     EXPECT_EQ(start.device.failed_file, missing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MissingFile, StartUpStops,
-    ::testing::Values(missing_file{"database", &device_file_load_error, database_file},
-                      missing_file{"programmer_firmware", &app_file_load_error, firmware_file},
-                      missing_file{"main_core", &main_core_load_error, main_core_file},
-                      missing_file{"register_descriptions", &config_file_load_error, register_file}),
-    [](const auto& test) { return std::string(test.param.what); });
+INSTANTIATE_TEST_SUITE_P(MissingFile, StartUpStops,
+                         ::testing::Values(missing_file{"database", &device_file_load_error, database_file},
+                                           missing_file{"programmer_firmware", &app_file_load_error, firmware_file},
+                                           missing_file{"main_core", &main_core_load_error, main_core_file},
+                                           missing_file{"register_descriptions", &config_file_load_error,
+                                                        register_file}),
+                         [](const auto& test) { return std::string(test.param.what); });
 
 }  // namespace
 }  // namespace vnt::app::test

@@ -98,7 +98,8 @@ bool run_process(const fs::path& app_dir, const char* command)
     posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, tool.c_str(), &quiet, nullptr, const_cast<char* const*>(argv.data()), environ);
+    const int spawned =
+        posix_spawn(&pid, tool.c_str(), &quiet, nullptr, const_cast<char* const*>(argv.data()), environ);
     posix_spawn_file_actions_destroy(&quiet);
     int status = 0;
     return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -106,9 +107,10 @@ bool run_process(const fs::path& app_dir, const char* command)
 
 void print_line(const char* how, double read_id, double devices)
 {
-    std::printf("vnt561-cli --sim read-id, zero-latency simulator, %s: %.3f s, devices (no programmer) %.3f s, "
-                "ratio %.2f (target: read-id under 0.25 s)\n",
-                how, read_id, devices, read_id / devices);
+    std::printf(
+        "vnt561-cli --sim read-id, zero-latency simulator, %s: %.3f s, devices (no programmer) %.3f s, "
+        "ratio %.2f (target: read-id under 0.25 s)\n",
+        how, read_id, devices, read_id / devices);
 }
 
 }  // namespace

@@ -88,8 +88,9 @@ TEST_F(ChipChecks, AnEmptySocketFailsEveryChipCommandWhileAChipOrOpenAddressPins
             const auto r = run_tool(args);
             EXPECT_EQ(r.status, socket.status) << socket.device << " " << socket.faults << " " << command[0] << "\n"
                                                << r.out << r.err;
-            EXPECT_TRUE(contains(r.out, socket.line)) << socket.device << " " << socket.faults << " " << command[0]
-                                                      << "\n" << r.out;
+            EXPECT_TRUE(contains(r.out, socket.line))
+                << socket.device << " " << socket.faults << " " << command[0] << "\n"
+                << r.out;
         }
     }
 }
@@ -103,7 +104,10 @@ TEST_F(ChipChecks, PinCheckChoosesThePinTestForOneRun)
         const char* choice;  // nullptr: none given
         int status;
     } cases[] = {
-        {1, nullptr, 1}, {1, "off", 0}, {0, nullptr, 0}, {0, "on", 1},
+        {1, nullptr, 1},
+        {1, "off", 0},
+        {0, nullptr, 0},
+        {0, "on", 1},
     };
     const fs::path database = app_dir() / "device" / "vanto32.dev";
     sim().set("chip", "AT24C256");

@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <initializer_list>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -47,7 +47,8 @@ public:
         using namespace std::chrono;
         const auto start = steady_clock::now();
         const bool readable = poll_readable(fd, static_cast<int>((ms + 9) / 10));
-        const auto waited = static_cast<std::uint64_t>(duration_cast<microseconds>(steady_clock::now() - start).count());
+        const auto waited =
+            static_cast<std::uint64_t>(duration_cast<microseconds>(steady_clock::now() - start).count());
         now_ += readable ? std::min<std::uint64_t>(ms, waited / 100) : ms;
         return readable;
     }
@@ -132,9 +133,8 @@ class data_copy_test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() /
-               ("vnt_cli_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("vnt_cli_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         fs::copy(VNT_TEST_DATA_DIR, app_dir(), fs::copy_options::recursive);

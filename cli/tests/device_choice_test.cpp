@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/device_change.h"
+#include "cli_fixture.h"
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/device_text.h"
 #include "core/globals.h"
-#include "cli_fixture.h"
 #include "features/nand_tables.h"
 
 namespace vnt::cli::test {
@@ -73,9 +73,10 @@ TEST_F(DeviceChoice, AmbiguousNameFailsListingEveryMatch)
 
     const auto r = cli({"--device", "w25q64jv", "erase"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(contains(r.err, "more than one device named 'w25q64jv'; candidates:\n"
-                                "  Winbond  W25Q64JV [SOP8]\n"
-                                "  Winbond  W25Q64JV [WSON8]\n"))
+    EXPECT_TRUE(contains(r.err,
+                         "more than one device named 'w25q64jv'; candidates:\n"
+                         "  Winbond  W25Q64JV [SOP8]\n"
+                         "  Winbond  W25Q64JV [WSON8]\n"))
         << r.err;
     // The full name still picks one.
     EXPECT_EQ(app::lookup_device("W25Q64JV [WSON8]").matches.size(), 1u);

@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "app/device_change.h"
+#include "cli_fixture.h"
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/globals.h"
-#include "cli_fixture.h"
 
 namespace vnt::cli::test {
 namespace {
 
 constexpr std::size_t chip_bytes = 8u << 20;  // W25Q64JV
-constexpr std::size_t secreg_bytes = 768;      // its security registers, part of the image by default
+constexpr std::size_t secreg_bytes = 768;     // its security registers, part of the image by default
 
 std::vector<std::uint8_t> random_image(std::size_t size) { return random_bytes(size, 561); }
 
@@ -77,8 +77,7 @@ TEST_F(CliOnSimulator, AutoWithTheDatabaseDefaultsPassesOnAGoodChip)
     ASSERT_NE(start, std::string::npos) << r.out;
     const auto time = r.out.find("TIME: ", start);
     ASSERT_NE(time, std::string::npos) << r.out;
-    EXPECT_EQ(r.out.substr(start, time - start),
-              "Auto Program Start..\nErase OK!\nProgram OK!\nVerify OK!\n");
+    EXPECT_EQ(r.out.substr(start, time - start), "Auto Program Start..\nErase OK!\nProgram OK!\nVerify OK!\n");
     EXPECT_TRUE(r.out.substr(time).ends_with(" Sec\nresult: 0\n")) << r.out;
 }
 

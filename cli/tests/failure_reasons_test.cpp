@@ -14,8 +14,8 @@ TEST_F(FailureReasons, DataThatCannotBeLoadedSaysWhyInBothLanguages)
 {
     auto r = run_tool({"--app-dir", file("nowhere").string(), "erase"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(contains(r.err, "cannot load the data in " + file("nowhere").string() +
-                                    ": the data folder does not exist\n"))
+    EXPECT_TRUE(
+        contains(r.err, "cannot load the data in " + file("nowhere").string() + ": the data folder does not exist\n"))
         << r.err;
     EXPECT_TRUE(contains(r.err, ": 数据文件夹不存在\n")) << r.err;
 

@@ -24,7 +24,8 @@ TEST_F(ImageFiles, AnImageThatDoesNotFitTheChipIsAnErrorAndNothingIsSent)
 {
     write_file(file("big.bin"), std::vector<std::uint8_t>(chip_bytes + secreg_bytes + 1, 0x00));
     // One byte past the chip and its registers, ahead of data that lies inside.
-    std::ofstream(file("far.hex")) << ":0200000400807A\r\n:0103000001FB\r\n:020000040000FA\r\n:0100000001FE\r\n:00000001FF\r\n";
+    std::ofstream(file("far.hex"))
+        << ":0200000400807A\r\n:0103000001FB\r\n:020000040000FA\r\n:0100000001FE\r\n:00000001FF\r\n";
     for (const char* name : {"big.bin", "far.hex"}) {
         for (const char* command : {"program", "verify", "auto"}) {
             const auto r = sim_cli({command, file(name).string()});

@@ -83,7 +83,8 @@ TEST_F(ImageRuns, AutoWithoutAnImageRunsOnlyStepsThatNeitherProgramNorVerify)
                                : sim_cli({"--device", "A25L010", "auto"});
         sim().set("trace", "");
         EXPECT_EQ(r.status, c.refused ? 1 : 0) << r.out << r.err;
-        EXPECT_EQ(contains(r.out, "The buffer holds no data: load a file or read a chip first !\n"), c.refused) << r.out;
+        EXPECT_EQ(contains(r.out, "The buffer holds no data: load a file or read a chip first !\n"), c.refused)
+            << r.out;
         const bool sent = fs::exists(file("trace.txt")) && fs::file_size(file("trace.txt")) > 0;
         EXPECT_NE(sent, c.refused) << "a refusal sends nothing";
     }

@@ -46,17 +46,16 @@ TEST_P(JobBlockOnTheWire, FollowsTheChipsAvailabilityAndProgrammingArea)
     EXPECT_EQ(block[68] | block[69] << 8 | block[70] << 16 | static_cast<std::uint32_t>(block[71]) << 24, flash_sum);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, JobBlockOnTheWire,
-    ::testing::Values(family_case{"W25Q64JV", 8u << 20, {0, 1, 1, 0}, {1, 0, 1, 1, 0}, 1, 1},
-                      family_case{"W25N01GV", 128u << 20, {0, 0, 1, 0}, {1, 0, 1, 1, 0}, 0, 1},
-                      family_case{"24C02", 256, {0, 0, 1, 0}, {0, 0, 1, 1, 0}, 0, 0},
-                      family_case{"AT93C46 X8", 128, {0, 0, 1, 0}, {1, 0, 1, 1, 0}, 0, 0}),
-    [](const auto& test) {
-        std::string name = test.param.chip;
-        std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Families, JobBlockOnTheWire,
+                         ::testing::Values(family_case{"W25Q64JV", 8u << 20, {0, 1, 1, 0}, {1, 0, 1, 1, 0}, 1, 1},
+                                           family_case{"W25N01GV", 128u << 20, {0, 0, 1, 0}, {1, 0, 1, 1, 0}, 0, 1},
+                                           family_case{"24C02", 256, {0, 0, 1, 0}, {0, 0, 1, 1, 0}, 0, 0},
+                                           family_case{"AT93C46 X8", 128, {0, 0, 1, 0}, {1, 0, 1, 1, 0}, 0, 0}),
+                         [](const auto& test) {
+                             std::string name = test.param.chip;
+                             std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace vnt::cli::test

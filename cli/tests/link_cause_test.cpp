@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <string>
 
+#include "cli_fixture.h"
 #include "core/db_records.h"
 #include "core/le_record.h"
-#include "cli_fixture.h"
 #include "other_holder.h"
 
 namespace vnt::cli::test {

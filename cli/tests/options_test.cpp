@@ -25,8 +25,8 @@ options parsed(const std::vector<std::string_view>& args)
 TEST(CliOptions, EveryOptionInBothForms)
 {
     const auto o = parsed({"--app-dir", "/data", "--device=w25q64jv", "--lang", "zh", "--sim", "--libusb=/x.so",
-                           "--programmer", "1-2.3", "--on-id-mismatch", "save", "--on-pins=ignore", "--pin-check", "off", "--update", "yes",
-                           "program", "a.bin"});
+                           "--programmer", "1-2.3", "--on-id-mismatch", "save", "--on-pins=ignore", "--pin-check",
+                           "off", "--update", "yes", "program", "a.bin"});
     EXPECT_EQ(o.app_dir, "/data");
     EXPECT_EQ(o.device, "w25q64jv");
     EXPECT_EQ(o.language, 1);

@@ -74,8 +74,10 @@ TEST_F(ProgramVerify, ProgramOntoAChipHoldingOtherDataFails)
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(contains(r.out, "Program OK!\n")) << r.out;
     EXPECT_TRUE(contains(r.out, "Verify Fail!\nA:0060 0000 B:FF S:00\n")) << r.out;
-    EXPECT_TRUE(contains(r.err, "programmed, but the verify after it failed (a chip not erased first keeps its old "
-                                "data): " + file("image.bin").string()))
+    EXPECT_TRUE(contains(r.err,
+                         "programmed, but the verify after it failed (a chip not erased first keeps its old "
+                         "data): " +
+                             file("image.bin").string()))
         << r.err;
 
     // A failed programming ends the command before its verify.

@@ -83,7 +83,8 @@ TEST_F(Programmers, NoneAttachedIsAFailureWithItsReason)
     EXPECT_EQ(unplugged.out, "");
     EXPECT_TRUE(contains(unplugged.err, "no programmer is attached\n")) << unplugged.err;
 
-    const auto unbound = run_tool({"--app-dir", app_dir().string(), "--libusb", file("none.so").string(), "programmers"});
+    const auto unbound =
+        run_tool({"--app-dir", app_dir().string(), "--libusb", file("none.so").string(), "programmers"});
     EXPECT_EQ(unbound.status, 1);
     EXPECT_TRUE(contains(unbound.err, "no programmer is attached: cannot load the USB library: ")) << unbound.err;
 }

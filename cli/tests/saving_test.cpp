@@ -44,7 +44,8 @@ TEST_F(Saving, ASaveThatFailsAfterTheReadKeepsTheOldFileAndSaysWhy)
     } cases[] = {
         {"en", "Save file = fail ! " + path + ": File too large\n",
          "vnt561-cli: cannot save the image in " + path + ": File too large\n"},
-        {"zh", "保存文件 = 失败 ! " + path + ": File too large\n", "vnt561-cli: 无法保存镜像到 " + path + ": File too large\n"},
+        {"zh", "保存文件 = 失败 ! " + path + ": File too large\n",
+         "vnt561-cli: 无法保存镜像到 " + path + ": File too large\n"},
     };
     for (const auto& c : cases) {
         const int status = vnt::testing::save_past_limit(vnt::testing::broken_save::disk_full, 1 << 20, [&] {

@@ -25,8 +25,7 @@ enum class standard_output { with_errors, closed_pipe };
 // The tool as a process of its own, its errors (and output) in one pipe.
 class tool_process {
 public:
-    explicit tool_process(const std::vector<std::string>& args,
-                          standard_output output = standard_output::with_errors)
+    explicit tool_process(const std::vector<std::string>& args, standard_output output = standard_output::with_errors)
     {
         int fds[2];
         EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);

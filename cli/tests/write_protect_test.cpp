@@ -2,8 +2,8 @@
 // reason, or --unprotect clears the protection for the run.
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
 #include "cli_fixture.h"
+#include "core/globals.h"
 
 namespace vnt::cli::test {
 namespace {

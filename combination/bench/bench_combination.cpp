@@ -93,7 +93,8 @@ int main()
     const double ours = best_seconds([&] {
         const merge_request request{first, second, "0", "1000000", "FF", input_type::hex, input_type::hex};
         const prepared_merge merged = prepare_merge(request);
-        if (merged.refusal || save_merge(merged.image, {ours_out, output_format::hex}).style != box_style::information) {
+        if (merged.refusal ||
+            save_merge(merged.image, {ours_out, output_format::hex}).style != box_style::information) {
             std::fprintf(stderr, "merge failed\n");
             std::exit(1);
         }

@@ -18,10 +18,7 @@ struct file_closer {
 
 }  // namespace
 
-std::string system_description(int error)
-{
-    return std::generic_category().message(error);
-}
+std::string system_description(int error) { return std::generic_category().message(error); }
 
 file_contents read_whole_file(const std::string& path)
 {

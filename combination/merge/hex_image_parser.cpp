@@ -145,8 +145,8 @@ bool looks_like_hex(std::string_view content)
 {
     const std::size_t line_end = std::min(content.find('\n'), content.find('\r'));
     const std::string_view line = trim_blanks(content.substr(0, line_end));
-    return line.size() > 10 && line[0] == ':' && hex_digit_value(line[1]) >= 0 &&
-           hex_digit_value(line[2]) >= 0 && hex_digit_value(line[3]) >= 0;
+    return line.size() > 10 && line[0] == ':' && hex_digit_value(line[1]) >= 0 && hex_digit_value(line[2]) >= 0 &&
+           hex_digit_value(line[3]) >= 0;
 }
 
 hex_parse_result parse_hex_image(std::string_view text)

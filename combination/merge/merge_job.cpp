@@ -10,10 +10,7 @@
 namespace vnt::combination {
 namespace {
 
-prepared_merge refused(box_style style, std::string_view text)
-{
-    return {{}, notice{style, std::string(text)}};
-}
+prepared_merge refused(box_style style, std::string_view text) { return {{}, notice{style, std::string(text)}}; }
 
 }  // namespace
 

@@ -4,10 +4,7 @@
 
 namespace vnt::combination {
 
-image_bytes allocate_filled(std::size_t length, std::uint8_t fill)
-{
-    return image_bytes(length, fill);
-}
+image_bytes allocate_filled(std::size_t length, std::uint8_t fill) { return image_bytes(length, fill); }
 
 std::uint64_t merged_length(const placed_image& first, const placed_image& second)
 {

@@ -20,15 +20,9 @@ inline constexpr std::array<std::int8_t, 256> hex_digit_values = [] {
     return values;
 }();
 
-constexpr int hex_digit_value(char c)
-{
-    return hex_digit_values[static_cast<unsigned char>(c)];
-}
+constexpr int hex_digit_value(char c) { return hex_digit_values[static_cast<unsigned char>(c)]; }
 
-constexpr bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 constexpr std::string_view trim_blanks(std::string_view text)
 {

@@ -53,10 +53,7 @@ std::string segment(std::uint16_t paragraph)
     return hex_record(0x02, 0, value);
 }
 
-std::string data(std::uint16_t address, const image_bytes& bytes)
-{
-    return hex_record(0x00, address, bytes);
-}
+std::string data(std::uint16_t address, const image_bytes& bytes) { return hex_record(0x00, address, bytes); }
 
 // length bytes of 0xFF with the given bytes at their offsets.
 image_bytes blank_with(std::size_t length, std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes)
@@ -68,10 +65,7 @@ image_bytes blank_with(std::size_t length, std::initializer_list<std::pair<std::
     return image;
 }
 
-void PrintTo(const parse_case& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const parse_case& c, std::ostream* out) { *out << c.name; }
 
 class MergeHexInput : public ::testing::TestWithParam<parse_case> {};
 
@@ -107,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                    blank_with(0xFFF1, {{0, 1}, {0xFFF0, 2}})},
         parse_case{"ImageStartsAtItsLowest32BitAddress", linear(0xFFFF) + data(0xFFFD, {1, 2, 3}), {1, 2, 3}},
         parse_case{"EmptyRecordBelowTheData", linear(0x0001) + data(0, {7}) + linear(0) + ":00000000\n", {7}},
-        parse_case{"NoDataRecords", ":020000040800F2\n:00000001FF\n", {}},
-        parse_case{"EmptyText", "", {}}),
+        parse_case{"NoDataRecords", ":020000040800F2\n:00000001FF\n", {}}, parse_case{"EmptyText", "", {}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(MergeHexInputProblems, NamesTheBadLine)
@@ -148,7 +141,9 @@ TEST(MergeHexSniffing, NeedsARecordStartOnTheFirstLine)
         {" \t:0a0B0C0D0E0F\r\n", true},
         {":1G000000000", false},
         {"\n:10000000000", false},
-        {"\x7F" "ELF:10000000000", false},
+        {"\x7F"
+         "ELF:10000000000",
+         false},
         {"", false},
     };
     for (const auto& [content, expected] : cases) {

@@ -15,10 +15,10 @@
 namespace vnt::combination {
 namespace {
 
-using vnt::testing::installed;
-using vnt::testing::run_program;
 using testing::scratch_dir;
 using testing::varied_image;
+using vnt::testing::installed;
+using vnt::testing::run_program;
 
 // The image the main program loads from a HEX file, up to its reported length.
 image_bytes read_by_main_program(const std::string& path, std::size_t room)
@@ -52,8 +52,13 @@ protected:
         merged_ = boot;
         merged_.insert(merged_.end(), application.begin(), application.end());
 
-        const merge_request request{dir_.write("boot.bin", boot), dir_.write("app.bin", application), "0", "10000",
-                                    "FF", input_type::binary, input_type::binary};
+        const merge_request request{dir_.write("boot.bin", boot),
+                                    dir_.write("app.bin", application),
+                                    "0",
+                                    "10000",
+                                    "FF",
+                                    input_type::binary,
+                                    input_type::binary};
         const prepared_merge merge = prepare_merge(request);
         ASSERT_FALSE(merge.refusal);
         ASSERT_EQ(merge.image, merged_);
@@ -65,10 +70,7 @@ protected:
     image_bytes merged_;
 };
 
-TEST_F(BootLoaderAndApplication, ToolReadsTheHexBackAsTheBinaryMerge)
-{
-    EXPECT_EQ(read_by_tool(hex_path_), merged_);
-}
+TEST_F(BootLoaderAndApplication, ToolReadsTheHexBackAsTheBinaryMerge) { EXPECT_EQ(read_by_tool(hex_path_), merged_); }
 
 TEST_F(BootLoaderAndApplication, MainProgramLoadsTheHexAsTheBinaryMerge)
 {
@@ -102,8 +104,8 @@ TEST(LongHexRecords, BothReadersTakeSrecCatOutputWith255ByteRecords)
     const scratch_dir dir;
     const image_bytes image = varied_image(0x20123);
     const std::string hex = dir.path("srec_cat.hex");
-    ASSERT_TRUE(run_program({"srec_cat", dir.write("in.bin", image), "-binary", "-o", hex, "-intel", "-output_block_size",
-                     "255"}));
+    ASSERT_TRUE(run_program(
+        {"srec_cat", dir.write("in.bin", image), "-binary", "-o", hex, "-intel", "-output_block_size", "255"}));
     ASSERT_NE(dir.read_text("srec_cat.hex").find(":FF"), std::string::npos);
     EXPECT_EQ(read_by_tool(hex), image);
     EXPECT_EQ(read_by_main_program(hex, 0x30000), image);

@@ -47,7 +47,8 @@ inline std::string hex_file_text(std::span<const std::uint8_t> image, std::size_
             const std::uint8_t value[] = {static_cast<std::uint8_t>(segment >> 8), static_cast<std::uint8_t>(segment)};
             text += hex_record(0x04, 0, value);
         }
-        const std::size_t count = std::min({record_bytes, image.size() - at, std::size_t{0x10000 - (address & 0xFFFF)}});
+        const std::size_t count =
+            std::min({record_bytes, image.size() - at, std::size_t{0x10000 - (address & 0xFFFF)}});
         text += hex_record(0x00, static_cast<std::uint16_t>(address), image.subspan(at, count));
         at += count;
     }

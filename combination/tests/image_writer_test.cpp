@@ -55,10 +55,11 @@ TEST(MergeHexOutput, SegmentRecordComesBeforeTheFirstRecordAbove64KiB)
 
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 0x1000 + 1 + 1 + 1);
     EXPECT_NE(text.find("\r\n:100FF000ABFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF55\r\n"), std::string::npos);
-    EXPECT_TRUE(text.ends_with(":10FFF000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF11\r\n"
-                               ":020000040001F9\r\n"
-                               ":05000000FFFFFFFFFF00\r\n"
-                               ":00000001FF\r\n"))
+    EXPECT_TRUE(
+        text.ends_with(":10FFF000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF11\r\n"
+                       ":020000040001F9\r\n"
+                       ":05000000FFFFFFFFFF00\r\n"
+                       ":00000001FF\r\n"))
         << text.substr(text.size() - 90);
 }
 
@@ -85,9 +86,8 @@ TEST(MergeOutputErrors, NameTheFileAndTheReasonAndLeaveTheOldFile)
     for (const auto how : vnt::testing::broken_saves) {
         for (const bool hex : {false, true}) {
             dir.write("out.bin", "old");
-            const int status = vnt::testing::save_past_limit(how, 4096, [&] {
-                return !(hex ? write_hex_image(out, image) : write_binary_image(out, image));
-            });
+            const int status = vnt::testing::save_past_limit(
+                how, 4096, [&] { return !(hex ? write_hex_image(out, image) : write_binary_image(out, image)); });
             EXPECT_EQ(status, vnt::testing::broken_status(how)) << vnt::testing::name_of(how) << hex;
             EXPECT_EQ(dir.read_text("out.bin"), "old") << vnt::testing::name_of(how) << hex;
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.root()), {}), 1);

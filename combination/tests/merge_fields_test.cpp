@@ -29,8 +29,14 @@ TEST(MergeStartField, AcceptsUpToEightHexDigitsBelowBit31)
 TEST(MergeFillField, EmptyMeansFFAndValuesStopAtFF)
 {
     const std::pair<std::string_view, std::optional<std::uint8_t>> cases[] = {
-        {"", 0xFF},      {"  ", 0xFF}, {"0", 0x00},         {"1a", 0x1A},
-        {" 00FF ", 0xFF}, {"1FF", std::nullopt}, {"100", std::nullopt}, {"G", std::nullopt},
+        {"", 0xFF},
+        {"  ", 0xFF},
+        {"0", 0x00},
+        {"1a", 0x1A},
+        {" 00FF ", 0xFF},
+        {"1FF", std::nullopt},
+        {"100", std::nullopt},
+        {"G", std::nullopt},
         {"FFFFFFFFFFFFFFFFFF", std::nullopt},
     };
     for (const auto& [field, expected] : cases) {

@@ -64,9 +64,7 @@ protected:
                           std::string fill = "FF") const
     {
         return {file1.empty() ? std::string(file1) : dir_.path(file1),
-                file2.empty() ? std::string(file2) : dir_.path(file2),
-                std::move(start1),
-                std::move(start2),
+                file2.empty() ? std::string(file2) : dir_.path(file2), std::move(start1), std::move(start2),
                 std::move(fill)};
     }
 
@@ -91,8 +89,7 @@ TEST_F(MergeFiles, PlacesBothInputsOverTheFill)
          runs({{0x100, 0xC3}, {0x100, 0xA1}})},
         {"empty fill field means FF", request("a.bin", "b.bin", " 0 ", "200", " "),
          runs({{0x100, 0xA1}, {0x100, 0xFF}, {0x100, 0xB2}})},
-        {"fill byte as typed", request("b.bin", "a.bin", "10", "0", "5a"),
-         runs({{0x100, 0xA1}, {0x10, 0xB2}})},
+        {"fill byte as typed", request("b.bin", "a.bin", "10", "0", "5a"), runs({{0x100, 0xA1}, {0x10, 0xB2}})},
     };
     for (const merge_case& c : cases) {
         const prepared_merge merged = prepare_merge(c.fields);

@@ -18,19 +18,13 @@ const QString all_filter = QStringLiteral("All Files (*)");
 input_type input_type_for_filter(qsizetype filter_index)
 {
     switch (filter_index) {
-    case 0:
-        return input_type::binary;
-    case 1:
-        return input_type::hex;
-    default:
-        return input_type::by_content;
+    case 0: return input_type::binary;
+    case 1: return input_type::hex;
+    default: return input_type::by_content;
     }
 }
 
-std::string local_path(const QString& text)
-{
-    return QFile::encodeName(text).toStdString();
-}
+std::string local_path(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
 QLineEdit* add_field(QGridLayout* grid, int row, const QString& label, const QString& name, const QString& start)
 {
@@ -59,8 +53,10 @@ combination_window::combination_window(window_dialogs& dialogs, const QString& m
         grid->addWidget(browse_button, row, 2);
         connect(browse_button, &QPushButton::clicked, this, [this, file] { browse(file); });
     }
-    starts_[0] = add_field(grid, 2, QStringLiteral("文件1缓冲区开始地址HEX"), QStringLiteral("start1"), QStringLiteral("0"));
-    starts_[1] = add_field(grid, 3, QStringLiteral("文件2缓冲区开始地址HEX"), QStringLiteral("start2"), QStringLiteral("0"));
+    starts_[0] =
+        add_field(grid, 2, QStringLiteral("文件1缓冲区开始地址HEX"), QStringLiteral("start1"), QStringLiteral("0"));
+    starts_[1] =
+        add_field(grid, 3, QStringLiteral("文件2缓冲区开始地址HEX"), QStringLiteral("start2"), QStringLiteral("0"));
     fill_ = add_field(grid, 4, QStringLiteral("空白填充HEX"), QStringLiteral("fill"), QStringLiteral("FF"));
 
     auto* merge_button = new QPushButton(QStringLiteral("合并文件"));
@@ -72,7 +68,9 @@ combination_window::combination_window(window_dialogs& dialogs, const QString& m
 
 void combination_window::browse(std::size_t file)
 {
-    const file_question question{false, browse_title, {binary_filter, hex_filter, all_filter},
+    const file_question question{false,
+                                 browse_title,
+                                 {binary_filter, hex_filter, all_filter},
                                  QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)};
     const auto answer = dialogs_.ask_file(this, question);
     if (!answer || answer->path.isEmpty()) {
@@ -85,9 +83,12 @@ void combination_window::browse(std::size_t file)
 
 void combination_window::merge()
 {
-    const merge_request request{local_path(paths_[0]->text()),   local_path(paths_[1]->text()),
-                                starts_[0]->text().toStdString(), starts_[1]->text().toStdString(),
-                                fill_->text().toStdString(),      input_types_[0],
+    const merge_request request{local_path(paths_[0]->text()),
+                                local_path(paths_[1]->text()),
+                                starts_[0]->text().toStdString(),
+                                starts_[1]->text().toStdString(),
+                                fill_->text().toStdString(),
+                                input_types_[0],
                                 input_types_[1]};
     const prepared_merge prepared = prepare_merge(request);
     if (prepared.refusal) {

@@ -9,14 +9,10 @@ namespace {
 QMessageBox::Icon icon_for(box_style style)
 {
     switch (style) {
-    case box_style::information:
-        return QMessageBox::Information;
-    case box_style::warning:
-        return QMessageBox::Warning;
-    case box_style::error:
-        return QMessageBox::Critical;
-    case box_style::plain:
-        break;
+    case box_style::information: return QMessageBox::Information;
+    case box_style::warning: return QMessageBox::Warning;
+    case box_style::error: return QMessageBox::Critical;
+    case box_style::plain: break;
     }
     return QMessageBox::NoIcon;
 }

@@ -78,10 +78,7 @@ int take_over_ownership(int fd, const struct stat& old)
 
 }  // namespace
 
-file_replacement::file_replacement(std::filesystem::path target) : target_(std::move(target))
-{
-    open_new_content();
-}
+file_replacement::file_replacement(std::filesystem::path target) : target_(std::move(target)) { open_new_content(); }
 
 file_replacement::~file_replacement()
 {
@@ -153,10 +150,7 @@ bool file_replacement::write(std::string_view text)
     return write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-void file_replacement::abandon(int error)
-{
-    fail(error);
-}
+void file_replacement::abandon(int error) { fail(error); }
 
 void file_replacement::fail(int error, refused_target refused)
 {

@@ -64,10 +64,7 @@ int under_new_name(std::string& name, const std::function<int(const std::string&
     return -1;
 }
 
-bool process_alive(pid_t pid)
-{
-    return ::kill(pid, 0) == 0 || errno == EPERM;
-}
+bool process_alive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 struct dir_closer {
     void operator()(DIR* dir) const { ::closedir(dir); }

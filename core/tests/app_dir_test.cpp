@@ -81,7 +81,8 @@ TEST(AppDir, RefusesWhatDoesNotFitAndLeavesNothingBehind)
     const std::string cases[] = {
         "/" + std::string(575, 'a'),  // 576 bytes: no room for the terminator in `work`
         "/" + std::string(511, 'a'),  // 512 characters: none in `AppPath`
-        "/bad\xFF" "utf8",
+        "/bad\xFF"
+        "utf8",
         "/overlong\xC0\xAF",
         "/surrogate\xED\xA0\x80",
         "/cut\xE6\x95",

@@ -4,13 +4,13 @@
 
 #include <map>
 
+#include "child_process.h"
 #include "core/app_dir.h"
 #include "core/data_stamp.h"
 #include "core/database.h"
 #include "core/device_file_places.h"
 #include "core/firmware_tag.h"
 #include "core/globals.h"
-#include "child_process.h"
 #include "database_fixture.h"
 
 namespace vnt {
@@ -19,10 +19,7 @@ namespace {
 using namespace vnt::testing;
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> bytes_of(std::string_view text)
-{
-    return {text.begin(), text.end()};
-}
+std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
 
 // A firmware image as we ship it: it carries the simulator's identification block.
 std::vector<std::uint8_t> our_firmware(std::uint8_t version)
@@ -60,8 +57,7 @@ struct chip_found {
     std::uint32_t id = 0;
 };
 
-std::optional<chip_found> find_chip(std::span<const std::uint8_t> file, std::string_view maker,
-                                    std::string_view device)
+std::optional<chip_found> find_chip(std::span<const std::uint8_t> file, std::string_view maker, std::string_view device)
 {
     const auto place = device_index(file).find({std::string(maker), std::string(device)}, {});
     if (!place) {
@@ -180,8 +176,9 @@ TEST_F(DataRefresh, AnUpgradeBringsTheNewChipsAndKeepsTheUsersChipIdAndLanguage)
 
     const log_line line = refresh_log_line(*start.refresh);
     EXPECT_EQ(line.colour, log_colour::info);
-    EXPECT_EQ(line.text, "数据文件夹已更新到版本 2.0：替换 5 个文件，保留 0 个已修改的文件；器件库已重建，保留芯片 "
-                         "W25Q32JV，沿用 1 个保存的芯片ID");
+    EXPECT_EQ(line.text,
+              "数据文件夹已更新到版本 2.0：替换 5 个文件，保留 0 个已修改的文件；器件库已重建，保留芯片 "
+              "W25Q32JV，沿用 1 个保存的芯片ID");
     EXPECT_FALSE(choose_app_dir(sources).refresh) << "the next start finds the copy up to date";
 }
 
@@ -281,9 +278,9 @@ TEST_F(DataRefresh, AFileThatCannotBeWrittenIsNamedWithTheSystemsReason)
     const auto refresh = refresh_data_copy(installed(), copy());
     ASSERT_TRUE(refresh);
     EXPECT_EQ(refresh->failure, data_refresh::fault::unwritable);
-    EXPECT_EQ(refresh_log_line(*refresh).text,
-              "The data folder could not be updated to version 2.0 (cannot write " +
-                  (copy() / "help/new_en.html").string() + ": Not a directory): the next start tries again");
+    EXPECT_EQ(refresh_log_line(*refresh).text, "The data folder could not be updated to version 2.0 (cannot write " +
+                                                   (copy() / "help/new_en.html").string() +
+                                                   ": Not a directory): the next start tries again");
     EXPECT_NE(data_stamp_line(copy()), data_stamp_line(installed()));
 }
 

@@ -103,8 +103,8 @@ void edit_header(std::vector<std::uint8_t>& file, Change change)
 inline void write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
 {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::vector<std::uint8_t> read_file(const std::filesystem::path& path)
@@ -114,10 +114,7 @@ inline std::vector<std::uint8_t> read_file(const std::filesystem::path& path)
 }
 
 // For app_dir_sources::writable: an installation the user cannot write.
-inline bool never_writable(const std::filesystem::path&)
-{
-    return false;
-}
+inline bool never_writable(const std::filesystem::path&) { return false; }
 
 // A fresh folder, removed again at the end of the test.
 class temp_dir {

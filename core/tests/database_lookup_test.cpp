@@ -88,9 +88,13 @@ TEST(ManufSearch, FindsTextStartingWithinTheFirst24MinusLengthBytes)
         std::string_view text;
         std::uint32_t found;
     } const cases[] = {
-        {"", 1},     {"ABC", 1},  {"UVW", 1},  // starts at 20
-        {"VWX", 0},                             // starts at 21
-        {"abc", 0},  {"ACE", 0},  {"ABCDEFGHIJKLMNOPQRSTUVW", 1},
+        {"", 1},
+        {"ABC", 1},
+        {"UVW", 1},  // starts at 20
+        {"VWX", 0},  // starts at 21
+        {"abc", 0},
+        {"ACE", 0},
+        {"ABCDEFGHIJKLMNOPQRSTUVW", 1},
         {"ABCDEFGHIJKLMNOPQRSTUVWX", 0},  // 24 characters never match
     };
     for (const auto& c : cases) {

@@ -23,10 +23,9 @@ std::string text_of(std::span<const std::uint8_t> field)
 // Three manufacturers; the third has twelve devices and its tenth is selected.
 std::vector<std::uint8_t> three_makers_db()
 {
-    return make_database({{"Alpha", numbered_devices("A", 2)},
-                          {"Beta", numbered_devices("B", 5)},
-                          {"Gamma", numbered_devices("G", 12)}},
-                         2, 9);
+    return make_database(
+        {{"Alpha", numbered_devices("A", 2)}, {"Beta", numbered_devices("B", 5)}, {"Gamma", numbered_devices("G", 12)}},
+        2, 9);
 }
 
 TEST(DeviceFile, LoadMakesTheRecordedSelectionCurrent)

@@ -5,11 +5,11 @@
 
 #include <functional>
 
+#include "child_process.h"
 #include "core/database.h"
 #include "core/device_file_merge.h"
 #include "core/device_file_places.h"
 #include "core/globals.h"
-#include "child_process.h"
 #include "database_fixture.h"
 
 namespace vnt {
@@ -119,8 +119,8 @@ TEST(DeviceFileMerge, ChangesGoByNameIntoAFileWithAnotherLayout)
     });
     set_chip_id_at(ours, device_offset(1), 0xEF4016);
 
-    const auto rebuilt = make_database({{"Other", numbered_devices("X", 1)},
-                                        {"Maker", {make_device("D2"), make_device("D1"), make_device("D0")}}});
+    const auto rebuilt = make_database(
+        {{"Other", numbered_devices("X", 1)}, {"Maker", {make_device("D2"), make_device("D1"), make_device("D0")}}});
     const auto merged = merge_device_file(base, ours, rebuilt);
     ASSERT_EQ(merged.size(), rebuilt.size());
     EXPECT_EQ(merged[68], 1);

@@ -30,9 +30,9 @@ TEST(DeviceText, TypeAndPackageFromTheName)
         {"W25Q64JV", "W25Q64JV", "SOP8"},
         {"W25Q64JV [SOP8]", "W25Q64JV", "SOP8"},
         {"W25Q64JV[WSON8]", "W25Q64JV", "WSON8"},
-        {"[DIP8]", "[DIP8]", "DIP8"},                 // a leading bracket is not a type separator
-        {"MX25L128 [SOP16", "MX25L128", "SOP16"},      // never closed: the rest of the name
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ012[X]", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012[X]", "X"},  // "[" at 29, "]" at 31
+        {"[DIP8]", "[DIP8]", "DIP8"},              // a leading bracket is not a type separator
+        {"MX25L128 [SOP16", "MX25L128", "SOP16"},  // never closed: the rest of the name
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ012[X]", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012[X]", "X"},     // "[" at 29, "]" at 31
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234[", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234[", "SOP8"},  // unterminated
     };
     for (const auto& c : cases) {
@@ -45,10 +45,9 @@ TEST(DeviceText, TypeAndPackageFromTheName)
 TEST(DeviceText, SizesAreTruncatedToTheirUnit)
 {
     const std::pair<std::uint64_t, const char*> cases[] = {
-        {0, "0 bit"},           {127, "1016 bit"},        {128, "1 Kbit"},
-        {192, "1 Kbit"},        {256, "2 Kbit"},          {16384, "128 Kbit"},
-        {131071, "1023 Kbit"},  {131072, "1 Mbit"},       {8388608, "64 Mbit"},
-        {134217727, "1023 Mbit"}, {134217728, "1 Gbit"},  {536870912, "4 Gbit"},
+        {0, "0 bit"},         {127, "1016 bit"},        {128, "1 Kbit"},       {192, "1 Kbit"},
+        {256, "2 Kbit"},      {16384, "128 Kbit"},      {131071, "1023 Kbit"}, {131072, "1 Mbit"},
+        {8388608, "64 Mbit"}, {134217727, "1023 Mbit"}, {134217728, "1 Gbit"}, {536870912, "4 Gbit"},
     };
     for (const auto& [bytes, text] : cases) {
         EXPECT_EQ(ret_flash_size(static_cast<std::uint32_t>(bytes)), text) << bytes;

@@ -18,10 +18,7 @@ enum class broken_save { disk_full, killed };
 
 inline constexpr broken_save broken_saves[] = {broken_save::disk_full, broken_save::killed};
 
-inline const char* name_of(broken_save how)
-{
-    return how == broken_save::disk_full ? "disk full" : "killed";
-}
+inline const char* name_of(broken_save how) { return how == broken_save::disk_full ? "disk full" : "killed"; }
 
 // Runs `save` in a child limited to files of `limit` bytes; 0 when it
 // returned true (saved), 1 when it returned false, -1 when it was killed.
@@ -39,9 +36,6 @@ inline int save_past_limit(broken_save how, std::size_t limit, const std::functi
 
 // What save_past_limit returns for a save that broke off as `how` makes it
 // and said so.
-inline int broken_status(broken_save how)
-{
-    return how == broken_save::disk_full ? 1 : -1;
-}
+inline int broken_status(broken_save how) { return how == broken_save::disk_full ? 1 : -1; }
 
 }  // namespace vnt::testing

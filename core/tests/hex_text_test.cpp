@@ -27,13 +27,13 @@ TEST(HexText, ReadsOnlyUpperCaseDigits)
     };
     const parse_case cases[] = {
         {"1F", 31},
-        {"0000 001F", 31},          // the decToHex form
-        {"1f", 16},                 // lower-case f counts as 0
+        {"0000 001F", 31},  // the decToHex form
+        {"1f", 16},         // lower-case f counts as 0
         {"FFFF FFFF", 0xFFFFFFFF},
-        {"123456789", 0x12346789},  // nine characters: the fifth is dropped
-        {"1234567890", 0x12345678}, // past the eighth ignored
+        {"123456789", 0x12346789},   // nine characters: the fifth is dropped
+        {"1234567890", 0x12345678},  // past the eighth ignored
         {"", 0},
-        {"12 4", 0x1204},           // a blank counts as 0
+        {"12 4", 0x1204},  // a blank counts as 0
     };
     for (const auto& c : cases) {
         EXPECT_EQ(hexToInt(c.text), c.value) << c.text;
@@ -49,7 +49,10 @@ TEST(HexText, CharHexReadsAtMostSevenDigits)
 {
     EXPECT_EQ(charhexToint("1234567"), 0x1234567u);
     EXPECT_EQ(charhexToint("12345678"), 0u);
-    EXPECT_EQ(charhexToint(std::string_view("12\0" "FF", 5)), 0x12u);
+    EXPECT_EQ(charhexToint(std::string_view("12\0"
+                                            "FF",
+                                            5)),
+              0x12u);
     EXPECT_EQ(charhexToint("1g2"), 0x102u);  // a non-digit adds nothing but still shifts
 }
 

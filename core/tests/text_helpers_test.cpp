@@ -23,8 +23,9 @@ TEST(DecimalText, AcceptsOnlyTheCanonicalFormOfNonNegativeInt32)
         std::uint32_t value;
     };
     const parse_case cases[] = {
-        {"12", 12}, {"0", 0}, {"2147483647", 2147483647}, {"", 0}, {"012", 0}, {"12a", 0},
-        {"2147483648", 0}, {"99999999999", 0}, {"-1", 0}, {"+1", 0}, {" 1", 0}, {"00", 0},
+        {"12", 12}, {"0", 0},          {"2147483647", 2147483647}, {"", 0},   {"012", 0},
+        {"12a", 0}, {"2147483648", 0}, {"99999999999", 0},         {"-1", 0}, {"+1", 0},
+        {" 1", 0},  {"00", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sysDecToInt(c.text), c.value) << c.text;
@@ -35,7 +36,11 @@ TEST(DecimalText, DecimalCharsSkipDots)
 {
     EXPECT_EQ(deccharToint("1.23", 4), 123u);
     EXPECT_EQ(deccharToint("1.23", 3), 12u);
-    EXPECT_EQ(deccharToint(std::string_view("3.3\0" "9", 5), 10), 33u);
+    EXPECT_EQ(deccharToint(std::string_view("3.3\0"
+                                            "9",
+                                            5),
+                           10),
+              33u);
 }
 
 TEST(TextConvert, RoundTripsAndUpperCasesOnlyAsciiLetters)
@@ -142,12 +147,14 @@ TEST(PrintableText, ControlCharactersAndBrokenUtf8AreEscaped)
         std::string shown;
     } cases[] = {
         {"image 1.bin", "image 1.bin"},
-        {"芯片 数据.bin", "芯片 数据.bin"},                                   // UTF-8 stays
-        {"a\nb\rc\td", "a\\x0Ab\\x0Dc\\x09d"},                        // line breaks and tabs
-        {"\x1B[31mred\x7F", "\\x1B[31mred\\x7F"},                     // a terminal command, DEL
-        {"x\xC2\x9B" "1m\xC2\xA0", "x\\xC2\\x9B1m\xC2\xA0"},          // C1 CSI escaped, NBSP kept
-        {"\xFF\xC3(\xE2\x82", "\\xFF\\xC3(\\xE2\\x82"},               // not UTF-8, cut short
-        {"\xED\xA0\x80\xC0\xAF", "\\xED\\xA0\\x80\\xC0\\xAF"},        // a surrogate, an overlong form
+        {"芯片 数据.bin", "芯片 数据.bin"},        // UTF-8 stays
+        {"a\nb\rc\td", "a\\x0Ab\\x0Dc\\x09d"},     // line breaks and tabs
+        {"\x1B[31mred\x7F", "\\x1B[31mred\\x7F"},  // a terminal command, DEL
+        {"x\xC2\x9B"
+         "1m\xC2\xA0",
+         "x\\xC2\\x9B1m\xC2\xA0"},                              // C1 CSI escaped, NBSP kept
+        {"\xFF\xC3(\xE2\x82", "\\xFF\\xC3(\\xE2\\x82"},         // not UTF-8, cut short
+        {"\xED\xA0\x80\xC0\xAF", "\\xED\\xA0\\x80\\xC0\\xAF"},  // a surrogate, an overlong form
         {"nul\0end"s, "nul\\x00end"},
     };
     for (const auto& c : cases) {

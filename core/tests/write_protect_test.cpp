@@ -34,7 +34,7 @@ TEST(WriteProtect, RegisterValuesGiveTheDatasheetRanges)
         {"W25Q_JV3", mib8, {0x04, 0x42, 0x60}, "lower 63/64 protected: 000000-7DFFFF"},  // CMP
         {"W25Q_JV3", mib8, {0x00, 0x42, 0x60}, "whole chip protected: 000000-7FFFFF"},
         {"W25Q_JV3", mib8, {0x1C, 0x42, 0x60}, "no block protected"},
-        {"W25Q_JV3", mib8, {0x00, 0x02, 0x64}, "whole chip protected: 000000-7FFFFF"},   // WPS
+        {"W25Q_JV3", mib8, {0x00, 0x02, 0x64}, "whole chip protected: 000000-7FFFFF"},      // WPS
         {"W25Q_JV2", 2u << 20, {0x04, 0x00, 0x00}, "upper 1/32 protected: 1F0000-1FFFFF"},  // one block at least
         {"W25Q_JV2", 2u << 20, {0x18, 0x00, 0x00}, "whole chip protected: 000000-1FFFFF"},
         {"GD25_SR2", mib8, {0x44, 0x00, 0x00}, "upper 4 KiB protected: 7FF000-7FFFFF"},  // BP4 = SEC
@@ -44,7 +44,7 @@ TEST(WriteProtect, RegisterValuesGiveTheDatasheetRanges)
         {"W25Q_JV4B", 32u << 20, {0x18, 0x02, 0x00}, "upper 1/16 protected: 1E00000-1FFFFFF"},
         {"M25P_2BP", 128u << 10, {0x04, 0x00, 0x00}, "upper 1/4 protected: 018000-01FFFF"},
         {"S25FL_S", 16u << 20, {0x04, 0x20, 0x00}, "lower 1/64 protected: 000000-03FFFF"},  // TBPROT
-        {"EN25QH", mib8, {0x04, 0x00, 0x00}, "whole chip protected: 000000-7FFFFF"},      // no formula
+        {"EN25QH", mib8, {0x04, 0x00, 0x00}, "whole chip protected: 000000-7FFFFF"},        // no formula
     };
     for (const auto& c : cases)
         EXPECT_EQ(protection_words(layout(c.layout), c.values, c.chip_size, false), c.words) << c.layout;

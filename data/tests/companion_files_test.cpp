@@ -32,8 +32,8 @@ std::vector<device_def> all_devices()
 // program reads them; the device becomes the current one.
 std::optional<config_bit_texts> register_bits(const std::vector<device_def>& devices, std::string_view name)
 {
-    const auto dev = std::find_if(devices.begin(), devices.end(),
-                                  [&](const device_def& d) { return field_text(d.name()) == name; });
+    const auto dev =
+        std::find_if(devices.begin(), devices.end(), [&](const device_def& d) { return field_text(d.name()) == name; });
     if (dev == devices.end())
         return std::nullopt;
     devi = *dev;
@@ -107,14 +107,10 @@ TEST_F(CompanionFiles, EachLayoutNamesItsBitsWhereItsChipsHaveThem)
         std::string_view name;
     };
     const expectation cases[] = {
-        {"MX25L1005 [SOP8]", 1, 4, "BP1"},        // two block-protect bits
-        {"MX25L1605 [SOP8]", 1, 3, "BP2"},        // three
-        {"M25PX16 [SOP8]", 1, 2, "TB"},
-        {"GD25LB256E [SOP8]", 1, 1, "BP4"},
-        {"EN25QH64 [SOP8]", 1, 1, "WHDIS"},
-        {"W35T02NW [SOP8]", 1, 1, "TB"},
-        {"W25Q64FV [SOP8]", 3, 16, "HOLD/RST"},
-        {"W25Q256FV [SOP8]", 3, 22, "ADP"},
+        {"MX25L1005 [SOP8]", 1, 4, "BP1"},  // two block-protect bits
+        {"MX25L1605 [SOP8]", 1, 3, "BP2"},  // three
+        {"M25PX16 [SOP8]", 1, 2, "TB"},    {"GD25LB256E [SOP8]", 1, 1, "BP4"},     {"EN25QH64 [SOP8]", 1, 1, "WHDIS"},
+        {"W35T02NW [SOP8]", 1, 1, "TB"},   {"W25Q64FV [SOP8]", 3, 16, "HOLD/RST"}, {"W25Q256FV [SOP8]", 3, 22, "ADP"},
     };
     const auto devices = all_devices();
     for (const auto& c : cases) {

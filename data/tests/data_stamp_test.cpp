@@ -14,8 +14,8 @@ TEST(InstalledStamp, NamesTheVersionAndEveryFileOfTheTreeAsItIs)
     const auto stamp = parse_data_stamp(std::string(bytes.begin(), bytes.end()));
     ASSERT_TRUE(stamp);
     EXPECT_EQ(stamp->version, VNT_VERSION);
-    for (const char* file : {"device/vanto32.dev", "Core/Main.core", "sound/ok.wav", "VANTO561_en.html",
-                             "help/uid_encryption_en.html"}) {
+    for (const char* file :
+         {"device/vanto32.dev", "Core/Main.core", "sound/ok.wav", "VANTO561_en.html", "help/uid_encryption_en.html"}) {
         EXPECT_TRUE(stamp->files.contains(file)) << file;
     }
     EXPECT_EQ(stamp_of_tree(test::data_dir(), stamp->version)->text(), stamp->text());

@@ -23,8 +23,8 @@ layout_set shipped_layouts()
 
 bool protection_name(const std::string& name)
 {
-    static const std::set<std::string> names{"TB",   "SEC",  "CMP",    "WPS",    "SRP",   "SRP0", "SRP1", "SRL",
-                                             "SRWD", "INV",  "TBPROT", "FREEZE", "BPRWD", "SP"};
+    static const std::set<std::string> names{"TB",  "SEC",  "CMP", "WPS",    "SRP",    "SRP0",  "SRP1",
+                                             "SRL", "SRWD", "INV", "TBPROT", "FREEZE", "BPRWD", "SP"};
     return names.contains(name) || (name.size() == 3 && name.starts_with("BP"));
 }
 

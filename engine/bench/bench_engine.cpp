@@ -186,9 +186,10 @@ int realistic_figure()
         return 1;
     }
     const double bound = model_lower_bound(timed_chip);
-    std::printf("program 16 MiB SPI NOR, realistic high-speed timing: ours %.3f s, model lower bound %.3f s, "
-                "ratio %.3f (%.1f %% above the bound)\n",
-                program, bound, bound / program, (program / bound - 1) * 100);
+    std::printf(
+        "program 16 MiB SPI NOR, realistic high-speed timing: ours %.3f s, model lower bound %.3f s, "
+        "ratio %.3f (%.1f %% above the bound)\n",
+        program, bound, bound / program, (program / bound - 1) * 100);
     return 0;
 }
 
@@ -223,9 +224,10 @@ int write_protect_check_figure()
         return 1;
     }
     const double one = exchanges / reads;
-    std::printf("write-protect check, realistic high-speed timing: one register read %.3f ms per run, "
-                "%.3f %% of programming 1 MiB (%.3f s)\n",
-                one * 1e3, one / program * 100, program);
+    std::printf(
+        "write-protect check, realistic high-speed timing: one register read %.3f ms per run, "
+        "%.3f %% of programming 1 MiB (%.3f s)\n",
+        one * 1e3, one / program * 100, program);
     return 0;
 }
 

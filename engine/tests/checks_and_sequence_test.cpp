@@ -277,14 +277,19 @@ using SequenceSteps = engine_test;
 
 INSTANTIATE_TEST_SUITE_P(
     Interfaces, AutoSequence,
-    ::testing::Values(
-        sequence_case{"nor:size=64K,id=EF4010,regs=1", chip_spi_nor, 65536,
-                      {obj_read_pin, obj_init, obj_read_id_9f, obj_erase, obj_blank, obj_write, obj_read, obj_write_cfg,
-                       obj_uninit}},
-        sequence_case{"i2c:size=32K", chip_i2c_eeprom, 32768,
-                      {obj_read_pin, obj_init, obj_blank, obj_write, obj_read, obj_uninit}},
-        sequence_case{"microwire:size=2K", chip_microwire_eeprom, 2048,
-                      {obj_read_pin, obj_init, obj_erase, obj_blank, obj_write, obj_read, obj_uninit}}),
+    ::testing::Values(sequence_case{"nor:size=64K,id=EF4010,regs=1",
+                                    chip_spi_nor,
+                                    65536,
+                                    {obj_read_pin, obj_init, obj_read_id_9f, obj_erase, obj_blank, obj_write, obj_read,
+                                     obj_write_cfg, obj_uninit}},
+                      sequence_case{"i2c:size=32K",
+                                    chip_i2c_eeprom,
+                                    32768,
+                                    {obj_read_pin, obj_init, obj_blank, obj_write, obj_read, obj_uninit}},
+                      sequence_case{"microwire:size=2K",
+                                    chip_microwire_eeprom,
+                                    2048,
+                                    {obj_read_pin, obj_init, obj_erase, obj_blank, obj_write, obj_read, obj_uninit}}),
     [](const ::testing::TestParamInfo<sequence_case>& param_info) -> std::string {
         switch (param_info.param.type) {
         case chip_spi_nor: return "SpiNor";

@@ -172,7 +172,7 @@ TEST_F(ChipOperations, LateReplyTimeoutsFollowTheChipSize)
         std::uint32_t erase, blank;
     };
     const timeout_case cases[] = {
-        {4096, 2000, 1000},          {65536, 3000, 1000},          {96 * 1024, 2000, 1000},
+        {4096, 2000, 1000},         {65536, 3000, 1000},          {96 * 1024, 2000, 1000},
         {16u << 20, 300000, 30000}, {128u << 20, 160000, 160000},
     };
     for (const auto& c : cases) {

@@ -179,16 +179,13 @@ protected:
             clean(cmd_program);
             restore_image();
             break;
-        case cmd_program:
-            clean(cmd_erase);
-            break;
+        case cmd_program: clean(cmd_erase); break;
         case cmd_auto:
             std::fill_n(UserBuff.begin(), chip_size, std::uint8_t{0x00});
             clean(cmd_program);
             restore_image();
             break;
-        default:
-            break;
+        default: break;
         }
         if (code == cmd_read || code == cmd_read_secreg)
             std::fill_n(UserBuff.begin(), chip_size + secreg_size, std::uint8_t{0x5A});
@@ -254,8 +251,7 @@ protected:
                 return fail("the chip is not erased");
             break;
         }
-        case cmd_blank:
-            return fail("a chip that is not blank passed the blank check");
+        case cmd_blank: return fail("a chip that is not blank passed the blank check");
         case cmd_program:
         case cmd_auto:
             if (read_chip() != image_)
@@ -298,8 +294,7 @@ protected:
                 return fail("the stored security registers differ");
             break;
         }
-        default:
-            break;
+        default: break;
         }
         return ::testing::AssertionSuccess();
     }
@@ -317,8 +312,8 @@ protected:
         const std::uint8_t last_kind = msglist.count() == 0 ? 0 : msglist.entry(msglist.count() - 1).kind;
         reconnect();
         if (expect_success) {
-            EXPECT_EQ(result == 0, *expect_success) << "result " << result << ", last line "
-                                                    << (log.empty() ? "" : log.back());
+            EXPECT_EQ(result == 0, *expect_success)
+                << "result " << result << ", last line " << (log.empty() ? "" : log.back());
         }
         if (result == 0) {
             EXPECT_EQ(last_kind, 0) << "a success that ends on a failure line";

@@ -140,15 +140,16 @@ TEST_F(NandBlocks, EccFailureOnReadFollowsByte431)
         EXPECT_EQ(run(cmd_read) == 0, c.passes);
         EXPECT_EQ(traced_notes(), std::vector<std::string>{c.note});
         if (!c.passes)
-            EXPECT_EQ(last_lines(4), (std::vector<std::string>{"Read chip Fail!", "Block 0x00140000-0x00147FFF",
-                                                               "NAND pages 640-655", "Likely cause: bad block or ECC"}));
+            EXPECT_EQ(last_lines(4),
+                      (std::vector<std::string>{"Read chip Fail!", "Block 0x00140000-0x00147FFF", "NAND pages 640-655",
+                                                "Likely cause: bad block or ECC"}));
         else
             EXPECT_EQ(std::equal(image_.begin(), image_.end(), UserBuff.begin()), c.bits <= 4);
     }
     set_job_language(1);
     EXPECT_NE(run(cmd_read), 0u);
-    EXPECT_EQ(last_lines(3), (std::vector<std::string>{"数据块 0x00140000-0x00147FFF", "NAND 页 640-655",
-                                                       "可能原因：坏块或ECC错误"}));
+    EXPECT_EQ(last_lines(3),
+              (std::vector<std::string>{"数据块 0x00140000-0x00147FFF", "NAND 页 640-655", "可能原因：坏块或ECC错误"}));
 }
 
 }  // namespace

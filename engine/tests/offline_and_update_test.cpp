@@ -30,10 +30,10 @@ TEST_F(OfflineData, DownloadStoresImageJobAndSecurityRegisters)
     wusb.set_secreg_size(768);
     std::fill_n(UserBuff.begin() + (4 << 20), 768, std::uint8_t{0x77});
     EXPECT_EQ(run(cmd_offline_download), 0u);
-    EXPECT_EQ(messages(), (std::vector<std::string>{
-                              "DownLoad User Start..", "Erase User OK!", "Program User OK!", "Verify User OK!",
-                              "Erase option OK!", "Write option OK!", "Verify option OK!", "Erase Security OK!",
-                              "Write Security OK!", "Verify Security OK!", "DownLoad User OK!"}));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"DownLoad User Start..", "Erase User OK!", "Program User OK!",
+                                                    "Verify User OK!", "Erase option OK!", "Write option OK!",
+                                                    "Verify option OK!", "Erase Security OK!", "Write Security OK!",
+                                                    "Verify Security OK!", "DownLoad User OK!"}));
     EXPECT_EQ(usb_progress_value, 100u);
     EXPECT_EQ(clock.paused_ms, 500u);
 

@@ -14,8 +14,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/globals.h"
@@ -148,8 +148,8 @@ protected:
         set_link_pause([](std::chrono::milliseconds) {});
         sim().reset();
         sim().set("version", "H100");
-        trace_path_ = std::filesystem::temp_directory_path() /
-                      ("vnt_engine_trace_" + std::to_string(::getpid()) + ".txt");
+        trace_path_ =
+            std::filesystem::temp_directory_path() / ("vnt_engine_trace_" + std::to_string(::getpid()) + ".txt");
         msglist.start("", 0);
         wusb.clear();
         devi.clear();

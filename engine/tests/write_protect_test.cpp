@@ -80,9 +80,9 @@ TEST_F(WriteProtect, UnprotectClearsForThisRunAndKeepsTheOperatorsValues)
     wusb.auto_steps()[step_write_config] = 1;
     start_trace();
     EXPECT_EQ(run(cmd_auto), 0u);
-    EXPECT_EQ(chip_commands(), (std::vector<std::uint8_t>{obj_init, obj_read_cfg, obj_write_cfg, obj_read_cfg,
-                                                          obj_erase, obj_write, obj_read, obj_write_cfg, obj_read_cfg,
-                                                          obj_uninit}));
+    EXPECT_EQ(chip_commands(),
+              (std::vector<std::uint8_t>{obj_init, obj_read_cfg, obj_write_cfg, obj_read_cfg, obj_erase, obj_write,
+                                         obj_read, obj_write_cfg, obj_read_cfg, obj_uninit}));
     EXPECT_TRUE(has_message("Write protection removed for this run, registers now 00,02,60"));
     EXPECT_EQ(messages().back(), "Write Config OK!");
     EXPECT_EQ(wusb.cfg_bytes()[0], 0x04) << "the job block keeps the operator's value";
@@ -99,8 +99,7 @@ TEST_F(WriteProtect, LockedRegistersStopWithTheirReason)
     };
     const lock_case cases[] = {
         {"W25Q_JV3", "1C 03 60", "high",
-         "The status registers are locked until the chip loses power: SRL=1; the protection cannot be removed.",
-         false},
+         "The status registers are locked until the chip loses power: SRL=1; the protection cannot be removed.", false},
         {"W25Q_FV3", "9C 01 00", "high",
          "The status registers are locked for good (one-time): SRP0=1, SRP1=1; the protection cannot be removed.",
          false},
@@ -136,8 +135,8 @@ TEST_F(WriteProtect, OneShortExchangeOnlyForChipsWithProtectBits)
     sim().set("regs", "00 02 60");
     start_trace();
     EXPECT_EQ(run(cmd_auto), 0u);
-    EXPECT_EQ(chip_commands(), (std::vector<std::uint8_t>{obj_init, obj_read_cfg, obj_erase, obj_write, obj_read,
-                                                          obj_uninit}));
+    EXPECT_EQ(chip_commands(),
+              (std::vector<std::uint8_t>{obj_init, obj_read_cfg, obj_erase, obj_write, obj_read, obj_uninit}));
 
     std::ranges::fill(devi.config_file(), 0);  // a chip without a register layout
     start_trace();

@@ -36,7 +36,7 @@ TEST_F(SetConfigLoad, ExpandsDescriptionsIntoBitOrder)
     Set_Config_Load(bytes(two_registers), dev, job, names);
     EXPECT_EQ(names.str_list[0][0], "Device Busy Bit(BUSY)");
     EXPECT_EQ(names.str_list[0][7], "Status Register Protect (SRP0)");
-    EXPECT_EQ(names.str_list[1][1], "XYZ");  // not in the table: unchanged
+    EXPECT_EQ(names.str_list[1][1], "XYZ");         // not in the table: unchanged
     EXPECT_EQ(wusb_text(job, 0, 0), "Device Bus");  // first 10 bytes, no terminator
     EXPECT_EQ(wusb_text(job, 1, 2), "Reserve");
 }

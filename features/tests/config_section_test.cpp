@@ -20,13 +20,10 @@ struct key_case {
 TEST(ConfigKey, LengthsFollowTheNameRules)
 {
     const key_case cases[] = {
-        {"W25Q64JV", 8, 8},
-        {"AB CD", 2, 5},          // one blank: first word, or the whole name
-        {"AB  CD", 2, 2},         // two blanks end both keys
-        {"AB-CD", 2, 2},
-        {"ABC[SOP8]", 2, 2},      // one before the bracket
-        {"GD25Q64 [SOP8]", 7, 7},
-        {"[X]", 0, 0},
+        {"W25Q64JV", 8, 8},       {"AB CD", 2, 5},      // one blank: first word, or the whole name
+        {"AB  CD", 2, 2},                               // two blanks end both keys
+        {"AB-CD", 2, 2},          {"ABC[SOP8]", 2, 2},  // one before the bracket
+        {"GD25Q64 [SOP8]", 7, 7}, {"[X]", 0, 0},
     };
     for (const auto& c : cases) {
         const device_def dev = test::device(c.name, 1);
@@ -57,8 +54,8 @@ TEST(ConfigSection, KeyMustMatchExactly)
 
 TEST(ConfigParse, ReadsLabelsAndFunctionsOfEachRegister)
 {
-    const std::string text = section("X", {test::status1_labels, test::status1_functions, test::status2_labels,
-                                           test::status2_functions});
+    const std::string text =
+        section("X", {test::status1_labels, test::status1_functions, test::status2_labels, test::status2_functions});
     const device_def dev = test::device("X", 2);
     config_bit_texts out;
     ASSERT_EQ(CfgOutData(bytes(text), find_device_section(bytes(text), dev.name()), 2, out), 1);
@@ -109,8 +106,8 @@ TEST(ConfigParse, TextOfTwentyFourCharactersEndsThere)
 TEST(ConfigCount, CountsRegistersUpToTheClosingBrace)
 {
     const device_def dev = test::device("X", 1);
-    const std::string two = section("X", {test::status1_labels, test::status1_functions, test::status2_labels,
-                                          test::status2_functions});
+    const std::string two =
+        section("X", {test::status1_labels, test::status1_functions, test::status2_labels, test::status2_functions});
     EXPECT_EQ(Find_Config_Byte_Long(bytes(two), dev.name()), 2u);
     EXPECT_EQ(Find_Config_Byte_Long(bytes(section("Y", {})), dev.name()), 0u);
 

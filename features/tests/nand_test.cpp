@@ -164,7 +164,8 @@ TEST(Partitions, SortedByStartAndANinthRefused)
         ASSERT_FALSE(add_partition(job, dec(start, std::to_string(std::stoi(start) + 5).c_str(), "1")));
     EXPECT_EQ(starts(job), (std::vector<std::uint32_t>{10, 20, 30}));
     for (int i = 4; i <= 8; ++i)
-        ASSERT_FALSE(add_partition(job, dec(std::to_string(i * 100).c_str(), std::to_string(i * 100 + 1).c_str(), "0")));
+        ASSERT_FALSE(
+            add_partition(job, dec(std::to_string(i * 100).c_str(), std::to_string(i * 100 + 1).c_str(), "0")));
     const wusb_def full = job;
     job.set_language(1);
     EXPECT_EQ(add_partition(job, dec("5000", "5001", "0")), "分区表已满(最多8个分区)!");
@@ -225,8 +226,9 @@ protected:
     }
 
     // One folder per test: ctest runs the tests of this suite side by side.
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                ("partition_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) /
+        ("partition_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     wusb_def job;
 
     void SetUp() override { std::filesystem::create_directories(dir); }

@@ -149,7 +149,8 @@ TEST_F(SerialNumber, OkNeedsTheFeatureOnAndAQuantity)
     job.set_sn_count(10);
     const auto off = editor.ok();
     ASSERT_TRUE(off);
-    EXPECT_EQ(*off, (message_box_text{"error", "SerialNumEnable select = false !", "Re select SerialNumEnable = true "}));
+    EXPECT_EQ(*off,
+              (message_box_text{"error", "SerialNumEnable select = false !", "Re select SerialNumEnable = true "}));
 
     editor.set_enabled(true);
     job.set_sn_count(0);

@@ -35,7 +35,7 @@ protected:
 TEST(EditorChars, OnlyDigitsLettersAndFourSignsShow)
 {
     const std::pair<std::uint8_t, char> cases[] = {
-        {0x3C, '<'}, {0x3D, '.'}, {0x3E, '>'}, {0x3F, '?'}, {0x40, '@'}, {'0', '0'}, {'z', 'z'},
+        {0x3C, '<'}, {0x3D, '.'}, {0x3E, '>'}, {0x3F, '?'}, {0x40, '@'}, {'0', '0'},  {'z', 'z'},
         {0x5B, '.'}, {0x7F, '.'}, {0x80, '.'}, {0xFF, '.'}, {0x20, '.'}, {0x00, '.'},
     };
     for (const auto& [byte, shown] : cases)
@@ -89,9 +89,9 @@ TEST_F(BufferEditor, ScrollingStaysInsideTheTab)
 {
     chip(4096, 768);
     buffer_editor& e = with_image();
-    EXPECT_EQ(e.scroll_to(4096), 0u);       // flash tab: at the chip size wraps to 0
+    EXPECT_EQ(e.scroll_to(4096), 0u);  // flash tab: at the chip size wraps to 0
     EXPECT_EQ(e.scroll_to(4090), 4096u - 256);
-    EXPECT_EQ(e.wheel(1), 4096u - 256);     // no further down
+    EXPECT_EQ(e.wheel(1), 4096u - 256);  // no further down
     EXPECT_EQ(e.wheel(-2), 4096u - 256 - 32);
 
     ASSERT_TRUE(e.has_security_tab());
@@ -99,7 +99,7 @@ TEST_F(BufferEditor, ScrollingStaysInsideTheTab)
     EXPECT_EQ(e.first_address(), 4096u);
     EXPECT_EQ(e.range_end(), 4096u + 768);
     EXPECT_EQ(e.scroll_to(100), 4096u);
-    EXPECT_EQ(e.wheel(-1), 4096u);          // not above the security area
+    EXPECT_EQ(e.wheel(-1), 4096u);  // not above the security area
     EXPECT_EQ(e.scroll_to(9999), 4096u + 768 - 256);
     EXPECT_EQ(e.security_range_text(), "0000 1000-0000 12FF");
 }

@@ -89,10 +89,11 @@ TEST_F(CompareFile, BinaryFileComparesOverWhatItCoversAndALongerOneIsReported)
 TEST_F(CompareFile, HexGapsCompareAsBlankAndDataPastTheCapacityIsReported)
 {
     // 2 bytes at 0x0010 and, in segment 0001, one at 0x10000.
-    const auto file = dir.file("image.hex", ":020010001234A8\r\n"
-                                            ":020000040001F9\r\n"
-                                            ":0100000056A9\r\n"
-                                            ":00000001FF\r\n");
+    const auto file = dir.file("image.hex",
+                               ":020010001234A8\r\n"
+                               ":020000040001F9\r\n"
+                               ":0100000056A9\r\n"
+                               ":00000001FF\r\n");
     bytes image(0x10000 + 16, 0xFF);
     const file_reference whole = read_reference(file, true, static_cast<std::uint32_t>(image.size()), false);
     ASSERT_TRUE(whole.read) << whole.error;

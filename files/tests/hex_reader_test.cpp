@@ -44,8 +44,8 @@ struct hex_case {
 };
 
 const hex_case cases[] = {
-    {"LinearSegmentCrLf", ":020000040001F9\r\n:040010001122334442\r\n:00000001FF\r\n", 65556, hex_error::none, 0,
-     65552, 0x11},
+    {"LinearSegmentCrLf", ":020000040001F9\r\n:040010001122334442\r\n:00000001FF\r\n", 65556, hex_error::none, 0, 65552,
+     0x11},
     {"LinearSegmentLfOnly", ":020000040001F9\n:040010001122334442\n:00000001FF\n", 65556, hex_error::none, 0, 65552,
      0x11},
     {"LowerCaseDigits", ":020000040001f9\n:04001000aabbccddde\n", 65556, hex_error::none, 0, 65552, 0xAA},
@@ -55,14 +55,12 @@ const hex_case cases[] = {
      0x11000, 0xAA},
     {"CountZeroResetsBase", ":020000040001F9\n:00000004FC\n:03010000010203F6\n", 259, hex_error::none, 0, 256, 1},
     {"NoEndRecordLastLineUnterminated", ":03010000010203F6", 259, hex_error::none, 0, 256, 1},
-    {"DataAfterEndIgnored", ":03010000010203F6\n:00000001FF\n:020000040001F9\n:02000000AABB99\n", 259,
-     hex_error::none, 0, 256, 1},
+    {"DataAfterEndIgnored", ":03010000010203F6\n:00000001FF\n:020000040001F9\n:02000000AABB99\n", 259, hex_error::none,
+     0, 256, 1},
     {"LengthFromTheHighestRecordWhereverItStands",
-     ":020000040001F9\n:02000000AABB99\n:020000040000FA\n:03010000010203F6\n", 65538, hex_error::none, 0, 65536,
-     0xAA},
+     ":020000040001F9\n:02000000AABB99\n:020000040000FA\n:03010000010203F6\n", 65538, hex_error::none, 0, 65536, 0xAA},
     {"CrOnly", ":020000040001F9\r:040010001122334442\r:00000001FF\r", 65556, hex_error::none, 0, 65552, 0x11},
-    {"MixedLineEnds", ":020000040001F9\r:040010001122334442\n:00000001FF\r\n", 65556, hex_error::none, 0, 65552,
-     0x11},
+    {"MixedLineEnds", ":020000040001F9\r:040010001122334442\n:00000001FF\r\n", 65556, hex_error::none, 0, 65552, 0x11},
     {"BlankLinesAndOtherTypesIgnored", "\r\n:0400000500000100F6\n\n:03010000010203F6\n", 259, hex_error::none, 0, 256,
      1},
     {"RecordCrossingA64KiBAddress", ":04FFFE0001020304F5\n", 65538, hex_error::none, 0, 65534, 1},
@@ -75,7 +73,8 @@ const hex_case cases[] = {
     {"ShortRecordBeforeACrLfLine", ":01000000\n:00\r\n", 0, hex_error::short_record, 1, 0, 0xFF},
     {"SegmentWithOneByte", ":0100000400FB\n", 0, hex_error::short_record, 1, 0, 0xFF},
     {"WrongChecksum", ":03010000010203F6\r\n:03010300040506E0\r\n", 0, hex_error::bad_checksum, 2, 256, 1},
-    {"WrongChecksumAfterCrOnlyLines", ":03010000010203F6\r\r:03010300040506E0\r", 0, hex_error::bad_checksum, 3, 256, 1},
+    {"WrongChecksumAfterCrOnlyLines", ":03010000010203F6\r\r:03010300040506E0\r", 0, hex_error::bad_checksum, 3, 256,
+     1},
     {"TwoRecordsOnALine", ":03010000010203F6:00000001FF\r\n", 0, hex_error::text_after_record, 1, 256, 0xFF},
     {"SpaceAfterTheChecksum", ":03010000010203F6 \n", 0, hex_error::text_after_record, 1, 256, 0xFF},
     {"EmptyDataRecordsWriteNothing", ":00020000FE\n:03010000010203F6\n", 259, hex_error::none, 0, 256, 1},
@@ -192,7 +191,8 @@ TEST(HexReaderLimits, DataBeyondTheImageIsDroppedAndTheLengthClamped)
 TEST(HexReaderLimits, TheExtentIsTheLowestAndHighestByteWrittenAndTheEndRecordIsNoted)
 {
     guarded_image target;
-    const auto r = parse(":0100200011CE\n:00FFF00011\n:0100100022CD\n:01003000339C\n:00000001FF\n:0100000044BB\n", target);
+    const auto r =
+        parse(":0100200011CE\n:00FFF00011\n:0100100022CD\n:01003000339C\n:00000001FF\n:0100000044BB\n", target);
     EXPECT_EQ(r.error, hex_error::none);
     EXPECT_EQ(r.data_bottom, 0x10u);
     EXPECT_EQ(r.data_top, 0x31u);
@@ -236,11 +236,13 @@ TEST(HexReaderLimits, AFileIsHexWhenItsFirstLineIsAWholeRecordWithItsLineEnd)
         {":020000040000FA\r\n:00000001FF\r\n", true},
         {":020000040000fa\n", true},
         {":020000040000FA\r", true},
-        {":020000040000FA", false},            // no line end
-        {":020000040000FB\r\n", false},        // wrong checksum
+        {":020000040000FA", false},               // no line end
+        {":020000040000FB\r\n", false},           // wrong checksum
         {":020000040000FA:00000001FF\n", false},  // two records on the line
-        {"\r\n:020000040000FA\r\n", false},    // the first line is empty
-        {"\x7F" "ELF\x02\x01\x01", false},
+        {"\r\n:020000040000FA\r\n", false},       // the first line is empty
+        {"\x7F"
+         "ELF\x02\x01\x01",
+         false},
         {"", false},
     };
     for (const auto& c : heads) {

@@ -246,7 +246,8 @@ TEST_F(ImageCommands, ASaveThatCannotBeWrittenSaysWhereAndWhy)
             const auto r = SavefileBinHex(dir_ / "no" / "such" / "dir", filter);
             const std::string name = (dir_ / "no" / "such" / "dir").string() + (filter == filter_hex ? ".hex" : ".bin");
             EXPECT_FALSE(r.saved()) << size << " " << filter;
-            EXPECT_EQ(r.log, (log_lines{{log_colour::ng, "Save file = fail ! " + name + ": No such file or directory"}}))
+            EXPECT_EQ(r.log,
+                      (log_lines{{log_colour::ng, "Save file = fail ! " + name + ": No such file or directory"}}))
                 << size << " " << filter;
         }
     }

@@ -18,14 +18,10 @@ TEST(ImageRules, NamesGetAnExtensionOnlyWhenTheyHaveNone)
         const char* saved;
     };
     const name_case cases[] = {
-        {name_hex, "image", "image.hex"},
-        {name_bin, "image", "image.bin"},
-        {name_hex, "image.bin", "image.bin"},
-        {name_bin, "dump.jpeg", "dump.jpeg"},       // 4-character extension
-        {name_as_typed, "project", "project"},
-        {name_bin, ".bin", ".bin.bin"},             // not longer than 4 characters
-        {name_hex, "a.b", "a.b.hex"},
-        {name_bin, "dir.v2/image", "dir.v2/image.bin"},
+        {name_hex, "image", "image.hex"},      {name_bin, "image", "image.bin"},
+        {name_hex, "image.bin", "image.bin"},  {name_bin, "dump.jpeg", "dump.jpeg"},  // 4-character extension
+        {name_as_typed, "project", "project"}, {name_bin, ".bin", ".bin.bin"},        // not longer than 4 characters
+        {name_hex, "a.b", "a.b.hex"},          {name_bin, "dir.v2/image", "dir.v2/image.bin"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FileNameAutoAddBinHex(c.kind, c.typed), c.saved) << c.typed;

@@ -13,8 +13,8 @@
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/job_fill.h"
-#include "features/mixing_table.h"
 #include "core/tests/file_size_limit.h"
+#include "features/mixing_table.h"
 #include "temp_dir.h"
 
 namespace vnt {
@@ -51,8 +51,8 @@ std::vector<std::uint8_t> read_all_bytes(const std::filesystem::path& path)
 void write_all(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
 {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // An application directory with a database of two makers and four devices,
@@ -68,8 +68,8 @@ protected:
         big.set_secreg_size(security_size);
         const std::string cfg = "w25.cfg";
         std::copy(cfg.begin(), cfg.end(), big.config_file().begin());
-        devices = {big, make_device("W25X05", chip_spi_nor, small_chip), make_device("W25N01GV", chip_spi_nand, nand_chip),
-                   make_device("AT24C02", chip_i2c_eeprom, 256)};
+        devices = {big, make_device("W25X05", chip_spi_nor, small_chip),
+                   make_device("W25N01GV", chip_spi_nand, nand_chip), make_device("AT24C02", chip_i2c_eeprom, 256)};
 
         std::vector<std::uint8_t> db(db_device_table_offset + devices.size() * device_def::record_size);
         fhead_def head;
@@ -79,7 +79,7 @@ protected:
         head.set_device_count(static_cast<std::uint32_t>(devices.size()));
         std::copy(head.bytes().begin(), head.bytes().end(), db.begin());
         const std::pair<std::string, std::pair<std::size_t, std::size_t>> makers[] = {{"Winbond", {0, 3}},
-                                                                                     {"Atmel", {3, 1}}};
+                                                                                      {"Atmel", {3, 1}}};
         for (std::size_t m = 0; m < 2; ++m) {
             manuf_def maker;
             std::copy(makers[m].first.begin(), makers[m].first.end(), maker.name().begin());
@@ -93,8 +93,9 @@ protected:
         core_firmware.assign(app_firmware_size, 0xC5);
         write_all(dir / "Core/family.app", core_firmware);
         write_all(dir / "Core/Main.core", std::vector<std::uint8_t>(1024, 0x11));
-        const std::string config = "[W25Q32JV]\r\n{\r\nSRP,SEC,TB ,BP2,BP1,BP0,WEL,BSY\r\nSRP0,SEC,TB,BP2,BP1,BP0,WEL,BUSY\r\n"
-                                   "SUS,CMP,LB3,LB2,LB1,(R),QE ,SRP\r\nSUS,CMP,LB3,LB2,LB1,(R),QE,SRP1\r\n}\r\n";
+        const std::string config =
+            "[W25Q32JV]\r\n{\r\nSRP,SEC,TB ,BP2,BP1,BP0,WEL,BSY\r\nSRP0,SEC,TB,BP2,BP1,BP0,WEL,BUSY\r\n"
+            "SUS,CMP,LB3,LB2,LB1,(R),QE ,SRP\r\nSUS,CMP,LB3,LB2,LB1,(R),QE,SRP1\r\n}\r\n";
         write_all(dir / "Config/w25.cfg", bytes_of(config));
 
         ASSERT_TRUE(set_app_dir(dir / ""));
@@ -176,7 +177,9 @@ TEST_F(ProjectFile, ASaveThatFailsKeepsTheOldFileAndSaysWhy)
     const auto path = dir / "job.V5P";
     const std::vector<std::uint8_t> old_project(300, 0x77);
     write_all(path, old_project);
-    const auto files_in_folder = [&] { return std::distance(std::filesystem::directory_iterator(path.parent_path()), {}); };
+    const auto files_in_folder = [&] {
+        return std::distance(std::filesystem::directory_iterator(path.parent_path()), {});
+    };
     const auto files_before = files_in_folder();
     for (const auto how : testing::broken_saves) {
         const int status =
@@ -233,7 +236,7 @@ TEST_F(ProjectFile, ReopenRestoresTheJobAndRecomputesTheRest)
     EXPECT_EQ(wusb.prog_len(), big_chip);
     EXPECT_EQ(wusb.cfg_bytes()[0], 0x00);  // the device defaults replace saved register values
     EXPECT_EQ(wusb.cfg_bytes()[1], 0x02);
-    EXPECT_EQ(wusb.u8(964), 1);            // quad enable found in the configuration file
+    EXPECT_EQ(wusb.u8(964), 1);  // quad enable found in the configuration file
     EXPECT_EQ(fhead.erase_mode(), 1);
     EXPECT_TRUE(std::equal(fhead.bytes().begin(), fhead.bytes().begin() + 44, loaded_header.bytes().begin()));
 
@@ -279,8 +282,16 @@ TEST_F(ProjectFile, RefusedProjectsChangeNothing)
         std::function<void(const std::filesystem::path&)> apply;
     };
     const corruption cases[] = {
-        {"a byte of the job block", [&](const auto& p) { rewrite_block(p, [](auto b) { b[100] ^= 1; }, true); }},
-        {"the stored sum", [&](const auto& p) { rewrite_block(p, [](auto b) { b[3068] ^= 1; }, true); }},
+        {"a byte of the job block",
+         [&](const auto& p) {
+             rewrite_block(
+                 p, [](auto b) { b[100] ^= 1; }, true);
+         }},
+        {"the stored sum",
+         [&](const auto& p) {
+             rewrite_block(
+                 p, [](auto b) { b[3068] ^= 1; }, true);
+         }},
         {"truncated", [&](const auto& p) { write_all(p, std::span(saved).first(project_trailer_size - 1)); }},
         {"empty", [&](const auto& p) { write_all(p, {}); }},
         {"missing", [&](const auto& p) { std::filesystem::remove(p); }},
@@ -310,8 +321,9 @@ TEST_F(ProjectFile, RefusedProjectsChangeNothing)
         EXPECT_EQ(fhead, head_before) << c.what;
         EXPECT_EQ(devi, device_before) << c.what;
         EXPECT_TRUE(std::equal(firmware_before.begin(), firmware_before.end(), app_buff.begin())) << c.what;
-        EXPECT_TRUE(std::all_of(UserBuff.begin(), UserBuff.begin() + nand_chip, [](std::uint8_t b) { return b == 0x42; }))
-            << c.what;
+        EXPECT_TRUE(std::all_of(UserBuff.begin(), UserBuff.begin() + nand_chip, [](std::uint8_t b) {
+            return b == 0x42;
+        })) << c.what;
     }
 }
 
@@ -337,7 +349,8 @@ TEST_F(ProjectFile, BytesOutsideTheSumMayChange)
     const auto path = dir / "job.V5P";
     select(nor_small);
     save_project(path);
-    rewrite_block(path, [](auto b) { b[3060] = 0x00; }, true);
+    rewrite_block(
+        path, [](auto b) { b[3060] = 0x00; }, true);
     EXPECT_TRUE(open_project(path).loaded);
 }
 

@@ -126,71 +126,33 @@ constexpr std::uint8_t command_count = 21;
 void run_command(std::uint8_t code, const fake_usb_control& usb)
 {
     switch (code % command_count) {
-    case 0:
-        require_result(cusb.ReadStatus(), 2, "ReadStatus result");
-        break;
-    case 1:
-        read_versions();
-        break;
+    case 0: require_result(cusb.ReadStatus(), 2, "ReadStatus result"); break;
+    case 1: read_versions(); break;
     case 2:
         require_result(cusb.ObjReadID_9F(), 3, "ObjReadID_9F result");
         require(reply_chip_id() <= 0xFFFFFF, "an ID has 24 bits");
         break;
-    case 3:
-        require_result(cusb.ObjReadID_90(), 3, "ObjReadID_90 result");
-        break;
-    case 4:
-        require_result(cusb.ObjReadUID_4B(), 3, "ObjReadUID_4B result");
-        break;
-    case 5:
-        late(cusb.ObjBlank(), &cusb_def::ObjBlankRet, "ObjBlank result");
-        break;
-    case 6:
-        late(cusb.ObjErase(), &cusb_def::ObjEraseWaitRet, "ObjErase result");
-        break;
-    case 7:
-        late(cusb.ObjEraseSmart(), &cusb_def::ObjEraseSmartRet, "ObjEraseSmart result");
-        break;
-    case 8:
-        object_read(usb);
-        break;
-    case 9:
-        object_read_late(usb);
-        break;
-    case 10:
-        user_read(usb);
-        break;
-    case 11:
-        area_read(usb, block, area_firmware);
-        break;
-    case 12:
-        area_read(usb, 2048, area_work);
-        break;
-    case 13:
-        secreg_read(usb);
-        break;
-    case 14:
-        require_result(cusb.ObjInit(), 3, "ObjInit result");
-        break;
-    case 15:
-        require_result(cusb.OptionDownLoad(), 3, "OptionDownLoad result");
-        break;
-    case 16:
-        object_write(static_cast<std::uint8_t>(code / command_count));
-        break;
+    case 3: require_result(cusb.ObjReadID_90(), 3, "ObjReadID_90 result"); break;
+    case 4: require_result(cusb.ObjReadUID_4B(), 3, "ObjReadUID_4B result"); break;
+    case 5: late(cusb.ObjBlank(), &cusb_def::ObjBlankRet, "ObjBlank result"); break;
+    case 6: late(cusb.ObjErase(), &cusb_def::ObjEraseWaitRet, "ObjErase result"); break;
+    case 7: late(cusb.ObjEraseSmart(), &cusb_def::ObjEraseSmartRet, "ObjEraseSmart result"); break;
+    case 8: object_read(usb); break;
+    case 9: object_read_late(usb); break;
+    case 10: user_read(usb); break;
+    case 11: area_read(usb, block, area_firmware); break;
+    case 12: area_read(usb, 2048, area_work); break;
+    case 13: secreg_read(usb); break;
+    case 14: require_result(cusb.ObjInit(), 3, "ObjInit result"); break;
+    case 15: require_result(cusb.OptionDownLoad(), 3, "OptionDownLoad result"); break;
+    case 16: object_write(static_cast<std::uint8_t>(code / command_count)); break;
     case 17:
         require_result(cusb.ObjReadPin(), 3, "ObjReadPin result");
         require_result(cusb.ObjReadCfg(), 3, "ObjReadCfg result");
         break;
-    case 18:
-        require_result(usb_Read_app_option(offline_option_address, {}), 6, "usb_Read_app_option result");
-        break;
-    case 19:
-        require_result(usb_Read_app({}), 6, "usb_Read_app result");
-        break;
-    case 20:
-        area_read(usb, 8192, area_user);
-        break;
+    case 18: require_result(usb_Read_app_option(offline_option_address, {}), 6, "usb_Read_app_option result"); break;
+    case 19: require_result(usb_Read_app({}), 6, "usb_Read_app result"); break;
+    case 20: area_read(usb, 8192, area_user); break;
     }
 }
 

@@ -12,7 +12,8 @@
 namespace vnt::fuzz {
 
 // Plan bytes that name each command once, in an order a session might use.
-inline constexpr std::uint8_t session_plan[] = {0, 1, 14, 15, 2, 3, 4, 13, 5, 6, 7, 8, 9, 10, 11, 12, 16, 37, 58, 17, 18, 19, 20};
+inline constexpr std::uint8_t session_plan[] = {0, 1,  14, 15, 2,  3,  4,  13, 5,  6,  7, 8,
+                                                9, 10, 11, 12, 16, 37, 58, 17, 18, 19, 20};
 
 void run_plan(std::span<const std::uint8_t> plan, const fake_usb_control& usb);
 

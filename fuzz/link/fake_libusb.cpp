@@ -86,30 +86,18 @@ void usb_init()
     state.bus.devices = &state.programmer;
 }
 
-int usb_find_busses()
-{
-    return state.recording ? state.target.find_busses() : 1;
-}
+int usb_find_busses() { return state.recording ? state.target.find_busses() : 1; }
 
-int usb_find_devices()
-{
-    return state.recording ? state.target.find_devices() : 1;
-}
+int usb_find_devices() { return state.recording ? state.target.find_devices() : 1; }
 
-usb_bus* usb_get_busses()
-{
-    return state.recording ? state.target.get_busses() : &state.bus;
-}
+usb_bus* usb_get_busses() { return state.recording ? state.target.get_busses() : &state.bus; }
 
 usb_dev_handle* usb_open(struct usb_device* dev)
 {
     return state.recording ? state.target.open(dev) : reinterpret_cast<usb_dev_handle*>(&state.handle_token);
 }
 
-int usb_close(usb_dev_handle* dev)
-{
-    return state.recording ? state.target.close(dev) : 0;
-}
+int usb_close(usb_dev_handle* dev) { return state.recording ? state.target.close(dev) : 0; }
 
 int usb_set_configuration(usb_dev_handle* dev, int configuration)
 {
@@ -135,7 +123,8 @@ int usb_bulk_write(usb_dev_handle* dev, int ep, const char* bytes, int size, int
 
 int usb_bulk_read(usb_dev_handle* dev, int ep, char* bytes, int size, int timeout)
 {
-    const std::span<std::uint8_t> asked(reinterpret_cast<std::uint8_t*>(bytes), static_cast<std::size_t>(std::max(size, 0)));
+    const std::span<std::uint8_t> asked(reinterpret_cast<std::uint8_t*>(bytes),
+                                        static_cast<std::size_t>(std::max(size, 0)));
     int count = 0;
     if (state.recording) {
         count = state.target.bulk_read(dev, ep, bytes, size, timeout);

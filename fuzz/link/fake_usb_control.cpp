@@ -39,10 +39,7 @@ fake_usb_control::fake_usb_control(const char* path)
     set_link_pause([](std::chrono::milliseconds) {});
 }
 
-void fake_usb_control::play(std::span<const std::uint8_t> script) const
-{
-    play_(script.data(), script.size());
-}
+void fake_usb_control::play(std::span<const std::uint8_t> script) const { play_(script.data(), script.size()); }
 
 void fake_usb_control::forward_to(const char* path) const
 {

@@ -40,16 +40,10 @@ public:
         }
         int count = 0;
         switch (take() % shape_kinds) {
-        case shape_timeout:
-            return script_timeout;
-        case shape_error:
-            return script_io_error;
-        case shape_expected:
-            count = size - 1;
-            break;
-        case shape_all:
-            count = size;
-            break;
+        case shape_timeout: return script_timeout;
+        case shape_error: return script_io_error;
+        case shape_expected: count = size - 1; break;
+        case shape_all: count = size; break;
         default: {
             const unsigned low = take();
             const unsigned high = take();

@@ -25,10 +25,7 @@ std::vector<std::uint8_t> counting_image(std::size_t size)
     return image;
 }
 
-std::vector<std::uint8_t> text_bytes(std::string_view text)
-{
-    return {text.begin(), text.end()};
-}
+std::vector<std::uint8_t> text_bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 // Data records placed by extended linear (segment 0001) and extended segment
 // (paragraph 1000) addresses.

@@ -9,8 +9,7 @@ namespace vnt::fuzz {
 [[noreturn]] void property_broken(std::string_view what, const char* file, int line);
 
 // clang 14 has no std::source_location; the builtins give the caller's place.
-inline void require(bool holds, std::string_view what, const char* file = __builtin_FILE(),
-                    int line = __builtin_LINE())
+inline void require(bool holds, std::string_view what, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
     if (!holds) {
         property_broken(what, file, line);

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t chip = vnt::devi.chip_size();
     const std::size_t capacity = std::size_t{chip} + vnt::devi.secreg_size();
     const auto buffer = std::span<const std::uint8_t>(vnt::UserBuff);
-    const std::vector<std::uint8_t> image_before(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(capacity));
+    const std::vector<std::uint8_t> image_before(buffer.begin(),
+                                                 buffer.begin() + static_cast<std::ptrdiff_t>(capacity));
     const std::vector<std::uint8_t> job_before(vnt::wusb.bytes().begin(), vnt::wusb.bytes().end());
 
     const vnt::image_load_result r = vnt::OpenfileBinHex(path, vnt::filter_bin);

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto path = vnt::fuzz::write_scratch_file("input", file);
     const comb::read_outcome read = comb::read_input(path.string(), type);
     require(read.failure.empty() || read.image.empty(), "a failed read gives no image");
-    const bool as_hex = type == comb::input_type::hex || (type == comb::input_type::by_content && comb::looks_like_hex(text));
+    const bool as_hex =
+        type == comb::input_type::hex || (type == comb::input_type::by_content && comb::looks_like_hex(text));
     if (read.failure.empty() && as_hex) {
         require(read.image.size() <= max_hex_image, "a HEX image spans at most 512 MiB");
     } else if (read.failure.empty()) {

@@ -75,8 +75,7 @@ const exchange_case cases[] = {
     {"uninit_header_short", header_short, [] { return cusb.ObjUnInit(); }, 1, "W01:64/1000"},
     {"erase_refused", refused, [] { return cusb.ObjErase(); }, 3, "W01:64/100 R81:65/300"},
     {"erase_late", none, [] { return cusb.ObjErase(); }, 2, "W01:64/100 R81:65/300"},
-    {"smart_erase_refused_counts_as_late", refused, [] { return cusb.ObjEraseSmart(); }, 2,
-     "W01:64/100 R81:65/300"},
+    {"smart_erase_refused_counts_as_late", refused, [] { return cusb.ObjEraseSmart(); }, 2, "W01:64/100 R81:65/300"},
     {"smart_erase_late", none, [] { return cusb.ObjEraseSmart(); }, 2, "W01:64/100 R81:65/300"},
     {"blank", pass, [] { return cusb.ObjBlank(); }, 0, "W01:64/100 R81:65/300"},
     // Register, ID and UID reads take their results from any reply; the pin test needs "Pass ".
@@ -111,10 +110,9 @@ const exchange_case cases[] = {
     {"write_block_no_acknowledgement", none, [] { return cusb.ObjWrit(0, 0x8000, 0x8000, 0x8000); }, 1,
      "W01:64/100 R81:65/100"},
     {"write_block_data_reported_32769", then(pass, then(data_written(32769), pass)),
-     [] { return cusb.ObjWrit(0, 0x8000, 0x8000, 0x8000); }, 0,
-     "W01:64/100 R81:65/100 W01:32768/200 R81:65/5000"},
-    {"write_block_data_short", then(pass, data_written(32767)),
-     [] { return cusb.ObjWrit(0, 0x8000, 0x8000, 0x8000); }, 2, "W01:64/100 R81:65/100 W01:32768/200"},
+     [] { return cusb.ObjWrit(0, 0x8000, 0x8000, 0x8000); }, 0, "W01:64/100 R81:65/100 W01:32768/200 R81:65/5000"},
+    {"write_block_data_short", then(pass, data_written(32767)), [] { return cusb.ObjWrit(0, 0x8000, 0x8000, 0x8000); },
+     2, "W01:64/100 R81:65/100 W01:32768/200"},
     {"write_block_no_result", pass, [] { return cusb.ObjWrit(0, 0x8000, 0x8000, 0x8000); }, 3,
      "W01:64/100 R81:65/100 W01:32768/200 R81:65/5000"},
 
@@ -131,8 +129,7 @@ const exchange_case cases[] = {
      "W01:64/100 R81:65/5000 R81:32769/300"},
     {"read_refused_reply_without_data", refused, [] { return cusb.ObjRead(0, 0x8000, 0x8000); }, 4,
      "W01:64/100 R81:65/5000 R81:32769/300"},
-    {"read_late_reply", then(pass, data(32768)), [] { return cusb.ObjReadRet(1200); }, 0,
-     "R81:65/1200 R81:32769/300"},
+    {"read_late_reply", then(pass, data(32768)), [] { return cusb.ObjReadRet(1200); }, 0, "R81:65/1200 R81:32769/300"},
 
     // Security registers: 8 KiB phases.
     {"secreg_read", then(pass, data(8192)), [] { return cusb.ObjReadOtpSecReg(); }, 0,
@@ -162,10 +159,8 @@ const exchange_case cases[] = {
 
     // Area erases: user 1000 ms, firmware and work 2000 ms.
     {"user_erase", pass, [] { return cusb.UserErase(0, 0x8000); }, 0, "W01:64/100 R81:65/1000"},
-    {"core_erase_no_reply", none, [] { return cusb.CoreErase(0x08040000, 0x08060000); }, 2,
-     "W01:64/100 R81:65/2000"},
-    {"work_erase_refused", refused, [] { return cusb.WorkErase(0x0800C000, 0x0800C800); }, 3,
-     "W01:64/100 R81:65/2000"},
+    {"core_erase_no_reply", none, [] { return cusb.CoreErase(0x08040000, 0x08060000); }, 2, "W01:64/100 R81:65/2000"},
+    {"work_erase_refused", refused, [] { return cusb.WorkErase(0x0800C000, 0x0800C800); }, 3, "W01:64/100 R81:65/2000"},
 
     // Area writes: the reply to the header is not examined, nothing is read after the data.
     {"core_write_32k", refused, [] { return cusb.CoreWrit(0x08010000, 0x08018000, 0x10000); }, 0,
@@ -174,22 +169,22 @@ const exchange_case cases[] = {
      "W01:64/100 R81:65/300"},
     {"core_write_32k_short", then(pass, data_written(100)),
      [] { return cusb.CoreWrit(0x08010000, 0x08018000, 0x10000); }, 3, "W01:64/100 R81:65/300 W01:32768/2000"},
-    {"work_write_2k_short", then(pass, data_written(100)),
-     [] { return cusb.WorkWrit(0x0800C000, 0x0800C800, 0x800); }, 4, "W01:64/100 R81:65/300 W01:2048/2000"},
-    {"work_write_4k_short", then(pass, data_written(100)),
-     [] { return cusb.WorkWrit(0x08004000, 0x08005000, 0x2000); }, 5, "W01:64/100 R81:65/300 W01:4096/2000"},
-    {"work_write_8k_short", then(pass, data_written(100)),
-     [] { return cusb.WorkWrit(0x08004000, 0x08006000, 0x2000); }, 6, "W01:64/100 R81:65/300 W01:8192/2000"},
-    {"core_write_odd_size_has_no_data_phase", pass, [] { return cusb.CoreWrit(0x08010000, 0x08010400, 0x400); },
-     0, "W01:64/100 R81:65/300"},
+    {"work_write_2k_short", then(pass, data_written(100)), [] { return cusb.WorkWrit(0x0800C000, 0x0800C800, 0x800); },
+     4, "W01:64/100 R81:65/300 W01:2048/2000"},
+    {"work_write_4k_short", then(pass, data_written(100)), [] { return cusb.WorkWrit(0x08004000, 0x08005000, 0x2000); },
+     5, "W01:64/100 R81:65/300 W01:4096/2000"},
+    {"work_write_8k_short", then(pass, data_written(100)), [] { return cusb.WorkWrit(0x08004000, 0x08006000, 0x2000); },
+     6, "W01:64/100 R81:65/300 W01:8192/2000"},
+    {"core_write_odd_size_has_no_data_phase", pass, [] { return cusb.CoreWrit(0x08010000, 0x08010400, 0x400); }, 0,
+     "W01:64/100 R81:65/300"},
 
     // Area reads: N + 1 asked, 2000 ms.
     {"core_read_32k", then(pass, data(32768)), [] { return cusb.CoreRead(0x08010000, 0x08018000, 0x10000); }, 0,
      "W01:64/100 R81:65/1000 R81:32769/2000"},
-    {"core_read_32k_short", then(pass, data(32767)),
-     [] { return cusb.CoreRead(0x08010000, 0x08018000, 0x10000); }, 3, "W01:64/100 R81:65/1000 R81:32769/2000"},
-    {"work_read_2k_plus_one", then(pass, data(2049)), [] { return cusb.WorkRead(0x0800C000, 0x0800C800, 0x800); },
-     0, "W01:64/100 R81:65/1000 R81:2049/2000"},
+    {"core_read_32k_short", then(pass, data(32767)), [] { return cusb.CoreRead(0x08010000, 0x08018000, 0x10000); }, 3,
+     "W01:64/100 R81:65/1000 R81:32769/2000"},
+    {"work_read_2k_plus_one", then(pass, data(2049)), [] { return cusb.WorkRead(0x0800C000, 0x0800C800, 0x800); }, 0,
+     "W01:64/100 R81:65/1000 R81:2049/2000"},
     {"work_read_2k_short", then(pass, data(2047)), [] { return cusb.WorkRead(0x0800C000, 0x0800C800, 0x800); }, 4,
      "W01:64/100 R81:65/1000 R81:2049/2000"},
     {"work_read_4k_short", then(pass, data(1)), [] { return cusb.WorkRead(0x08004000, 0x08005000, 0x2000); }, 5,
@@ -202,8 +197,7 @@ const exchange_case cases[] = {
      "W01:64/100 R81:65/1000"},
 
     // User area: data straight after the header, only exactly 32768 written counts.
-    {"user_write", pass, [] { return cusb.UserWrit(0, 0x8000, 0x10000); }, 0,
-     "W01:64/100 W01:32768/200 R81:65/1000"},
+    {"user_write", pass, [] { return cusb.UserWrit(0, 0x8000, 0x10000); }, 0, "W01:64/100 W01:32768/200 R81:65/1000"},
     {"user_write_refused_not_repeated", refused, [] { return cusb.UserWrit(0, 0x8000, 0x10000); }, 4,
      "W01:64/100 W01:32768/200 R81:65/1000"},
     {"user_write_reported_32769", data_written(32769), [] { return cusb.UserWrit(0, 0x8000, 0x10000); }, 2,
@@ -220,10 +214,7 @@ const exchange_case cases[] = {
      [] { return cusb.UserRead(0, 0x8000, 0x10000); }, 3, "W01:64/100 R81:65/500 R81:32769/10000"},
 };
 
-void PrintTo(const exchange_case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const exchange_case& c, std::ostream* os) { *os << c.name; }
 
 class command_exchange : public fake_link_test, public ::testing::WithParamInterface<exchange_case> {};
 

@@ -30,10 +30,7 @@ std::vector<std::uint8_t> reply_bytes(const std::string& text)
     return bytes;
 }
 
-const char* fake_usb::path()
-{
-    return FAKE_LIBUSB_PATH;
-}
+const char* fake_usb::path() { return FAKE_LIBUSB_PATH; }
 
 fake_usb::fake_usb() : handle_(dlopen(path(), RTLD_NOW | RTLD_LOCAL))
 {
@@ -44,10 +41,7 @@ fake_usb::fake_usb() : handle_(dlopen(path(), RTLD_NOW | RTLD_LOCAL))
     set_usb_library_path(path());
 }
 
-fake_usb::~fake_usb()
-{
-    unload();
-}
+fake_usb::~fake_usb() { unload(); }
 
 void fake_usb::unload()
 {
@@ -57,40 +51,25 @@ void fake_usb::unload()
     }
 }
 
-void fake_usb::reset()
-{
-    symbol<void (*)()>(handle_, "fake_usb_reset")();
-}
+void fake_usb::reset() { symbol<void (*)()>(handle_, "fake_usb_reset")(); }
 
 void fake_usb::add_device(int bus, int vendor, int product)
 {
     symbol<void (*)(int, int, int)>(handle_, "fake_usb_add_device")(bus, vendor, product);
 }
 
-void fake_usb::add_programmer(int bus)
-{
-    add_device(bus, programmer_vendor_id, programmer_product_id);
-}
+void fake_usb::add_programmer(int bus) { add_device(bus, programmer_vendor_id, programmer_product_id); }
 
-void fake_usb::fail_open(bool fail)
-{
-    symbol<void (*)(int)>(handle_, "fake_usb_fail_open")(fail ? 1 : 0);
-}
+void fake_usb::fail_open(bool fail) { symbol<void (*)(int)>(handle_, "fake_usb_fail_open")(fail ? 1 : 0); }
 
 void fake_usb::set_setup_results(int configuration, int claim)
 {
     symbol<void (*)(int, int)>(handle_, "fake_usb_set_setup_results")(configuration, claim);
 }
 
-int fake_usb::open_handles()
-{
-    return symbol<int (*)()>(handle_, "fake_usb_open_handles")();
-}
+int fake_usb::open_handles() { return symbol<int (*)()>(handle_, "fake_usb_open_handles")(); }
 
-int fake_usb::opened_index()
-{
-    return symbol<int (*)()>(handle_, "fake_usb_opened_index")();
-}
+int fake_usb::opened_index() { return symbol<int (*)()>(handle_, "fake_usb_opened_index")(); }
 
 void fake_usb::queue_read(const std::vector<std::uint8_t>& bytes, int count)
 {
@@ -98,35 +77,17 @@ void fake_usb::queue_read(const std::vector<std::uint8_t>& bytes, int count)
         bytes.data(), static_cast<int>(bytes.size()), count);
 }
 
-void fake_usb::queue_read(const std::vector<std::uint8_t>& bytes)
-{
-    queue_read(bytes, static_cast<int>(bytes.size()));
-}
+void fake_usb::queue_read(const std::vector<std::uint8_t>& bytes) { queue_read(bytes, static_cast<int>(bytes.size())); }
 
-void fake_usb::queue_pass()
-{
-    queue_read(reply_bytes("Pass "));
-}
+void fake_usb::queue_pass() { queue_read(reply_bytes("Pass ")); }
 
-void fake_usb::queue_refusal()
-{
-    queue_read(reply_bytes("Fail!"));
-}
+void fake_usb::queue_refusal() { queue_read(reply_bytes("Fail!")); }
 
-void fake_usb::queue_read_count(int count)
-{
-    queue_read({}, count);
-}
+void fake_usb::queue_read_count(int count) { queue_read({}, count); }
 
-void fake_usb::queue_write_result(int result)
-{
-    symbol<void (*)(int)>(handle_, "fake_usb_queue_write_result")(result);
-}
+void fake_usb::queue_write_result(int result) { symbol<void (*)(int)>(handle_, "fake_usb_queue_write_result")(result); }
 
-void fake_usb::clear_record()
-{
-    symbol<void (*)()>(handle_, "fake_usb_clear_record")();
-}
+void fake_usb::clear_record() { symbol<void (*)()>(handle_, "fake_usb_clear_record")(); }
 
 std::vector<recorded_transfer> fake_usb::transfers()
 {

@@ -9,7 +9,7 @@
 namespace vnt::test {
 
 struct recorded_transfer {
-    char kind;  // 'W' bulk write, 'R' bulk read, 'C' control request
+    char kind;     // 'W' bulk write, 'R' bulk read, 'C' control request
     int endpoint;  // request type for control requests
     int size;
     int timeout;

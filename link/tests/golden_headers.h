@@ -19,18 +19,15 @@ struct golden_header {
     const char* parameters;      // leading parameter bytes; the rest are zero
 };
 
-inline void PrintTo(const golden_header& g, std::ostream* os)
-{
-    *os << g.name;
-}
+inline void PrintTo(const golden_header& g, std::ostream* os) { *os << g.name; }
 
 inline const golden_header golden_headers[] = {
     {"ReadStatus", 0x01, [] { return cusb.ReadStatus(); },
      "5374617475000000000000000000000000000000000000000000000000000000", ""},
     {"ReadVersions", 0x01, [] { return cusb.ReadVersions(); },
      "5278436D64000E00000000000000000000000000000000000000000000000000", "01"},
-    {"ObjInit", 0x01, [] { return cusb.ObjInit(); },
-     "5478436D64000100000000000000000000000000000000000000000001000000", ""},
+    {"ObjInit", 0x01, [] { return cusb.ObjInit(); }, "5478436D64000100000000000000000000000000000000000000000001000000",
+     ""},
     {"ObjUnInit", 0x01, [] { return cusb.ObjUnInit(); },
      "5478436D64000100000000000000000000000000000000000000000002000000", ""},
     {"ObjErase", 0x01, [] { return cusb.ObjErase(); },

@@ -34,14 +34,29 @@ const cause_case cause_cases[] = {
      link_failure::unplugged},
     {"unplugged_while_writing", [](fake_usb& f) { f.queue_write_result(-ENODEV); }, [] { cusb.ObjInit(); },
      link_failure::unplugged},
-    {"data_phase_cut_short", [](fake_usb& f) { pass(f); f.queue_read_count(100); },
+    {"data_phase_cut_short",
+     [](fake_usb& f) {
+         pass(f);
+         f.queue_read_count(100);
+     },
      [] { cusb.ObjRead(0, 0x8000, 0x8000); }, link_failure::wrong_length},
     {"refused_id_reply_is_taken", refuse, [] { cusb.ObjReadID_9F(); }, link_failure::none},
     {"busy_status_says_so_itself", refuse, [] { cusb.ReadStatus(); }, link_failure::none},
     {"block_taken_on_the_repeat",
-     [](fake_usb& f) { pass(f); refuse(f); pass(f); pass(f); }, [] { cusb.ObjWrit(0, 0x8000, 0x8000, 0x8000); },
-     link_failure::none},
-    {"block_refused_twice", [](fake_usb& f) { pass(f); refuse(f); pass(f); refuse(f); },
+     [](fake_usb& f) {
+         pass(f);
+         refuse(f);
+         pass(f);
+         pass(f);
+     },
+     [] { cusb.ObjWrit(0, 0x8000, 0x8000, 0x8000); }, link_failure::none},
+    {"block_refused_twice",
+     [](fake_usb& f) {
+         pass(f);
+         refuse(f);
+         pass(f);
+         refuse(f);
+     },
      [] { cusb.ObjWrit(0, 0x8000, 0x8000, 0x8000); }, link_failure::refused},
     {"first_failure_is_kept", refuse,
      [] {

@@ -87,7 +87,7 @@ TEST(version_reply, only_a_version_number_and_an_edition_letter_make_a_version)
         {"VNTH-1.23", version_fault::none},
         {"VNTN 9.00 extra", version_fault::none},
         {"VNTh-0.01", version_fault::none},
-        {"Pass ", version_fault::no_version_number},   // a reply to another command
+        {"Pass ", version_fault::no_version_number},  // a reply to another command
         {"Fail ", version_fault::no_version_number},
         {"VNTH-1.2", version_fault::no_version_number},  // the text ends before character 9
         {"VNTH-1,23", version_fault::no_version_number},

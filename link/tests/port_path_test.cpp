@@ -64,10 +64,7 @@ TEST_F(PortPath, TheFolderWithTheDevicesBusAndDeviceNumbersNamesItsPort)
         EXPECT_EQ(usb_port_path(root_, c.busnum, c.devnum), c.port) << c.busnum << ":" << c.devnum;
 }
 
-TEST_F(PortPath, NoSysfsFindsNothing)
-{
-    EXPECT_EQ(usb_port_path(root_ / "none", 1, 9), std::nullopt);
-}
+TEST_F(PortPath, NoSysfsFindsNothing) { EXPECT_EQ(usb_port_path(root_ / "none", 1, 9), std::nullopt); }
 
 }  // namespace
 }  // namespace vnt::test

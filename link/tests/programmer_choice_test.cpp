@@ -1,10 +1,10 @@
 // Choosing among three simulated programmers by their port paths, looked up
 // in the sysfs tree the simulator keeps for its bus.
 #include <dlfcn.h>
-#include <usb.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <usb.h>
 
 #include <filesystem>
 #include <functional>

@@ -220,10 +220,9 @@ const fault_case fault_cases[] = {
     {"init_pass_tail", "pass-tail on=init", false, [] { return cusb.ObjInit(); }, 3},
     {"uninit_lost", "lost-reply on=uninit", true, [] { return cusb.ObjUnInit(); }, 2},
     {"write_refused_once", "refuse on=write", true, [] { return cusb.ObjWrit(0, 0x8000, 0x8000, chip_size); }, 0},
-    {"write_refused_twice", "refuse on=write count=2", true,
-     [] { return cusb.ObjWrit(0, 0x8000, 0x8000, chip_size); }, 4},
-    {"write_result_late", "lost-reply on=write", true, [] { return cusb.ObjWrit(0, 0x8000, 0x8000, chip_size); },
-     3},
+    {"write_refused_twice", "refuse on=write count=2", true, [] { return cusb.ObjWrit(0, 0x8000, 0x8000, chip_size); },
+     4},
+    {"write_result_late", "lost-reply on=write", true, [] { return cusb.ObjWrit(0, 0x8000, 0x8000, chip_size); }, 3},
     {"read_data_short", "short-data on=read", true,
      [] {
          cusb.ObjWrit(0, 0x8000, 0x8000, chip_size);  // a block that is not uniform
@@ -251,10 +250,7 @@ const fault_case fault_cases[] = {
     {"unplugged", "unplug on=status", false, [] { return cusb.ReadStatus(); }, 1},
 };
 
-void PrintTo(const fault_case& c, std::ostream* os)
-{
-    *os << c.name << " (" << c.faults << ")";
-}
+void PrintTo(const fault_case& c, std::ostream* os) { *os << c.name << " (" << c.faults << ")"; }
 
 class simulator_fault : public simulator, public ::testing::WithParamInterface<fault_case> {};
 

@@ -170,14 +170,14 @@ __attribute__((visibility("default"))) int usb_clear_halt(usb_dev_handle* dev, u
 
 __attribute__((visibility("default"))) int usb_reset(usb_dev_handle* dev) { return handle_state(dev); }
 
-__attribute__((visibility("default"))) int usb_control_msg(usb_dev_handle* dev, int requesttype, int request,
-                                                           int value, int index, char* bytes, int size, int timeout)
+__attribute__((visibility("default"))) int usb_control_msg(usb_dev_handle* dev, int requesttype, int request, int value,
+                                                           int index, char* bytes, int size, int timeout)
 {
     if (dev == nullptr || size < 0 || (size > 0 && bytes == nullptr))
         return result(vnt::sim::usb_invalid);
     return result(dev->programmer->control(dev->connection, requesttype, request, value, index,
-                                     {reinterpret_cast<std::uint8_t*>(bytes), static_cast<std::size_t>(size)},
-                                     timeout));
+                                           {reinterpret_cast<std::uint8_t*>(bytes), static_cast<std::size_t>(size)},
+                                           timeout));
 }
 
 __attribute__((visibility("default"))) int usb_bulk_write(usb_dev_handle* dev, int ep, const char* bytes, int size,
@@ -194,9 +194,8 @@ __attribute__((visibility("default"))) int usb_bulk_read(usb_dev_handle* dev, in
 {
     if (dev == nullptr || size < 0 || (size > 0 && bytes == nullptr))
         return result(vnt::sim::usb_invalid);
-    return result(dev->programmer->bulk_read(dev->connection, ep,
-                                       {reinterpret_cast<std::uint8_t*>(bytes), static_cast<std::size_t>(size)},
-                                       timeout));
+    return result(dev->programmer->bulk_read(
+        dev->connection, ep, {reinterpret_cast<std::uint8_t*>(bytes), static_cast<std::size_t>(size)}, timeout));
 }
 
 __attribute__((visibility("default"))) int usb_get_string_simple(usb_dev_handle* dev, int index, char* buf,

@@ -24,9 +24,10 @@ namespace {
 struct programmer_descriptors {
     usb_endpoint_descriptor endpoints[2]{};
     usb_interface_descriptor altsetting{};
-    usb_interface interface{};
+    usb_interface interface {
+    };
     usb_config_descriptor config{};
-    struct usb_device device{};
+    struct usb_device device {};
 
     explicit programmer_descriptors(usb_bus* bus)
     {

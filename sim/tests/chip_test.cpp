@@ -98,8 +98,8 @@ TEST(SparseMemory, BehavesLikeAFlatArray)
         const std::uint64_t from = gen() % size;
         const auto differing = std::find_if(flat.begin() + static_cast<std::ptrdiff_t>(from), flat.end(),
                                             [](std::uint8_t b) { return b != 0xFF; });
-        const auto expected = differing == flat.end() ? std::nullopt
-                                                      : std::optional<std::uint64_t>(differing - flat.begin());
+        const auto expected =
+            differing == flat.end() ? std::nullopt : std::optional<std::uint64_t>(differing - flat.begin());
         ASSERT_EQ(m.find_not(from, size, 0xFF), expected) << "step " << step;
     }
 }

@@ -21,7 +21,8 @@ TEST(ChipParams, ParsesEveryFamily)
     EXPECT_EQ(nor.register_defaults[1], 0x02);
     EXPECT_EQ(nor.secreg_size, 768u);
 
-    const auto nand = std::get<chip_traits>(parse_chip_params("NAND:size=128M,id=EFAA21,page=2048,spare=64,block=128K"));
+    const auto nand =
+        std::get<chip_traits>(parse_chip_params("NAND:size=128M,id=EFAA21,page=2048,spare=64,block=128K"));
     EXPECT_EQ(nand.family, chip_family::spi_nand);
     EXPECT_EQ(nand.block_size, 131072u);
     EXPECT_EQ(nand.spare_size, 64u);
@@ -34,9 +35,9 @@ TEST(ChipParams, ParsesEveryFamily)
 
 TEST(ChipParams, RejectsBadInput)
 {
-    for (const char* text : {"flash:size=1M", "nor:size=0", "nor:size=8M,regs=4", "nor:size=8M,id=XYZ",
-                             "nor:size=8M,colour=red", "nand:size=1M,block=3000", "nor:size=8M,secreg=9000",
-                             "nor:size=8M,uid=00", "nor:size=99999999999"})
+    for (const char* text :
+         {"flash:size=1M", "nor:size=0", "nor:size=8M,regs=4", "nor:size=8M,id=XYZ", "nor:size=8M,colour=red",
+          "nand:size=1M,block=3000", "nor:size=8M,secreg=9000", "nor:size=8M,uid=00", "nor:size=99999999999"})
         EXPECT_TRUE(std::holds_alternative<std::string>(parse_chip_params(text))) << text;
 }
 

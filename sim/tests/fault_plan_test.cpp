@@ -14,8 +14,9 @@ fault_plan parse_ok(std::string_view text)
 
 TEST(FaultPlan, ParsesRulesWithOptions)
 {
-    const auto plan = parse_ok("refuse on=write count=2\n late on=erase reads=2; reply-size size=65 reply=1;"
-                               "unplug at=12 replug=3; # comment\nflip addr=0x1234 mask=0x80; busy");
+    const auto plan = parse_ok(
+        "refuse on=write count=2\n late on=erase reads=2; reply-size size=65 reply=1;"
+        "unplug at=12 replug=3; # comment\nflip addr=0x1234 mask=0x80; busy");
     ASSERT_EQ(plan.rules.size(), 6u);
     EXPECT_EQ(plan.rules[0].kind, fault_kind::refuse);
     EXPECT_EQ(plan.rules[0].on, command::write);
@@ -31,10 +32,10 @@ TEST(FaultPlan, ParsesRulesWithOptions)
 
 TEST(FaultPlan, RejectsMistakes)
 {
-    for (const char* text : {"explode", "refuse on=frobnicate", "reply-size", "reply-size size=64", "late reads=0",
-                             "chip-id", "open-pin pin=9", "refuse nth=0", "flip mask=0x100", "no-chip on=read",
-                             "refuse size=3", "flip rate=0", "flip rate=1.5", "flip rate=x", "flip seed=3",
-                             "ecc page=3", "ecc bits=0", "ecc page=1 bits=2 rate=0.5"})
+    for (const char* text :
+         {"explode", "refuse on=frobnicate", "reply-size", "reply-size size=64", "late reads=0", "chip-id",
+          "open-pin pin=9", "refuse nth=0", "flip mask=0x100", "no-chip on=read", "refuse size=3", "flip rate=0",
+          "flip rate=1.5", "flip rate=x", "flip seed=3", "ecc page=3", "ecc bits=0", "ecc page=1 bits=2 rate=0.5"})
         EXPECT_TRUE(std::holds_alternative<std::string>(parse_faults(text))) << text;
     EXPECT_TRUE(parse_ok("").rules.empty());
 }

@@ -11,10 +11,8 @@ bytes id_header() { return make_header({.rx = true, .object = 8}); }
 TEST(InjectedFault, RepliesThatAreLostMisshapenOrRefused)
 {
     const std::tuple<const char*, std::size_t, bool> cases[] = {
-        {"lost-reply on=id9f", 0, false},
-        {"reply-size on=id9f size=63", 63, false},
-        {"reply-size on=id9f size=65", 65, false},
-        {"refuse on=id9f", 64, false},
+        {"lost-reply on=id9f", 0, false},          {"reply-size on=id9f size=63", 63, false},
+        {"reply-size on=id9f size=65", 65, false}, {"refuse on=id9f", 64, false},
         {"pass-tail on=id9f", 64, false},
     };
     for (const auto& [faults, size, pass] : cases) {

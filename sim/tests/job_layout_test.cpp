@@ -20,17 +20,42 @@ const std::map<std::string_view, std::function<void(wusb_def&, std::uint32_t)>> 
     {"chip_size", [](wusb_def& j, std::uint32_t v) { j.set_chip_size(v); }},
     {"nand_page_size", [](wusb_def& j, std::uint32_t v) { j.put_u16(nand::page_size, static_cast<std::uint16_t>(v)); }},
     {"nand_block_size", [](wusb_def& j, std::uint32_t v) { j.put_u32(nand::block_size, v); }},
-    {"area_start_block", [](wusb_def& j, std::uint32_t v) { j.put_u16(nand::start_block, static_cast<std::uint16_t>(v)); }},
-    {"area_last_block", [](wusb_def& j, std::uint32_t v) { j.put_u16(nand::last_block, static_cast<std::uint16_t>(v)); }},
-    {"read_ecc_action", [](wusb_def& j, std::uint32_t v) { j.put_u8(nand::read_ecc_fail, static_cast<std::uint8_t>(v)); }},
-    {"bad_block_mode", [](wusb_def& j, std::uint32_t v) { j.put_u8(nand::bad_block_mode, static_cast<std::uint8_t>(v)); }},
+    {"area_start_block",
+     [](wusb_def& j, std::uint32_t v) { j.put_u16(nand::start_block, static_cast<std::uint16_t>(v)); }},
+    {"area_last_block",
+     [](wusb_def& j, std::uint32_t v) { j.put_u16(nand::last_block, static_cast<std::uint16_t>(v)); }},
+    {"read_ecc_action",
+     [](wusb_def& j, std::uint32_t v) { j.put_u8(nand::read_ecc_fail, static_cast<std::uint8_t>(v)); }},
+    {"bad_block_mode",
+     [](wusb_def& j, std::uint32_t v) { j.put_u8(nand::bad_block_mode, static_cast<std::uint8_t>(v)); }},
     {"erase_area", [](wusb_def& j, std::uint32_t v) { j.put_u8(nand::erase_area, static_cast<std::uint8_t>(v)); }},
-    {"ignore_invalid", [](wusb_def& j, std::uint32_t v) { j.put_u8(nand::ignore_invalid, static_cast<std::uint8_t>(v)); }},
+    {"ignore_invalid",
+     [](wusb_def& j, std::uint32_t v) { j.put_u8(nand::ignore_invalid, static_cast<std::uint8_t>(v)); }},
     {"mark_invalid", [](wusb_def& j, std::uint32_t v) { j.put_u8(nand::mark_invalid, static_cast<std::uint8_t>(v)); }},
-    {"partition_start", [](wusb_def& j, std::uint32_t v) { partition_table t; t.slots[0].start = v; store_partitions(j, t); }},
-    {"partition_last", [](wusb_def& j, std::uint32_t v) { partition_table t; t.slots[0].last = v; store_partitions(j, t); }},
-    {"partition_used", [](wusb_def& j, std::uint32_t v) { partition_table t; t.slots[0].used = v; store_partitions(j, t); }},
-    {"partition_count", [](wusb_def& j, std::uint32_t v) { partition_table t; t.count = v; store_partitions(j, t); }},
+    {"partition_start",
+     [](wusb_def& j, std::uint32_t v) {
+         partition_table t;
+         t.slots[0].start = v;
+         store_partitions(j, t);
+     }},
+    {"partition_last",
+     [](wusb_def& j, std::uint32_t v) {
+         partition_table t;
+         t.slots[0].last = v;
+         store_partitions(j, t);
+     }},
+    {"partition_used",
+     [](wusb_def& j, std::uint32_t v) {
+         partition_table t;
+         t.slots[0].used = v;
+         store_partitions(j, t);
+     }},
+    {"partition_count",
+     [](wusb_def& j, std::uint32_t v) {
+         partition_table t;
+         t.count = v;
+         store_partitions(j, t);
+     }},
 };
 
 // A value that fills the field's every byte with a different pattern.

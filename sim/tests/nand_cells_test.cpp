@@ -3,10 +3,10 @@
 // and the random bit flips of an unstable read.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <bit>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "core/wusb.h"
 #include "features/nand_tables.h"
@@ -70,7 +70,9 @@ TEST_F(NandCells, SkipModePlacesImageBlocksOnTheGoodBlocksInOrder)
     EXPECT_EQ(chip, (std::vector<std::uint8_t>{1, 2, 3, 0xFF, 4, 5, 6, 0xFF, 7, 8}));
     EXPECT_EQ(host.sim.socket()->bad_blocks(), (std::set<std::uint32_t>{3, 7}));
     for (std::uint32_t b = 0; b < 8; ++b)
-        EXPECT_EQ(host.read_block(b * nand_block, chip_blocks * nand_block), bytes(host_block, static_cast<std::uint8_t>(b + 1))) << b;
+        EXPECT_EQ(host.read_block(b * nand_block, chip_blocks * nand_block),
+                  bytes(host_block, static_cast<std::uint8_t>(b + 1)))
+            << b;
     // 62 good blocks: image blocks 62 and 63 have none.
     EXPECT_TRUE(write_image_block(61));
     EXPECT_FALSE(write_image_block(62));
@@ -170,7 +172,8 @@ TEST(RandomFlips, EachReadFlipsAnewAndASeedRepeatsTheRun)
     EXPECT_EQ(two_reads("flip rate=0.01 seed=7"), std::pair(first, second));
     // Rate 1: every byte read has exactly one bit flipped.
     const auto all = two_reads("flip rate=1").first;
-    EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](std::uint8_t b) { return std::popcount(static_cast<std::uint8_t>(~b)) == 1; }));
+    EXPECT_TRUE(std::all_of(all.begin(), all.end(),
+                            [](std::uint8_t b) { return std::popcount(static_cast<std::uint8_t>(~b)) == 1; }));
 }
 
 }  // namespace

@@ -37,8 +37,12 @@ void install_firmware(sim_host& host, const std::string& app_name)
     bytes app(32768, 0xFF);
     ASSERT_TRUE(write_firmware_tag(app, {app_name, {1, 0, 0}}));
     host.command({.group = 8, .start = app_area, .end = app_area + 0x10000});
-    host.write(make_header({.group = 10, .size_code = 32, .start = app_area, .end = app_area + 32768,
-                            .total = 65536, .checksum = signed_sum_of(app)}));
+    host.write(make_header({.group = 10,
+                            .size_code = 32,
+                            .start = app_area,
+                            .end = app_area + 32768,
+                            .total = 65536,
+                            .checksum = signed_sum_of(app)}));
     host.read();
     host.write(app);
     bytes core_tail(32768, 0xFF);
@@ -47,7 +51,11 @@ void install_firmware(sim_host& host, const std::string& app_name)
     core_tail[32768 - 10] = 2;
     const std::uint32_t last = core_area + 0x18000;
     host.command({.group = 8, .start = core_area, .end = core_area + 0x20000});
-    host.write(make_header({.group = 10, .size_code = 32, .start = last, .end = last + 32768, .total = 0x20000,
+    host.write(make_header({.group = 10,
+                            .size_code = 32,
+                            .start = last,
+                            .end = last + 32768,
+                            .total = 0x20000,
                             .checksum = signed_sum_of(core_tail)}));
     host.read();
     host.write(core_tail);
@@ -142,7 +150,8 @@ TEST(Programmer, QueriesThatReadNothingSayItInTheirResults)
     }
     for (const std::uint8_t object : {std::uint8_t{4}, std::uint8_t{16}}) {  // object read, security-register read
         sim_host host;
-        EXPECT_FALSE(is_pass(host.command({.rx = true, .size_code = 32, .end = 32768, .total = 32768, .object = object})));
+        EXPECT_FALSE(
+            is_pass(host.command({.rx = true, .size_code = 32, .end = 32768, .total = 32768, .object = object})));
         EXPECT_TRUE(host.read(32769).empty()) << "a data phase after a refused read " << int(object);
     }
 }
@@ -187,12 +196,18 @@ TEST(Programmer, UniformBlocksTravelWithoutDataPhase)
 {
     sim_host host("nor:size=64K,id=EF4010");
     host.open_chip();
-    host.write(make_header({.size_code = 32, .start = 32768, .end = 65536, .total = 65536, .checksum = 0,
-                            .object = 5, .uniform_flag = 1, .uniform_value = 0x00}));
+    host.write(make_header({.size_code = 32,
+                            .start = 32768,
+                            .end = 65536,
+                            .total = 65536,
+                            .checksum = 0,
+                            .object = 5,
+                            .uniform_flag = 1,
+                            .uniform_value = 0x00}));
     EXPECT_EQ(host.read().size(), 64u);
     EXPECT_TRUE(is_pass(host.read()));
-    const bytes reply = host.command({.rx = true, .size_code = 32, .start = 32768, .end = 65536, .total = 65536,
-                                      .object = 4});
+    const bytes reply =
+        host.command({.rx = true, .size_code = 32, .start = 32768, .end = 65536, .total = 65536, .object = 4});
     EXPECT_EQ(reply[hdr::uniform_flag], 1);
     EXPECT_EQ(reply[hdr::uniform_value], 0x00);
     host.read();
@@ -305,8 +320,8 @@ TEST(Programmer, UserAreaUniformAndDataBlocks)
     EXPECT_TRUE(is_pass(host.command({.group = 3, .start = 0, .end = 65536})));
     bytes block(32768, 0x00);
     block[5] = 9;
-    host.write(make_header({.group = 5, .size_code = 32, .start = 32768, .end = 65536, .total = 65536,
-                            .checksum = sum(block)}));
+    host.write(make_header(
+        {.group = 5, .size_code = 32, .start = 32768, .end = 65536, .total = 65536, .checksum = sum(block)}));
     host.write(block);  // no acknowledgement before the data
     EXPECT_TRUE(is_pass(host.read()));
 
@@ -326,15 +341,19 @@ TEST(Programmer, WorkAreaDropsBlockWithWrongSignedChecksum)
     host.command({.group = 11, .start = at, .end = at + 2048});
     bytes job(2048, 0xFF);
     job[0] = 0x42;
-    host.write(make_header({.group = 13, .size_code = 2, .start = at, .end = at + 2048, .total = 2048,
+    host.write(make_header({.group = 13,
+                            .size_code = 2,
+                            .start = at,
+                            .end = at + 2048,
+                            .total = 2048,
                             .checksum = sum(job)}));  // unsigned: wrong for this area
     host.read();
     host.write(job);
     host.command({.rx = true, .group = 12, .size_code = 2, .start = at, .end = at + 2048, .total = 2048});
     EXPECT_EQ(host.read(2049)[0], 0xFF);
 
-    host.write(make_header({.group = 13, .size_code = 2, .start = at, .end = at + 2048, .total = 2048,
-                            .checksum = signed_sum_of(job)}));
+    host.write(make_header(
+        {.group = 13, .size_code = 2, .start = at, .end = at + 2048, .total = 2048, .checksum = signed_sum_of(job)}));
     host.read();
     host.write(job);
     host.command({.rx = true, .group = 12, .size_code = 2, .start = at, .end = at + 2048, .total = 2048});

@@ -115,8 +115,14 @@ public:
     // Object write of one 32 KiB block with its data phase; the result reply.
     bytes write_block(std::uint32_t start, std::span<const std::uint8_t> block, std::uint32_t total)
     {
-        command({.group = 1, .size_code = 32, .start = start, .end = start + 32768, .aux = total, .total = total,
-                 .checksum = sum(block), .object = 5});
+        command({.group = 1,
+                 .size_code = 32,
+                 .start = start,
+                 .end = start + 32768,
+                 .aux = total,
+                 .total = total,
+                 .checksum = sum(block),
+                 .object = 5});
         write(block);
         return read(packet_size + 1, 5000);
     }
@@ -124,8 +130,8 @@ public:
     // Object read of one 32 KiB block, uniform replies expanded.
     bytes read_block(std::uint32_t start, std::uint32_t total)
     {
-        const bytes reply = command({.rx = true, .size_code = 32, .start = start, .end = start + 32768,
-                                     .total = total, .object = 4}, 5000);
+        const bytes reply = command(
+            {.rx = true, .size_code = 32, .start = start, .end = start + 32768, .total = total, .object = 4}, 5000);
         if (reply.size() == packet_size && reply[hdr::uniform_flag] == 1)
             return bytes(32768, reply[hdr::uniform_value]);
         return read(32769);

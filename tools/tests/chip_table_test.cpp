@@ -51,8 +51,8 @@ class ChipTableRefuses : public testing::TestWithParam<bad_row> {};
 
 TEST_P(ChipTableRefuses, NamingTheRowAndTheReason)
 {
-    const auto table = read_chip_table(header + "Winbond,W25Q16JV,SOP8,1,EF4015,9F,2097152,33,8,256,,,,,,,\n" +
-                                       GetParam().row + "\n");
+    const auto table =
+        read_chip_table(header + "Winbond,W25Q16JV,SOP8,1,EF4015,9F,2097152,33,8,256,,,,,,,\n" + GetParam().row + "\n");
     ASSERT_EQ(table.errors.size(), 1u);
     EXPECT_EQ(table.rows.size(), 1u) << "the bad row must not be kept";
     EXPECT_NE(table.errors[0].find("line 3"), std::string::npos) << table.errors[0];
@@ -91,8 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChipTable, NandRowsCarryTheirGeometry)
 {
-    const auto table = read_chip_table(header + "Kioxia,TC58CVG2S0HRAIJ,WSON8,2,98ED51,9F,536870912,33,8,4096,256,"
-                                                "262144,,,,,\n");
+    const auto table = read_chip_table(header +
+                                       "Kioxia,TC58CVG2S0HRAIJ,WSON8,2,98ED51,9F,536870912,33,8,4096,256,"
+                                       "262144,,,,,\n");
     ASSERT_TRUE(table.errors.empty()) << table.errors.front();
     EXPECT_EQ(table.rows[0].nand_page, 4096);
     EXPECT_EQ(table.rows[0].nand_spare, 256);

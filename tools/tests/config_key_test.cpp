@@ -22,16 +22,13 @@ TEST_P(SectionKey, IsThePrefixTheProgramLooksForFirst)
     EXPECT_EQ(section_key(c.name), c.key);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DeviceNameKeys, SectionKey,
-    testing::Values(key_case{"W25Q64JV [SOP8]", 8, 8, "W25Q64JV"},
-                    key_case{"W25Q128JV-IM [SOP8]", 9, 9, "W25Q128JV"},
-                    key_case{"ABC DEF", 3, 7, "ABC DEF"},
-                    key_case{"ABC  DEF", 3, 3, "ABC"},
-                    key_case{"AB-CD", 2, 2, "AB"},
-                    key_case{"ABC[SOP8]", 2, 2, "AB"},
-                    key_case{"MX25L6405", 9, 9, "MX25L6405"},
-                    key_case{"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", 0, 0, ""}));
+INSTANTIATE_TEST_SUITE_P(DeviceNameKeys, SectionKey,
+                         testing::Values(key_case{"W25Q64JV [SOP8]", 8, 8, "W25Q64JV"},
+                                         key_case{"W25Q128JV-IM [SOP8]", 9, 9, "W25Q128JV"},
+                                         key_case{"ABC DEF", 3, 7, "ABC DEF"}, key_case{"ABC  DEF", 3, 3, "ABC"},
+                                         key_case{"AB-CD", 2, 2, "AB"}, key_case{"ABC[SOP8]", 2, 2, "AB"},
+                                         key_case{"MX25L6405", 9, 9, "MX25L6405"},
+                                         key_case{"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", 0, 0, ""}));
 
 }  // namespace
 }  // namespace vnt

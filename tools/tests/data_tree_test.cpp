@@ -55,8 +55,8 @@ TEST_F(DataTree, ABadTableLeavesTheTreeAsItWas)
     const auto config = read(root_ / "tree/Config/one.cfg");
     ASSERT_EQ(database.size(), 12288u + 128u);
 
-    const auto errors = generate(default_row + "Winbond,W25Q32JV,SOP8,1,EF4016,9F,4194304,33,8,,,,1,1,768,TWO\n" +
-                                 default_row);
+    const auto errors =
+        generate(default_row + "Winbond,W25Q32JV,SOP8,1,EF4016,9F,4194304,33,8,,,,1,1,768,TWO\n" + default_row);
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find("line 4 (Winbond W25Q64JV): duplicate name"), std::string::npos) << errors[0];
     EXPECT_EQ(read(root_ / "tree/device/vanto32.dev"), database);

@@ -108,8 +108,7 @@ TEST(DeviceDatabase, MakersOwnConsecutiveRangesInAlphabeticalOrder)
     }
     EXPECT_EQ(next, b.data.database.size());
     const auto winbond = b.maker(3);
-    const char* order[] = {"W25Q32JV [SOP8]", "W25Q32JV-IM [SOP8]", "W25Q64JV [SOP8]", "W25X40",
-                           "W25N01GV [WSON8]"};
+    const char* order[] = {"W25Q32JV [SOP8]", "W25Q32JV-IM [SOP8]", "W25Q64JV [SOP8]", "W25X40", "W25N01GV [WSON8]"};
     for (std::uint32_t i = 0; i < 5; ++i)
         EXPECT_EQ(text_at(b.device_at(winbond.first_device() + i * 128).name()), order[i]);
 }

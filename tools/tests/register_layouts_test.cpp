@@ -46,22 +46,21 @@ TEST_P(RegisterLayoutsRefuse, WithAMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     LayoutTexts, RegisterLayoutsRefuse,
-    testing::Values(
-        bad_layout{"layout A a.cfg\n 00 B7 B6 B5 B4 B3 B2 B1\n", "eight bit names"},
-        bad_layout{"layout A a.cfg\n 0 B7 B6 B5 B4 B3 B2 B1 B0\n", "two hex digits"},
-        bad_layout{"layout A a.cfg\n 0G B7 B6 B5 B4 B3 B2 B1 B0\n", "two hex digits"},
-        bad_layout{"layout A a.cfg\n 00 B7 B6,X B5 B4 B3 B2 B1 B0\n", "bit name 'B6,X'"},
-        bad_layout{"layout A a.cfg\n 00 ABCDEFGHIJKLMNOPQRSTUVWX B6 B5 B4 B3 B2 B1 B0\n", "bit name"},
-        bad_layout{"layout A a.cfg\n 00 7 6 5 4 3 2 1 0\n 00 7 6 5 4 3 2 1 0\n 00 7 6 5 4 3 2 1 0\n"
-                   " 00 7 6 5 4 3 2 1 0\n",
-                   "more than 3 registers"},
-        bad_layout{"00 B7 B6 B5 B4 B3 B2 B1 B0\n", "outside a layout"},
-        bad_layout{"layout A a.cfg\n", "describes no register"},
-        bad_layout{"layout A\n", "layout NAME FILE"},
-        bad_layout{"layout A a.cfg\n 00 7 6 5 4 3 2 1 0\nlayout A b.cfg\n", "defined twice"},
-        bad_layout{"layout A a.cfg\n 00 7 6 5 4 3 2 1 0\nlayout B a.cfg\n", "another layout"},
-        bad_layout{"layout A A_VERY_LONG_NAME1.cfg\n", "file name"},
-        bad_layout{"layout A ../a.cfg\n", "file name"}));
+    testing::Values(bad_layout{"layout A a.cfg\n 00 B7 B6 B5 B4 B3 B2 B1\n", "eight bit names"},
+                    bad_layout{"layout A a.cfg\n 0 B7 B6 B5 B4 B3 B2 B1 B0\n", "two hex digits"},
+                    bad_layout{"layout A a.cfg\n 0G B7 B6 B5 B4 B3 B2 B1 B0\n", "two hex digits"},
+                    bad_layout{"layout A a.cfg\n 00 B7 B6,X B5 B4 B3 B2 B1 B0\n", "bit name 'B6,X'"},
+                    bad_layout{"layout A a.cfg\n 00 ABCDEFGHIJKLMNOPQRSTUVWX B6 B5 B4 B3 B2 B1 B0\n", "bit name"},
+                    bad_layout{"layout A a.cfg\n 00 7 6 5 4 3 2 1 0\n 00 7 6 5 4 3 2 1 0\n 00 7 6 5 4 3 2 1 0\n"
+                               " 00 7 6 5 4 3 2 1 0\n",
+                               "more than 3 registers"},
+                    bad_layout{"00 B7 B6 B5 B4 B3 B2 B1 B0\n", "outside a layout"},
+                    bad_layout{"layout A a.cfg\n", "describes no register"},
+                    bad_layout{"layout A\n", "layout NAME FILE"},
+                    bad_layout{"layout A a.cfg\n 00 7 6 5 4 3 2 1 0\nlayout A b.cfg\n", "defined twice"},
+                    bad_layout{"layout A a.cfg\n 00 7 6 5 4 3 2 1 0\nlayout B a.cfg\n", "another layout"},
+                    bad_layout{"layout A A_VERY_LONG_NAME1.cfg\n", "file name"},
+                    bad_layout{"layout A ../a.cfg\n", "file name"}));
 
 }  // namespace
 }  // namespace vnt

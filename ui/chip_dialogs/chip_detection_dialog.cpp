@@ -20,8 +20,9 @@ QString button_style(std::optional<rgb> background)
 {
     if (!background)
         return {};
-    return QStringLiteral("QPushButton { background-color: %1; color: white; border: 1px solid #333; "
-                          "border-radius: 3px; padding: 4px 16px; }")
+    return QStringLiteral(
+               "QPushButton { background-color: %1; color: white; border: 1px solid #333; "
+               "border-radius: 3px; padding: 4px 16px; }")
         .arg(colour_of(*background).name());
 }
 

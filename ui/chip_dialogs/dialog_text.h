@@ -21,10 +21,7 @@ inline QString caption_text(caption_table table, std::string_view control, bool 
     return text_of(caption_of(table, control, chinese));
 }
 
-inline QColor colour_of(rgb colour)
-{
-    return {colour.r, colour.g, colour.b};
-}
+inline QColor colour_of(rgb colour) { return {colour.r, colour.g, colour.b}; }
 
 // The answer a question dialog's result code stands for: one of its buttons'
 // `answers`, or `closed` for any other code (the dialog closed otherwise).

@@ -9,9 +9,9 @@
 #include "app/engine_host.h"
 
 #include "ui/chip_dialogs/dialog_text.h"
-#include "ui/chip_dialogs/read_only_field.h"
 #include "ui/chip_dialogs/maker_badge.h"
 #include "ui/chip_dialogs/pinout_drawing.h"
+#include "ui/chip_dialogs/read_only_field.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/window_services.h"
 
@@ -26,8 +26,11 @@ info_dialog::info_dialog(const device_info_texts& texts, bool chinese, QWidget* 
 
     auto* form = new QFormLayout;
     const std::pair<std::string_view, const std::string*> fields[] = {
-        {"manufacturer", &texts.manufacturer}, {"type", &texts.type},    {"packing", &texts.packing},
-        {"size", &texts.size},                 {"volt", &texts.voltage},
+        {"manufacturer", &texts.manufacturer},
+        {"type", &texts.type},
+        {"packing", &texts.packing},
+        {"size", &texts.size},
+        {"volt", &texts.voltage},
     };
     for (const auto& [control, text] : fields) {
         QLineEdit* field = read_only_field(caption(control), QString::fromStdString(*text));
@@ -53,10 +56,7 @@ info_dialog::info_dialog(const device_info_texts& texts, bool chinese, QWidget* 
     layout->addWidget(pinout_, 1);
 }
 
-pinout_picture info_dialog::picture() const
-{
-    return pinout_->picture();
-}
+pinout_picture info_dialog::picture() const { return pinout_->picture(); }
 
 void open_device_info(window_services& services)
 {

@@ -37,7 +37,8 @@ void paint_package(QPainter& painter, const QRectF& area, const QPalette& palett
     painter.scale(scale, scale);
 
     const std::size_t per_side = pins.size() / 2;
-    const QRectF body(label_width + pin_length, title_height, body_width, (static_cast<qreal>(per_side) + 1) * pin_pitch);
+    const QRectF body(label_width + pin_length, title_height, body_width,
+                      (static_cast<qreal>(per_side) + 1) * pin_pitch);
 
     QFont font = painter.font();
     font.setPixelSize(13);
@@ -69,8 +70,7 @@ void paint_package(QPainter& painter, const QRectF& area, const QPalette& palett
         painter.setFont(font);
         painter.setPen(Qt::white);
         const QRectF number(left ? body.left() + 4 : body.right() - 34, y - 9, 30, 18);
-        painter.drawText(number, (left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
-                         QString::number(i + 1));
+        painter.drawText(number, (left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, QString::number(i + 1));
 
         font.setBold(false);
         painter.setFont(font);

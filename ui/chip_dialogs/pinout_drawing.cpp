@@ -12,14 +12,11 @@ QStringList pinout_pin_names(pinout_picture picture)
     case pinout_picture::spi_8:
         return {"/CS", "DO (IO1)", "/WP (IO2)", "GND", "DI (IO0)", "CLK", "/HOLD or /RESET (IO3)", "VCC"};
     case pinout_picture::spi_16:
-        return {"/HOLD (IO3)", "VCC", "NC or /RESET", "NC", "NC", "NC", "/CS", "DO (IO1)",
-                "/WP (IO2)", "GND", "NC", "NC", "NC", "NC", "DI (IO0)", "CLK"};
-    case pinout_picture::eeprom_24:
-        return {"A0", "A1", "A2", "GND", "SDA", "SCL", "WP", "VCC"};
-    case pinout_picture::eeprom_93:
-        return {"CS", "SK", "DI", "DO", "GND", "ORG", "NC or DC", "VCC"};
-    case pinout_picture::none:
-        break;
+        return {"/HOLD (IO3)", "VCC", "NC or /RESET", "NC", "NC", "NC", "/CS",      "DO (IO1)",
+                "/WP (IO2)",   "GND", "NC",           "NC", "NC", "NC", "DI (IO0)", "CLK"};
+    case pinout_picture::eeprom_24: return {"A0", "A1", "A2", "GND", "SDA", "SCL", "WP", "VCC"};
+    case pinout_picture::eeprom_93: return {"CS", "SK", "DI", "DO", "GND", "ORG", "NC or DC", "VCC"};
+    case pinout_picture::none: break;
     }
     return {};
 }
@@ -27,16 +24,11 @@ QStringList pinout_pin_names(pinout_picture picture)
 QString pinout_title(pinout_picture picture)
 {
     switch (picture) {
-    case pinout_picture::spi_8:
-        return QStringLiteral("SPI FLASH  SOP8 / DIP8");
-    case pinout_picture::spi_16:
-        return QStringLiteral("SPI FLASH  SOP16");
-    case pinout_picture::eeprom_24:
-        return QStringLiteral("24 EEPROM  SOP8 / DIP8");
-    case pinout_picture::eeprom_93:
-        return QStringLiteral("93 EEPROM  SOP8 / DIP8");
-    case pinout_picture::none:
-        break;
+    case pinout_picture::spi_8: return QStringLiteral("SPI FLASH  SOP8 / DIP8");
+    case pinout_picture::spi_16: return QStringLiteral("SPI FLASH  SOP16");
+    case pinout_picture::eeprom_24: return QStringLiteral("24 EEPROM  SOP8 / DIP8");
+    case pinout_picture::eeprom_93: return QStringLiteral("93 EEPROM  SOP8 / DIP8");
+    case pinout_picture::none: break;
     }
     return {};
 }

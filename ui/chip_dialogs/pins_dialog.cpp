@@ -62,10 +62,7 @@ QColor socket_view::pin_colour(std::uint8_t pin) const
     return pin >= 1 && pin <= pins.size() ? pins[pin - 1].colour : QColor();
 }
 
-QSize socket_view::sizeHint() const
-{
-    return package_design_size(package_pin_count(state_.view)).toSize();
-}
+QSize socket_view::sizeHint() const { return package_design_size(package_pin_count(state_.view)).toSize(); }
 
 void socket_view::paintEvent(QPaintEvent*)
 {

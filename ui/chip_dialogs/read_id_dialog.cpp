@@ -14,8 +14,7 @@
 
 namespace vnt::ui {
 
-read_id_dialog::read_id_dialog(const id_question& question, bool chinese, QWidget* parent)
-    : QDialog(parent)
+read_id_dialog::read_id_dialog(const id_question& question, bool chinese, QWidget* parent) : QDialog(parent)
 {
     const id_dialog_view view = id_dialog(question);
     const auto caption = [chinese](std::string_view control) {
@@ -58,8 +57,10 @@ QPushButton* read_id_dialog::answer_button(id_answer answer, const QString& text
     button->setObjectName(text_of(answer == id_answer::end ? "end" : answer == id_answer::skip ? "skip" : "save"));
     button->setAccessibleName(text);
     const button_colours colours = id_button_colours(answer);
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid #333; border-radius: 3px; padding: 4px 16px; }")
-                              .arg(colour_of(colours.background).name(), colour_of(colours.text).name()));
+    button->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { background-color: %1; color: %2; border: 1px solid #333; border-radius: 3px; padding: 4px 16px; }")
+            .arg(colour_of(colours.background).name(), colour_of(colours.text).name()));
     connect(button, &QPushButton::clicked, this, [this, answer] { done(static_cast<int>(answer)); });
     return button;
 }

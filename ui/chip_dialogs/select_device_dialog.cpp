@@ -60,8 +60,9 @@ void show_list(QListView* view, QStringListModel* names_model, const QStringList
     }
     QModelIndex highlighted;
     if (current) {
-        const auto found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole,
-                                                QString::fromStdString(*current), 1, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        const auto found =
+            view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, QString::fromStdString(*current), 1,
+                                 Qt::MatchFixedString | Qt::MatchCaseSensitive);
         highlighted = found.value(0);
     }
     if (highlighted.isValid()) {

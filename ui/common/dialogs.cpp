@@ -10,14 +10,10 @@ namespace {
 QMessageBox::Icon icon_for(message_style style)
 {
     switch (style) {
-    case message_style::information:
-        return QMessageBox::Information;
-    case message_style::warning:
-        return QMessageBox::Warning;
-    case message_style::error:
-        return QMessageBox::Critical;
-    case message_style::plain:
-        break;
+    case message_style::information: return QMessageBox::Information;
+    case message_style::warning: return QMessageBox::Warning;
+    case message_style::error: return QMessageBox::Critical;
+    case message_style::plain: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -55,14 +51,8 @@ bool qt_dialogs::ask_yes_no(QWidget* parent, const message& question)
     return yes_no_box(parent, question)->exec() == QMessageBox::Yes;
 }
 
-int qt_dialogs::run_modal(QDialog& dialog)
-{
-    return dialog.exec();
-}
+int qt_dialogs::run_modal(QDialog& dialog) { return dialog.exec(); }
 
-bool qt_dialogs::open_url(const QUrl& url)
-{
-    return QDesktopServices::openUrl(url);
-}
+bool qt_dialogs::open_url(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 }  // namespace vnt::ui

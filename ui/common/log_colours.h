@@ -10,14 +10,10 @@ namespace vnt::ui {
 inline QColor colour_of(log_colour colour)
 {
     switch (colour) {
-    case log_colour::ok:
-        return Qt::darkGreen;
-    case log_colour::ng:
-        return Qt::red;
-    case log_colour::warning:
-        return QColor(154, 205, 50);
-    case log_colour::info:
-        return Qt::blue;
+    case log_colour::ok: return Qt::darkGreen;
+    case log_colour::ng: return Qt::red;
+    case log_colour::warning: return QColor(154, 205, 50);
+    case log_colour::info: return Qt::blue;
     }
     return Qt::black;
 }

@@ -29,7 +29,8 @@ buffer_copy_dialog::buffer_copy_dialog(bool chinese, copier copy, QWidget* paren
     layout->addRow(caption("status"), status_);
     QDialogButtonBox* buttons = ok_cancel_row(caption, this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this, start, end, target] {
-        status_->setText(qs(copy_(start->text().toStdString(), end->text().toStdString(), target->text().toStdString())));
+        status_->setText(
+            qs(copy_(start->text().toStdString(), end->text().toStdString(), target->text().toStdString())));
     });
     layout->addRow(buttons);
 }

@@ -16,8 +16,8 @@ class buffer_copy_dialog final : public QDialog {
 
 public:
     // `copy` takes the three texts and returns the status line.
-    using copier = std::function<std::string(const std::string& start, const std::string& end,
-                                             const std::string& target)>;
+    using copier =
+        std::function<std::string(const std::string& start, const std::string& end, const std::string& target)>;
     buffer_copy_dialog(bool chinese, copier copy, QWidget* parent = nullptr);
 
 private:

@@ -12,21 +12,21 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/engine_host.h"
 #include "app/models/buffer_editor_model.h"
 #include "app/models/data_dialog_captions.h"
 #include "app/session.h"
-#include "app/engine_host.h"
 #include "core/hex_text.h"
 #include "files/image_commands.h"
 #include "files/image_rules.h"
 #include "ui/common/dialogs.h"
-#include "ui/data_dialogs/file_choice.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
 #include "ui/data_dialogs/buffer_copy_dialog.h"
 #include "ui/data_dialogs/buffer_fill_dialog.h"
 #include "ui/data_dialogs/buffer_goto_dialog.h"
 #include "ui/data_dialogs/buffer_pane_view.h"
+#include "ui/data_dialogs/file_choice.h"
 
 namespace vnt::ui {
 namespace {
@@ -89,10 +89,7 @@ buffer_editor_dialog::buffer_editor_dialog(window_services& services, QWidget* p
     show_address(" " + decToHex(model_.editor().first_address()));
 }
 
-buffer_editor_dialog::~buffer_editor_dialog()
-{
-    model_.end_comparison();
-}
+buffer_editor_dialog::~buffer_editor_dialog() { model_.end_comparison(); }
 
 QString buffer_editor_dialog::caption(std::string_view control) const
 {
@@ -194,7 +191,8 @@ void buffer_editor_dialog::show_view()
     security_range_->setText(caption("range.security") + QLatin1Char(' ') + qs(editor.security_range_text()));
     const QSignalBlocker quiet(scroll_);
     // The scroll bar runs over the first addresses a full view can start at.
-    const std::uint32_t lowest = editor.current_tab() == buffer_editor::tab::security ? services_.host.job().job.chip_size() : 0;
+    const std::uint32_t lowest =
+        editor.current_tab() == buffer_editor::tab::security ? services_.host.job().job.chip_size() : 0;
     constexpr auto view_bytes = static_cast<std::uint32_t>(editor_view_bytes);
     const std::uint32_t view_end = editor.range_end() > view_bytes ? editor.range_end() - view_bytes : 0;
     scroll_->setEnabled(editor.scrollable());
@@ -209,15 +207,9 @@ void buffer_editor_dialog::show_view()
     panes_->update();
 }
 
-void buffer_editor_dialog::show_address(const std::string& text)
-{
-    address_->setText(qs(text));
-}
+void buffer_editor_dialog::show_address(const std::string& text) { address_->setText(qs(text)); }
 
-void buffer_editor_dialog::show_status(const std::string& text)
-{
-    status_->setText(qs(text));
-}
+void buffer_editor_dialog::show_status(const std::string& text) { status_->setText(qs(text)); }
 
 void buffer_editor_dialog::choose_mode(const QString& text)
 {

@@ -25,9 +25,6 @@ buffer_fill_dialog::buffer_fill_dialog(bool chinese, QWidget* parent)
     layout->addRow(buttons);
 }
 
-std::string buffer_fill_dialog::value_text() const
-{
-    return value_->text().toStdString();
-}
+std::string buffer_fill_dialog::value_text() const { return value_->text().toStdString(); }
 
 }  // namespace vnt::ui

@@ -29,9 +29,6 @@ buffer_goto_dialog::buffer_goto_dialog(bool chinese, QWidget* parent) : QDialog(
     layout->addRow(buttons);
 }
 
-std::uint32_t buffer_goto_dialog::address() const
-{
-    return hexToInt(field_->text().trimmed().toStdString());
-}
+std::uint32_t buffer_goto_dialog::address() const { return hexToInt(field_->text().trimmed().toStdString()); }
 
 }  // namespace vnt::ui

@@ -25,8 +25,7 @@ const QColor read_only_background(211, 211, 211);
 
 }  // namespace
 
-buffer_pane_view::buffer_pane_view(app::buffer_editor_model& model, QWidget* parent)
-    : QWidget(parent), model_(model)
+buffer_pane_view::buffer_pane_view(app::buffer_editor_model& model, QWidget* parent) : QWidget(parent), model_(model)
 {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setFocusPolicy(Qt::StrongFocus);

@@ -27,8 +27,8 @@ private:
 inline QDialogButtonBox* ok_cancel_row(const dialog_captions& caption, QDialog* dialog)
 {
     auto* row = new QDialogButtonBox(dialog);
-    for (const auto& [control, role] : {std::pair{"ok", QDialogButtonBox::AcceptRole},
-                                        std::pair{"cancel", QDialogButtonBox::RejectRole}}) {
+    for (const auto& [control, role] :
+         {std::pair{"ok", QDialogButtonBox::AcceptRole}, std::pair{"cancel", QDialogButtonBox::RejectRole}}) {
         QPushButton* button = row->addButton(caption(control), role);
         button->setObjectName(QString::fromLatin1(control));
         button->setAccessibleName(caption(control));

@@ -8,8 +8,8 @@
 
 namespace vnt::ui {
 
-std::optional<chosen_file> ask_for_file(window_services& services, QWidget* parent,
-                                        const app::file_dialog_setup& setup, app::file_kind kind)
+std::optional<chosen_file> ask_for_file(window_services& services, QWidget* parent, const app::file_dialog_setup& setup,
+                                        app::file_kind kind)
 {
     file_question question{setup.save, qs(setup.title), {}, QString::fromStdString(app::last_folder(kind).string())};
     for (const auto& filter : setup.filters)

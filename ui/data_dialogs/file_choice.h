@@ -21,7 +21,7 @@ struct chosen_file {
 
 // Nothing when the operator cancels; a folder that cannot be kept is
 // reported in the log and the file is used all the same.
-std::optional<chosen_file> ask_for_file(window_services& services, QWidget* parent,
-                                        const app::file_dialog_setup& setup, app::file_kind kind);
+std::optional<chosen_file> ask_for_file(window_services& services, QWidget* parent, const app::file_dialog_setup& setup,
+                                        app::file_kind kind);
 
 }  // namespace vnt::ui

@@ -1,7 +1,7 @@
 #include "ui/data_dialogs/file_dialogs.h"
 
-#include "app/file_dialog_rules.h"
 #include "app/engine_host.h"
+#include "app/file_dialog_rules.h"
 #include "files/image_commands.h"
 #include "files/project_file.h"
 #include "ui/common/window_services.h"
@@ -23,8 +23,8 @@ void open_load_file(window_services& services)
     const auto file = ask_for_file(services, services.parent, app::image_file_dialog(false), app::file_kind::image);
     if (!file)
         return;
-    const auto outcome =
-        services.host.changes().load_image(file->path, app::image_filter_of(static_cast<std::size_t>(file->filter_index)));
+    const auto outcome = services.host.changes().load_image(
+        file->path, app::image_filter_of(static_cast<std::size_t>(file->filter_index)));
     if (!outcome.done()) {
         services.log(*outcome.refusal);
         return;
@@ -77,7 +77,8 @@ void save_project(window_services& services)
     if (!file)
         return;
     log_lines written;
-    if (apply_change(services, [&](app::job_edit&) { written = vnt::save_project(app::project_save_name(file->path)); }))
+    if (apply_change(services,
+                     [&](app::job_edit&) { written = vnt::save_project(app::project_save_name(file->path)); }))
         log_all(services, written);
 }
 

@@ -14,9 +14,9 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "app/engine_host.h"
 #include "app/models/feature_captions.h"
 #include "app/session.h"
-#include "app/engine_host.h"
 #include "features/partition_file.h"
 #include "features/partition_table.h"
 #include "files/image_rules.h"
@@ -31,14 +31,11 @@ namespace {
 
 constexpr std::string_view grid_columns[] = {"column.no", "column.start", "column.last", "column.used",
                                              "column.reserved"};
-constexpr const char* page_sizes[] = {"2048(2KB)", "2112(2KB+64)", "2176(2KB+128)",
+constexpr const char* page_sizes[] = {"2048(2KB)", "2112(2KB+64)",  "2176(2KB+128)",
                                       "4096(4KB)", "4224(4KB+128)", "4352(4KB+256)"};
 
 // The partition file filter in the form the file dialogs take.
-QStringList partition_file_filters()
-{
-    return {QStringLiteral("Bin files (*.bin)"), QStringLiteral("All files (*)")};
-}
+QStringList partition_file_filters() { return {QStringLiteral("Bin files (*.bin)"), QStringLiteral("All files (*)")}; }
 
 QGroupBox* group(const QString& title, QLayout* content)
 {
@@ -380,8 +377,8 @@ void nand_options_dialog::save_file()
         notice(save_partition_file(job_, {}).text);
         return;
     }
-    const auto answer = services_.asker.ask_file(
-        this, {true, caption("save_title"), partition_file_filters(), QString()});
+    const auto answer =
+        services_.asker.ask_file(this, {true, caption("save_title"), partition_file_filters(), QString()});
     std::filesystem::path path;
     if (answer && !answer->path.isEmpty())
         path = FileNameAutoAddBinHex(name_bin, answer->path.toStdString());
@@ -390,8 +387,8 @@ void nand_options_dialog::save_file()
 
 void nand_options_dialog::open_file()
 {
-    const auto answer = services_.asker.ask_file(
-        this, {false, caption("open_title"), partition_file_filters(), QString()});
+    const auto answer =
+        services_.asker.ask_file(this, {false, caption("open_title"), partition_file_filters(), QString()});
     if (!answer)
         return;
     const std::filesystem::path path = answer->path.toStdString();

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <functional>
 
-#include "features/nand_options.h"
 #include "core/wusb.h"
+#include "features/nand_options.h"
 
 class QCheckBox;
 class QComboBox;

@@ -7,9 +7,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/engine_host.h"
 #include "app/models/feature_captions.h"
 #include "app/session.h"
-#include "app/engine_host.h"
 #include "features/partition_table.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
@@ -19,7 +19,11 @@
 namespace vnt::ui {
 
 partition_entry_dialog::partition_entry_dialog(window_services& services, std::size_t selected)
-    : QDialog(services.parent), services_(services), job_(services.host.records().job), chinese_(job_.chinese()), selected_(selected)
+    : QDialog(services.parent),
+      services_(services),
+      job_(services.host.records().job),
+      chinese_(job_.chinese()),
+      selected_(selected)
 {
     setWindowTitle(caption(selected_ == 0 ? "title.new" : "title.edit"));
     auto* layout = new QVBoxLayout(this);

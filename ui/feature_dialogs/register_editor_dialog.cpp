@@ -10,9 +10,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/engine_host.h"
 #include "app/models/feature_captions.h"
 #include "app/session.h"
-#include "app/engine_host.h"
 #include "core/write_protect.h"
 #include "features/config_section.h"
 #include "ui/common/dialogs.h"
@@ -140,7 +140,8 @@ void register_editor_dialog::hide_picker()
 
 void register_editor_dialog::pick(std::size_t grid, int row, bool one)
 {
-    if (!apply_change(services_, [&](app::job_edit& j) { config_set_row_bit(j.job, grid, static_cast<std::size_t>(row), one); }))
+    if (!apply_change(services_,
+                      [&](app::job_edit& j) { config_set_row_bit(j.job, grid, static_cast<std::size_t>(row), one); }))
         picker_->setCurrentIndex(config_row_bit(job_, grid, static_cast<std::size_t>(row)) ? 1 : 0);
     panels_[grid].model->refresh();
     show_protection();
@@ -158,8 +159,7 @@ void register_editor_dialog::toggle(std::size_t grid)
     panel& p = panels_[grid];
     p.expanded = !p.expanded;
     p.toggle->setArrowType(p.expanded ? Qt::DownArrow : Qt::RightArrow);
-    p.toggle->setAccessibleName(
-        QStringLiteral("%1 %2").arg(caption(p.expanded ? "collapse" : "expand")).arg(grid + 1));
+    p.toggle->setAccessibleName(QStringLiteral("%1 %2").arg(caption(p.expanded ? "collapse" : "expand")).arg(grid + 1));
     hide_picker();
     p.view->setFixedHeight(p.expanded ? config_grid_expanded_height : config_grid_collapsed_height + 2);
     adjustSize();

@@ -7,8 +7,8 @@
 #include <array>
 #include <string_view>
 
-#include "features/config_editor.h"
 #include "core/wusb.h"
+#include "features/config_editor.h"
 
 class QComboBox;
 class QLineEdit;

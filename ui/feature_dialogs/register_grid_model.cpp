@@ -16,10 +16,7 @@ int register_grid_model::rowCount(const QModelIndex& parent) const
     return parent.isValid() || grid_ >= config_visible_grids(job_) ? 0 : static_cast<int>(bits_per_register);
 }
 
-int register_grid_model::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : column_count;
-}
+int register_grid_model::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : column_count; }
 
 QVariant register_grid_model::data(const QModelIndex& index, int role) const
 {

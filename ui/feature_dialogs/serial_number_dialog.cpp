@@ -12,9 +12,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "app/engine_host.h"
 #include "app/models/feature_captions.h"
 #include "app/session.h"
-#include "app/engine_host.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
@@ -39,7 +39,11 @@ QLineEdit* byte_box(const QString& name)
 }  // namespace
 
 serial_number_dialog::serial_number_dialog(window_services& services)
-    : QDialog(services.parent), services_(services), job_(services.host.records().job), chinese_(job_.chinese()), editor_(job_, services.host.records().image)
+    : QDialog(services.parent),
+      services_(services),
+      job_(services.host.records().job),
+      chinese_(job_.chinese()),
+      editor_(job_, services.host.records().image)
 {
     setWindowTitle(caption("title"));
     auto* layout = new QVBoxLayout(this);
@@ -109,9 +113,10 @@ QWidget* serial_number_dialog::build_settings()
         change([this, text] { editor_.set_quantity(text); });
     });
 
-    const std::tuple<std::string_view, QWidget*, std::string_view> rows[] = {
-        {"width", width_, ""}, {"address", address_, "address_range"}, {"step", step_, "step_range"},
-        {"quantity", quantity_, "quantity_range"}};
+    const std::tuple<std::string_view, QWidget*, std::string_view> rows[] = {{"width", width_, ""},
+                                                                             {"address", address_, "address_range"},
+                                                                             {"step", step_, "step_range"},
+                                                                             {"quantity", quantity_, "quantity_range"}};
     int row = 1;
     for (const auto& [label, field, range] : rows) {
         add_labelled(grid, row, caption(label), field);

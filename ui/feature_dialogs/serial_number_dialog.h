@@ -8,8 +8,8 @@
 #include <array>
 #include <functional>
 
-#include "features/serial_number.h"
 #include "core/wusb.h"
+#include "features/serial_number.h"
 
 class QCheckBox;
 class QComboBox;

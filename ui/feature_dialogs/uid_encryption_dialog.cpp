@@ -13,12 +13,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/engine_host.h"
 #include "app/models/feature_captions.h"
 #include "app/models/uid_help.h"
 #include "app/session.h"
 #include "app/uid_read.h"
 #include "core/app_dir.h"
-#include "app/engine_host.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
 #include "ui/feature_dialogs/feature_text.h"
@@ -39,10 +39,7 @@ QLineEdit* read_only_box()
 }
 
 // The eight hexadecimal digits of the address box.
-std::uint32_t address_of(const QString& text)
-{
-    return QString(text).remove(QLatin1Char(' ')).toUInt(nullptr, 16);
-}
+std::uint32_t address_of(const QString& text) { return QString(text).remove(QLatin1Char(' ')).toUInt(nullptr, 16); }
 
 }  // namespace
 
@@ -228,8 +225,8 @@ void uid_encryption_dialog::edit_key(const QString& typed)
     bool cut = false;
     change([&] { cut = model_.set_key(text).cut; });
     if (cut)
-        services_.asker.show_message(this, {message_style::warning, QLatin1String(warning_title),
-                                            QLatin1String(uid_key_warning)});
+        services_.asker.show_message(
+            this, {message_style::warning, QLatin1String(warning_title), QLatin1String(uid_key_warning)});
 }
 
 void uid_encryption_dialog::edit_address(const QString& typed)
@@ -284,7 +281,10 @@ void uid_encryption_dialog::ok()
     services_.asker.show_message(this, {style, qs(result.box.title), qs(result.box.line1)});
 }
 
-void uid_encryption_dialog::cancel() { change([this] { model_.cancel(); }); }
+void uid_encryption_dialog::cancel()
+{
+    change([this] { model_.cancel(); });
+}
 
 void open_uid_encryption(window_services& services)
 {

@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <functional>
 
-#include "features/uid_encryption.h"
 #include "core/wusb.h"
+#include "features/uid_encryption.h"
 
 class QCheckBox;
 class QComboBox;

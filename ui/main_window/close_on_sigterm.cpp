@@ -1,12 +1,12 @@
 #include "ui/main_window/close_on_sigterm.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <cerrno>
 #include <csignal>
-#include <sys/socket.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace vnt::ui {
 

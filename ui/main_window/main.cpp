@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/settings_file.h"
-#include "core/app_dir.h"
 #include "app/window_clock.h"
+#include "core/app_dir.h"
 #include "link/usb_binding.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
@@ -51,11 +51,10 @@ bool save_pages(QWidget& window, const QString& file)
     for (int page = 0; page < pages->count(); ++page) {
         pages->setCurrentIndex(page);
         QApplication::processEvents();
-        const QString name = page == 0 ? file
-                                       : first.dir().filePath(QStringLiteral("%1-%2.%3")
-                                                                  .arg(first.completeBaseName())
-                                                                  .arg(page + 1)
-                                                                  .arg(first.suffix()));
+        const QString name =
+            page == 0 ? file
+                      : first.dir().filePath(
+                            QStringLiteral("%1-%2.%3").arg(first.completeBaseName()).arg(page + 1).arg(first.suffix()));
         saved = window.grab().save(name) && saved;
     }
     return saved;

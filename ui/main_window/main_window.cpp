@@ -25,12 +25,12 @@
 #include "app/settings_store.h"
 #include "core/app_dir.h"
 #include "core/database.h"
+#include "link/usb_binding.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/main_window/message_log.h"
 #include "ui/main_window/simulator_menu.h"
 #include "ui/main_window/startup_pictures.h"
-#include "link/usb_binding.h"
 
 namespace vnt::ui {
 namespace {
@@ -55,10 +55,7 @@ bool stays_hidden(std::string_view button_key)
     return button_key == "manual.write_security" || button_key == "manual.read_security";
 }
 
-bool chinese_captions(const app::engine_host& host)
-{
-    return main_captions_chinese(host.job().header.language());
-}
+bool chinese_captions(const app::engine_host& host) { return main_captions_chinese(host.job().header.language()); }
 
 void set_items(QComboBox* list, const QStringList& items, qsizetype shown)
 {
@@ -123,15 +120,9 @@ main_window::~main_window()
     set_engine_wake_hook({});
 }
 
-QAction* main_window::entry(std::string_view key) const
-{
-    return entries_.value(qs(key));
-}
+QAction* main_window::entry(std::string_view key) const { return entries_.value(qs(key)); }
 
-QAbstractButton* main_window::button(std::string_view key) const
-{
-    return buttons_.value(qs(key));
-}
+QAbstractButton* main_window::button(std::string_view key) const { return buttons_.value(qs(key)); }
 
 void main_window::connect_actions()
 {

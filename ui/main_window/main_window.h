@@ -6,8 +6,8 @@
 #include <QHash>
 #include <QMainWindow>
 #include <atomic>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -155,8 +155,8 @@ private:
     mass_production mass_;
     window_services services_;
     std::atomic<bool> news_posted_{false};
-    bool in_news_ = false;  // a question's dialog runs inside a news pass
-    std::optional<mass_query> mass_answer_;  // the tick's queries, applied after the news pass
+    bool in_news_ = false;                                // a question's dialog runs inside a news pass
+    std::optional<mass_query> mass_answer_;               // the tick's queries, applied after the news pass
     std::optional<app::programmer_identity> programmer_;  // asked once per connection
     maker_links links_;
     caption_registry captions_;

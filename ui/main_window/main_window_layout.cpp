@@ -88,7 +88,10 @@ void main_window::build_menus()
     fill(add_menu("programmer"), {{"programmer.self_check", true}, {"programmer.usb_driver"}, {"programmer.usb_ids"}});
 
     QMenu* device = add_menu("device");
-    fill(device, {{"device.select", true}, {"device.detect", true}, {"device.config"}, {"device.serial_number"},
+    fill(device, {{"device.select", true},
+                  {"device.detect", true},
+                  {"device.config"},
+                  {"device.serial_number"},
                   {"device.info", true}});
     QMenu* offline = device->addMenu(QString());
     captions_.add("device.offline", offline);
@@ -260,8 +263,8 @@ QWidget* main_window::build_auto_page()
     captions_.add("auto.items", items);
     auto* item_grid = new QGridLayout(items);
     static constexpr std::string_view item_keys[app::auto_item_count] = {
-        "auto.item.erase", "auto.item.blank", "auto.item.program", "auto.item.verify", "auto.item.write_config",
-        "auto.item.security"};
+        "auto.item.erase",  "auto.item.blank",        "auto.item.program",
+        "auto.item.verify", "auto.item.write_config", "auto.item.security"};
     for (int i = 0; i < static_cast<int>(app::auto_item_count); ++i) {
         auto* number = new QLabel(QString::number(i + 1), items);
         auto* box = new QCheckBox(items);
@@ -407,8 +410,8 @@ QWidget* main_window::build_operation_panel(QWidget* parent)
 void main_window::build_status_bar()
 {
     const auto add_link = [this](const QString& text, const QString& address) {
-        auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped()),
-                                statusBar());
+        auto* link = new QLabel(
+            QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped()), statusBar());
         link->setTextFormat(Qt::RichText);
         link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         link->setAccessibleName(text);

@@ -30,18 +30,16 @@ void main_window::toggle_mass_production()
         mass_timer_->stop();
 }
 
-mass_inputs main_window::mass_state() const
-{
-    return host_.mass_state();
-}
+mass_inputs main_window::mass_state() const { return host_.mass_state(); }
 
 void main_window::mass_tick()
 {
     // Another exchange still runs: the next tick looks again.
     if (!mass_.wants_query(mass_state()) || host_.busy())
         return;
-    host_.exchange(app::mass_pin_query(host_.job().job.chip_type(), [this](const mass_query& query) { mass_answer_ = query; }),
-                   false);
+    host_.exchange(
+        app::mass_pin_query(host_.job().job.chip_type(), [this](const mass_query& query) { mass_answer_ = query; }),
+        false);
     show_busy();
 }
 

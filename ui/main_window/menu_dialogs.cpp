@@ -8,25 +8,25 @@
 #include <vector>
 
 #include "files/image_rules.h"
-#include "ui/common/qt_text.h"
 #include "ui/chip_dialogs/chip_detection_dialog.h"
 #include "ui/chip_dialogs/info_dialog.h"
 #include "ui/chip_dialogs/select_device_dialog.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/qt_text.h"
 #include "ui/data_dialogs/buffer_editor_dialog.h"
 #include "ui/data_dialogs/file_dialogs.h"
 #include "ui/feature_dialogs/nand_options_dialog.h"
 #include "ui/feature_dialogs/register_editor_dialog.h"
 #include "ui/feature_dialogs/serial_number_dialog.h"
 #include "ui/feature_dialogs/uid_encryption_dialog.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/message_log.h"
 #include "ui/option_dialogs/about_window.h"
 #include "ui/option_dialogs/offline_download_window.h"
 #include "ui/option_dialogs/option_window.h"
 #include "ui/option_dialogs/spi_speed_window.h"
 #include "ui/update_dialogs/driver_dialog.h"
 #include "ui/update_dialogs/update_dialog.h"
-#include "ui/main_window/main_window.h"
-#include "ui/main_window/message_log.h"
 
 namespace vnt::ui {
 namespace {
@@ -58,12 +58,10 @@ void main_window::connect_dialogs()
     };
     using opener = std::function<void(window_services&)>;
     const std::vector<std::pair<std::string_view, opener>> openers{
-        {"device.select", [this, show_change](window_services& services) {
-             show_change(open_select_device(services, clock_));
-         }},
-        {"device.detect", [this, show_change](window_services& services) {
-             show_change(open_chip_detection(services, clock_));
-         }},
+        {"device.select",
+         [this, show_change](window_services& services) { show_change(open_select_device(services, clock_)); }},
+        {"device.detect",
+         [this, show_change](window_services& services) { show_change(open_chip_detection(services, clock_)); }},
         {"device.info", open_device_info},
         {"device.config", [](window_services& services) { open_register_editor(services); }},
         {"device.serial_number", open_serial_number},
@@ -73,7 +71,8 @@ void main_window::connect_dialogs()
         {"device.uid", [this](window_services& services) { open_uid_encryption(services); }},
         {"file.load", open_load_file},
         {"file.save", open_save_file},
-        {"file.open_project", [this](window_services& services) {
+        {"file.open_project",
+         [this](window_services& services) {
              if (const auto project = open_project(services)) {
                  show_device(*project);
                  refresh(window_part::whole_window);
@@ -104,21 +103,11 @@ void main_window::refresh(window_part part)
             apply_availability(*availability);
     };
     switch (part) {
-    case window_part::data_fields:
-        show_data_file();
-        [[fallthrough]];
-    case window_part::buffer_sum:
-        buffer_sum_field_->setText(qs(userDataCheckSum()));
-        break;
-    case window_part::setting_page:
-        refresh_setting_lists();
-        break;
-    case window_part::availability:
-        reapply_items(app::item_source::device_defaults);
-        break;
-    case window_part::job_items:
-        show_job_items();
-        break;
+    case window_part::data_fields: show_data_file(); [[fallthrough]];
+    case window_part::buffer_sum: buffer_sum_field_->setText(qs(userDataCheckSum())); break;
+    case window_part::setting_page: refresh_setting_lists(); break;
+    case window_part::availability: reapply_items(app::item_source::device_defaults); break;
+    case window_part::job_items: show_job_items(); break;
     case window_part::whole_window:
         reapply_items(app::item_source::loaded_job);
         refresh(window_part::data_fields);

@@ -103,8 +103,7 @@ about_window::about_window(const settings_file& settings, dialogs& asker, bool c
 void open_about(window_services& services)
 {
     std::string error;
-    const settings_file settings =
-        load_settings(app_dir() / settings_file_relative, error).value_or(settings_file{});
+    const settings_file settings = load_settings(app_dir() / settings_file_relative, error).value_or(settings_file{});
     about_window window(settings, services.asker, chinese_windows(), services.parent);
     services.asker.run_modal(window);
 }

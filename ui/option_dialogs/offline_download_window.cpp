@@ -23,7 +23,6 @@
 #include "engine/texts.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/window_services.h"
-#include "ui/common/window_services.h"
 #include "ui/option_dialogs/window_look.h"
 
 namespace vnt::ui {
@@ -154,9 +153,8 @@ offline_download_window::offline_download_window(window_services& services, offl
     connect(control_, &QComboBox::textActivated, this, [this](const QString& item) {
         change([this, item = item.toStdString()] { model_.choose_control_mode(item); });
     });
-    connect(erase_, &QComboBox::textActivated, this, [this](const QString& item) {
-        change([this, item = item.toStdString()] { model_.choose_erase(item); });
-    });
+    connect(erase_, &QComboBox::textActivated, this,
+            [this](const QString& item) { change([this, item = item.toStdString()] { model_.choose_erase(item); }); });
     connect(download_, &QPushButton::clicked, this, &offline_download_window::download);
     connect(config_, &QPushButton::clicked, this, &offline_download_window::config);
     connect(serial_, &QPushButton::clicked, this, &offline_download_window::serial_numbers);
@@ -207,20 +205,22 @@ void offline_download_window::download()
         return;
     }
     QPointer<offline_download_window> window(this);
-    const auto refused = services_.host.run(app::offline_download_operation([window](const offline_start_result& outcome) {
-        if (outcome.fail_sound)
-            spk(sound_fail);
-        if (!window)
-            return;
-        window->show_status(qs(outcome.status));
-        if (outcome.started) {
-            window->result_.reset();
-            window->model_.started();
-        }
-    }, [window](std::uint32_t result) {
-        if (window)
-            window->result_ = result;
-    }));
+    const auto refused = services_.host.run(app::offline_download_operation(
+        [window](const offline_start_result& outcome) {
+            if (outcome.fail_sound)
+                spk(sound_fail);
+            if (!window)
+                return;
+            window->show_status(qs(outcome.status));
+            if (outcome.started) {
+                window->result_.reset();
+                window->model_.started();
+            }
+        },
+        [window](std::uint32_t result) {
+            if (window)
+                window->result_ = result;
+        }));
     // Another exchange, or a command pending or being prepared, holds the programmer.
     if (refused) {
         show_status(qs(pick(txt::button_busy)));

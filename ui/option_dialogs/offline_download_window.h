@@ -33,8 +33,8 @@ class offline_download_window final : public QDialog {
     Q_OBJECT
 public:
     // `model` has been opened: its choices are in the job block.
-    offline_download_window(window_services& services, offline_download_actions actions,
-                            offline_download_dialog& model, bool chinese);
+    offline_download_window(window_services& services, offline_download_actions actions, offline_download_dialog& model,
+                            bool chinese);
 
     // Closing: the control bytes back to 0, the choices into the header.
     void store_on_close();

@@ -8,9 +8,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/engine_host.h"
 #include "core/job_fill.h"
 #include "ui/common/dialogs.h"
-#include "app/engine_host.h"
 #include "ui/common/window_services.h"
 #include "ui/option_dialogs/window_look.h"
 
@@ -88,14 +88,16 @@ option_window::option_window(window_services& services, bool chinese)
         id_error_->setCurrentIndex(-1);
 
     const auto on_box = [this](QCheckBox* check, void (option_dialog::*set)(bool)) {
-        connect(check, &QCheckBox::toggled, this, [this, set](bool on) { change([this, set, on] { (model_.*set)(on); }); });
+        connect(check, &QCheckBox::toggled, this,
+                [this, set](bool on) { change([this, set, on] { (model_.*set)(on); }); });
     };
     on_box(sound_, &option_dialog::set_sound);
     on_box(clear_buffer_, &option_dialog::set_clear_buffer);
     on_box(check_pins_, &option_dialog::set_check_pins);
     on_box(check_id_, &option_dialog::set_check_id);
-    connect(id_error_, &QComboBox::textActivated, this,
-            [this](const QString& item) { change([this, item = item.toStdString()] { model_.choose_id_error(item); }); });
+    connect(id_error_, &QComboBox::textActivated, this, [this](const QString& item) {
+        change([this, item = item.toStdString()] { model_.choose_id_error(item); });
+    });
     connect(erase_, &QComboBox::textActivated, this,
             [this](const QString& item) { change([this, item = item.toStdString()] { model_.choose_erase(item); }); });
     connect(read_twice_, &QCheckBox::toggled, this, [this](bool on) {

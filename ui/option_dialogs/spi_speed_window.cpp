@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/engine_host.h"
 #include "app/models/setting_page.h"
 #include "ui/common/dialogs.h"
-#include "app/engine_host.h"
 #include "ui/common/window_services.h"
 #include "ui/option_dialogs/window_look.h"
 
@@ -44,7 +44,7 @@ spi_speed_button button_of_current_code(const wusb_def& job)
 {
     const auto found = std::ranges::find(spi_speed_codes, job.spi_clock());
     return found == spi_speed_codes.end() ? spi_speed_button::normal
-                                           : static_cast<spi_speed_button>(found - spi_speed_codes.begin());
+                                          : static_cast<spi_speed_button>(found - spi_speed_codes.begin());
 }
 
 }  // namespace
@@ -101,7 +101,8 @@ void spi_speed_window::check(spi_speed_button button)
 void spi_speed_window::choose(spi_speed_button button)
 {
     spi_speed_note note;
-    if (!apply_change(services_, [&](app::job_edit& j) { note = choose_spi_speed_button(j.job, j.header, button, chinese_); })) {
+    if (!apply_change(services_,
+                      [&](app::job_edit& j) { note = choose_spi_speed_button(j.job, j.header, button, chinese_); })) {
         check(button_of_current_code(services_.host.job().job));
         return;
     }

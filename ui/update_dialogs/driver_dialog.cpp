@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/models/captions.h"
 #include "app/language_switch.h"
+#include "app/models/captions.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
@@ -106,7 +106,9 @@ void driver_dialog::install_rule()
     }
     installer_.start(
         driver_install_arguments(checked.resolved), QStringLiteral("/"),
-        [this](const QString& line) { lines_->add({log_colour::info, line.toStdString()}); },
+        [this](const QString& line) {
+            lines_->add({log_colour::info, line.toStdString()});
+        },
         [this](const privileged_result& result) {
             const bool installed = result.outcome == privileged_outcome::succeeded;
             lines_->add(driver_install_result(installed, setup_.chinese));

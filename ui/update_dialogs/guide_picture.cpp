@@ -107,27 +107,13 @@ void draw_ready(QPainter& p)
 void draw_icon(QPainter& p, int step)
 {
     switch (step) {
-    case 0:
-        draw_plug(p);
-        return;
-    case 1:
-        draw_button(p, teal, QStringLiteral("1"));
-        return;
-    case 2:
-        draw_lock(p);
-        return;
-    case 3:
-        draw_rule_file(p);
-        return;
-    case 4:
-        draw_replug(p);
-        return;
-    case 5:
-        draw_button(p, blue, QStringLiteral("2"));
-        return;
-    default:
-        draw_ready(p);
-        return;
+    case 0: draw_plug(p); return;
+    case 1: draw_button(p, teal, QStringLiteral("1")); return;
+    case 2: draw_lock(p); return;
+    case 3: draw_rule_file(p); return;
+    case 4: draw_replug(p); return;
+    case 5: draw_button(p, blue, QStringLiteral("2")); return;
+    default: draw_ready(p); return;
     }
 }
 

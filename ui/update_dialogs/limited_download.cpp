@@ -21,8 +21,7 @@ QString size_text(qint64 bytes)
 
 }  // namespace
 
-limited_download::limited_download(QNetworkAccessManager& network, QObject* parent)
-    : QObject(parent), network_(network)
+limited_download::limited_download(QNetworkAccessManager& network, QObject* parent) : QObject(parent), network_(network)
 {
 }
 
@@ -38,8 +37,7 @@ limited_download::~limited_download()
     }
 }
 
-void limited_download::start(const QUrl& address, const QString& file, const download_limits& limits,
-                             done_handler done)
+void limited_download::start(const QUrl& address, const QString& file, const download_limits& limits, done_handler done)
 {
     limits_ = limits;
     received_ = 0;
@@ -106,7 +104,8 @@ void limited_download::finish()
     QString problem = problem_;
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (problem.isEmpty() && reply->error() == QNetworkReply::OperationCanceledError) {
-        problem = QStringLiteral("nothing arrived for %1 s").arg(std::chrono::duration<double>(limits_.stall_timeout).count());
+        problem = QStringLiteral("nothing arrived for %1 s")
+                      .arg(std::chrono::duration<double>(limits_.stall_timeout).count());
     } else if (problem.isEmpty() && reply->error() != QNetworkReply::NoError) {
         problem = reply->errorString();
     } else if (problem.isEmpty() && length.isValid() && length.toLongLong() != received_) {

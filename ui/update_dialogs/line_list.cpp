@@ -42,9 +42,6 @@ QStringList line_list::texts() const
     return shown;
 }
 
-log_colour line_list::colour(int row) const
-{
-    return static_cast<log_colour>(item(row)->data(colour_role).toInt());
-}
+log_colour line_list::colour(int row) const { return static_cast<log_colour>(item(row)->data(colour_role).toInt()); }
 
 }  // namespace vnt::ui

@@ -30,19 +30,20 @@ privileged_process::privileged_process(QObject* parent) : QObject(parent)
     connect(&process_, &QProcess::readyRead, this, [this] { pass_output(false); });
     connect(&process_, &QProcess::finished, this, [this](int exit_code, QProcess::ExitStatus status) {
         pass_output(true);
-        end(status == QProcess::NormalExit ? result_of(exit_code)
-                                           : privileged_result{privileged_outcome::failed,
-                                                               QStringLiteral("stopped by a signal")});
+        end(status == QProcess::NormalExit
+                ? result_of(exit_code)
+                : privileged_result{privileged_outcome::failed, QStringLiteral("stopped by a signal")});
     });
     connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
-            end({privileged_outcome::unavailable, QStringLiteral("pkexec cannot be started: ") + process_.errorString()});
+            end({privileged_outcome::unavailable,
+                 QStringLiteral("pkexec cannot be started: ") + process_.errorString()});
         }
     });
 }
 
-void privileged_process::start(const std::vector<std::string>& arguments, const QString& folder,
-                               output_handler output, done_handler done)
+void privileged_process::start(const std::vector<std::string>& arguments, const QString& folder, output_handler output,
+                               done_handler done)
 {
     output_ = std::move(output);
     done_ = std::move(done);

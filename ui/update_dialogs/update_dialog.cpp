@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/language_switch.h"
 #include "app/models/captions.h"
 #include "app/models/driver_install.h"
 #include "app/settings_file.h"
 #include "app/update_package.h"
 #include "core/app_dir.h"
-#include "app/language_switch.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
@@ -26,17 +26,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr bi_text not_downloaded{"Download failed: ", "下载失败："};
-constexpr bi_text package_refused{"The package failed its check and was deleted: ",
-                                  "安装包未通过校验，已删除："};
+constexpr bi_text package_refused{"The package failed its check and was deleted: ", "安装包未通过校验，已删除："};
 constexpr bi_text installing{"Installing: ", "正在安装："};
 constexpr bi_text install_done{"The new version is installed; the program ends now.", "新版本已安装，程序即将退出。"};
 constexpr bi_text install_not_done{"The package was not installed: ", "安装包未安装："};
 constexpr bi_text by_hand{"To install it by hand, run: ", "请手动运行以下命令安装："};
 
-std::string in(const bi_text& text, bool chinese)
-{
-    return std::string(text.text(chinese));
-}
+std::string in(const bi_text& text, bool chinese) { return std::string(text.text(chinese)); }
 
 QString file_in(const fs::path& folder, std::string_view name)
 {
@@ -152,12 +148,8 @@ void update_dialog::advance()
 {
     show_search_lines();
     switch (search_->step()) {
-    case update_step::fetch_listing:
-        fetch_page(listing_file_name);
-        return;
-    case update_step::fetch_product_page:
-        fetch_page(product_page_file_name);
-        return;
+    case update_step::fetch_listing: fetch_page(listing_file_name); return;
+    case update_step::fetch_product_page: fetch_page(product_page_file_name); return;
     case update_step::confirm: {
         const msgData_def question = search_->question();
         search_->answered(asker_.ask_yes_no(
@@ -250,7 +242,9 @@ void update_dialog::install(const fs::path& helper)
     lines_->add({log_colour::info, in(installing, setup_.chinese) + joined(arguments)});
     installer_.start(
         arguments, QStringLiteral("/"),
-        [this](const QString& line) { lines_->add({log_colour::info, line.toStdString()}); },
+        [this](const QString& line) {
+            lines_->add({log_colour::info, line.toStdString()});
+        },
         [this, helper, package, signature](const privileged_result& result) {
             if (result.outcome == privileged_outcome::succeeded) {
                 lines_->add({log_colour::ok, in(install_done, setup_.chinese)});
@@ -276,10 +270,7 @@ void update_dialog::show_search_lines()
     }
 }
 
-void update_dialog::add_problem(const QString& text)
-{
-    lines_->add({log_colour::ng, text.toStdString()});
-}
+void update_dialog::add_problem(const QString& text) { lines_->add({log_colour::ng, text.toStdString()}); }
 
 void update_dialog::end_search()
 {

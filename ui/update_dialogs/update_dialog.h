@@ -15,9 +15,9 @@
 #include <string>
 
 #include "app/models/update_search.h"
-#include "update_helper/package_check.h"
 #include "ui/update_dialogs/limited_download.h"
 #include "ui/update_dialogs/privileged_process.h"
+#include "update_helper/package_check.h"
 
 class QPushButton;
 

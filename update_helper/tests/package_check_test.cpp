@@ -41,7 +41,8 @@ TEST_F(SignedPackage, OnlyAGoodSignatureOnADebianPackagePasses)
         {"not a Debian package", [&] { ours.write_signed(package, "MZ an installer of another system"); }},
         {"empty package", [&] { ours.write_signed(package, ""); }},
         {"no public key", [&] { std::filesystem::remove(key); }},
-        {"key of another kind", [&] { std::ofstream(key) << "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"; }},
+        {"key of another kind",
+         [&] { std::ofstream(key) << "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"; }},
     };
     for (const auto& c : cases) {
         ours.write_public_key(key);

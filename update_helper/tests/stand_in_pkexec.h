@@ -34,8 +34,8 @@ public:
     {
         {
             std::ofstream script(program_);
-            script << "#!/bin/sh\nlog='" << log_.string() << "' home='" << home_.string()
-                   << "' refusal=" << exit_code << "\n"
+            script << "#!/bin/sh\nlog='" << log_.string() << "' home='" << home_.string() << "' refusal=" << exit_code
+                   << "\n"
                    << R"sh(printf '%s\n' "$@" > "$log"
 [ "$refusal" -eq 0 ] || exit "$refusal"
 program=$1

@@ -66,8 +66,9 @@ std::string build_debian_package(const std::string& name, const std::string& ver
                                                << "\nArchitecture: all\nMaintainer: Test <test@example.com>\n"
                                                   "Description: test package\n";
     const fs::path package = build.path() / "package.deb";
-    const program_result built = run_program(
-        {"/usr/bin/dpkg-deb", "--root-owner-group", "--build", tree.string(), package.string()}, program_output::captured);
+    const program_result built =
+        run_program({"/usr/bin/dpkg-deb", "--root-owner-group", "--build", tree.string(), package.string()},
+                    program_output::captured);
     EXPECT_EQ(built.exit_code, 0) << built.problem;
     return file_text(package);
 }
@@ -200,9 +201,11 @@ TEST_F(UpdateHelper, InstallsNothingThatFailsACheck)
              std::ofstream(t.package, std::ios::binary) << debian_package("vnt561", "9.11-1");
          },
          "the signature does not match the package"},
-        {"another package", [](UpdateHelper& t) { t.ours.write_signed(t.package, debian_package("vnt561-extra", newer_version)); },
+        {"another package",
+         [](UpdateHelper& t) { t.ours.write_signed(t.package, debian_package("vnt561-extra", newer_version)); },
          "the package is vnt561-extra, not vnt561"},
-        {"an older version", [](UpdateHelper& t) { t.ours.write_signed(t.package, debian_package("vnt561", "2.29-1")); },
+        {"an older version",
+         [](UpdateHelper& t) { t.ours.write_signed(t.package, debian_package("vnt561", "2.29-1")); },
          "the version 2.29-1 is not newer than the installed " + std::string(installed_version)},
         {"the installed version",
          [](UpdateHelper& t) { t.ours.write_signed(t.package, debian_package("vnt561", installed_version)); },
@@ -216,8 +219,11 @@ TEST_F(UpdateHelper, InstallsNothingThatFailsACheck)
          "is not a regular file"},
         // pkexec runs the helper in root's home, where a package of that name may lie.
         {"relative paths",
-         [](UpdateHelper& t) { t.ours.write_signed(t.pkexec.home() / "VANTO32.deb", debian_package("vnt561", newer_version)); },
-         absolute_only, {"VANTO32.deb", "VANTO32.deb.sig"}},
+         [](UpdateHelper& t) {
+             t.ours.write_signed(t.pkexec.home() / "VANTO32.deb", debian_package("vnt561", newer_version));
+         },
+         absolute_only,
+         {"VANTO32.deb", "VANTO32.deb.sig"}},
         {"no signature", [](UpdateHelper&) {}, "usage:", {"/nowhere/VANTO32.deb"}},
     };
     for (const auto& c : cases) {

@@ -37,8 +37,8 @@ protected:
     wusb_def job;
     std::vector<std::uint8_t> image = std::vector<std::uint8_t>(chip + 3072, 0xFF);
     buffer_editor_model model{job, image};
-    std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                 ("vnt_editor_model_" + std::to_string(::getpid()) + ".bin");
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vnt_editor_model_" + std::to_string(::getpid()) + ".bin");
 };
 
 TEST_F(BufferEditorModel, FindMovesFromHitToHitAndStopsAtTheEnds)

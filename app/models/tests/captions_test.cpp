@@ -50,8 +50,7 @@ TEST(Captions, MainWindowShowsChineseOnlyForLanguageOne)
     };
     const language_case cases[] = {{0, "Erase"}, {1, "擦除"}, {2, "Erase"}, {255, "Erase"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(caption_of(main_window_captions(), "operate.erase", main_captions_chinese(c.language)),
-                  c.erase_entry)
+        EXPECT_EQ(caption_of(main_window_captions(), "operate.erase", main_captions_chinese(c.language)), c.erase_entry)
             << int{c.language};
     }
 }

@@ -15,8 +15,8 @@ constexpr mass_query chip{.programmer_idle = true, .chip_present = true};
 
 mass_actions prompt(std::vector<log_line> lines, bool reshow = false, bool counted = false)
 {
-    return {.clear_log = true, .lines = std::move(lines), .show_run_messages_again = reshow,
-            .counters_changed = counted};
+    return {
+        .clear_log = true, .lines = std::move(lines), .show_run_messages_again = reshow, .counters_changed = counted};
 }
 
 class MassProduction : public ::testing::Test {
@@ -100,9 +100,8 @@ TEST(ChipPresent, ByInterfaceType)
         bool present;
     };
     const present_case cases[] = {
-        {1, 255, true},  {1, 248, false}, {2, 255, true},  {3, 255, true},  {3, 248, true},
-        {3, 8, false},   {4, 255, true},  {4, 248, false}, {5, 255, false}, {0, 255, true},
-        {1, std::nullopt, false},
+        {1, 255, true}, {1, 248, false}, {2, 255, true},  {3, 255, true}, {3, 248, true},           {3, 8, false},
+        {4, 255, true}, {4, 248, false}, {5, 255, false}, {0, 255, true}, {1, std::nullopt, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(chip_present(c.type, c.code), c.present) << int{c.type} << " / " << (c.code ? int{*c.code} : -1);
@@ -112,8 +111,13 @@ TEST(ChipPresent, ByInterfaceType)
 TEST(CounterText, PadsShortValuesAndCutsSixDigits)
 {
     const std::pair<std::uint32_t, std::string> cases[] = {
-        {0, "00000"},     {7, "00007"},     {1234, "01234"},        {12345, "12345"},
-        {123456, "23456"}, {1234567, "1234567"}, {4294967295u, "4294967295"},
+        {0, "00000"},
+        {7, "00007"},
+        {1234, "01234"},
+        {12345, "12345"},
+        {123456, "23456"},
+        {1234567, "1234567"},
+        {4294967295u, "4294967295"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(counter_text(value), text) << value;

@@ -27,8 +27,8 @@ TEST(QuestionBox, CentresEachLineOnFortyColumns)
 
 TEST(QuestionBox, AnswersZeroUnlessOk)
 {
-    question_box box({"Version message!", "Corrent version: 123, New version: 124",
-                      "press 'OK' to updata or press 'Candel'"});
+    question_box box(
+        {"Version message!", "Corrent version: 123, New version: 124", "press 'OK' to updata or press 'Candel'"});
     EXPECT_EQ(box.title(), "Version message!");
     EXPECT_EQ(box.line1(), " Corrent version: 123, New version: 124");
     EXPECT_EQ(box.answer(), 0) << "closing the box by its frame answers 0";

@@ -22,9 +22,14 @@ TEST(OptionDialog, OpeningShowsTheJobBlock)
     job.set_erase_mode(0);
     job.auto_steps()[step_erase] = 0;
     option_dialog dialog(job, false);
-    EXPECT_EQ(dialog.view(), (option_view{.sound = true, .clear_buffer = false, .check_pins = true, .check_id = false,
-                                          .id_error_enabled = false, .erase_and_id_enabled = false,
-                                          .id_error_item = 2, .erase_item = 1}));
+    EXPECT_EQ(dialog.view(), (option_view{.sound = true,
+                                          .clear_buffer = false,
+                                          .check_pins = true,
+                                          .check_id = false,
+                                          .id_error_enabled = false,
+                                          .erase_and_id_enabled = false,
+                                          .id_error_item = 2,
+                                          .erase_item = 1}));
     job.set_id_fail_action(9);
     job.set_erase_mode(1);
     job.auto_steps()[step_erase] = 1;

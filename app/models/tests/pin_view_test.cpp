@@ -15,9 +15,12 @@ TEST(PinView, ViewByTypeAndPinCount)
         std::string_view name;
     };
     const view_case cases[] = {
-        {1, 16, pin_view_kind::spi_16, "25 Series 16Pins"}, {1, 8, pin_view_kind::spi_8, "25 Series 8Pins"},
-        {2, 16, pin_view_kind::spi_8, "25 Series 8Pins"},    {3, 8, pin_view_kind::i2c_8, "24 Series 8Pins"},
-        {4, 8, pin_view_kind::microwire_8, "93 Series 8Pins"}, {5, 8, pin_view_kind::none, ""},
+        {1, 16, pin_view_kind::spi_16, "25 Series 16Pins"},
+        {1, 8, pin_view_kind::spi_8, "25 Series 8Pins"},
+        {2, 16, pin_view_kind::spi_8, "25 Series 8Pins"},
+        {3, 8, pin_view_kind::i2c_8, "24 Series 8Pins"},
+        {4, 8, pin_view_kind::microwire_8, "93 Series 8Pins"},
+        {5, 8, pin_view_kind::none, ""},
         {0, 8, pin_view_kind::none, ""},
     };
     for (const auto& c : cases) {
@@ -61,8 +64,10 @@ TEST(PinView, MarkersFollowTheMapUnlessTheSocketIsEmpty)
         {4, 0x10, all_open, true},
         // Only ground (pin 5, bit 4) without contact in the 93-series view.
         {4, 0xEF, {ok, ok, ok, ok, open_circuit, ok, ok, ok}, false},
-        {4, 0x08, {open_circuit, open_circuit, open_circuit, ok, open_circuit, open_circuit, open_circuit,
-                   open_circuit}, false},
+        {4,
+         0x08,
+         {open_circuit, open_circuit, open_circuit, ok, open_circuit, open_circuit, open_circuit, open_circuit},
+         false},
         {1, 0xFF, {ok, ok, ok, ok, ok, ok, ok, ok}, false},
         {2, 0xFE, {open_circuit, ok, ok, ok, ok, ok, ok, ok}, false},
     };
@@ -82,10 +87,8 @@ TEST(PinView, PinsWithoutContactAreNamedAsThePackageNumbersThem)
         std::uint8_t map;
         const char* pins;
     } cases[] = {
-        {3, 8, 0xF8, "1, 2, 3"},
-        {4, 8, 0xEF, "5"},
-        {1, 16, 0x3E, "7, 1, 2"},  // bits 0, 6 and 7 of the 16-pin view
-        {5, 8, 0x7F, "8"},         // no view: the socket position
+        {3, 8, 0xF8, "1, 2, 3"}, {4, 8, 0xEF, "5"}, {1, 16, 0x3E, "7, 1, 2"},  // bits 0, 6 and 7 of the 16-pin view
+        {5, 8, 0x7F, "8"},                                                     // no view: the socket position
         {1, 8, 0xFF, ""},
     };
     for (const auto& c : cases)

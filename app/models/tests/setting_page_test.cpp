@@ -49,8 +49,8 @@ TEST(SpiIoList, ChoosingSetsTheWidth)
         spi_io_list list;
     };
     const choice_case cases[] = {
-        {1, spi_io_x4, 4, {spi_io_x4, true}},   {2, spi_io_x2, 2, {spi_io_x2, true}},
-        {1, spi_io_x1, 1, {spi_io_x1, true}},   {1, "typed text", 1, {spi_io_x1, true}},
+        {1, spi_io_x4, 4, {spi_io_x4, true}},  {2, spi_io_x2, 2, {spi_io_x2, true}},
+        {1, spi_io_x1, 1, {spi_io_x1, true}},  {1, "typed text", 1, {spi_io_x1, true}},
         {3, spi_io_x2, 0, {spi_io_x2, false}},
     };
     for (const auto& c : cases) {

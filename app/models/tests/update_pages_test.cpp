@@ -20,11 +20,10 @@ std::string package_item(std::string_view link, std::string_view title, std::siz
 
 TEST(UpdatePages, ListingEntriesAndTheNewestVersion)
 {
-    const std::string page = "<html>" + listing_item("list.html", "Products") +
-                             "<a href=\"/gongsimianmao/\">home</a>" + "<a href=\"/gongsimianmao/?page=2\">next</a>" +
-                             listing_item("231.html", "VANTO32 FLASH V2.31") +
-                             listing_item("240.html", "VANTO32 FLASH V2.40") +
-                             listing_item("240b.html", "VANTO32 FLASH V2.40") + "</html>";
+    const std::string page =
+        "<html>" + listing_item("list.html", "Products") + "<a href=\"/gongsimianmao/\">home</a>" +
+        "<a href=\"/gongsimianmao/?page=2\">next</a>" + listing_item("231.html", "VANTO32 FLASH V2.31") +
+        listing_item("240.html", "VANTO32 FLASH V2.40") + listing_item("240b.html", "VANTO32 FLASH V2.40") + "</html>";
     const auto found = scan_product_listing(page);
     EXPECT_EQ(found, (entries{{"list.html", "Products"},
                               {"231.html", "VANTO32 FLASH V2.31"},
@@ -68,8 +67,8 @@ TEST(UpdatePages, DownloadPageSkipsRarAndDistantTitles)
 
 TEST(UpdatePages, DownloadPageEndsWithoutAnyTitle)
 {
-    EXPECT_TRUE(scan_download_page("<b>VANTO32 FLASH 2.41.exe</b><a href=\"/uploads/allimg/20x/a.exe\">a</a>"
-                                   + package_item("x/b.exe", "VANTO32 FLASH 2.42.exe", 70))
+    EXPECT_TRUE(scan_download_page("<b>VANTO32 FLASH 2.41.exe</b><a href=\"/uploads/allimg/20x/a.exe\">a</a>" +
+                                   package_item("x/b.exe", "VANTO32 FLASH 2.42.exe", 70))
                     .empty());
     EXPECT_TRUE(scan_download_page("<a href=\"/uploads/allimg/20x/a.exe\">no product name here</a>").empty());
 }

@@ -6,10 +6,10 @@ namespace vnt {
 namespace {
 
 constexpr std::string_view site = "https://maker.example";
-constexpr std::string_view listing =
-    R"(<a href="/gongsimianmao/231.html" title="VANTO32 FLASH V2.31">a</a>)"
-    R"(<a href="/gongsimianmao/240.html" title="VANTO32 FLASH V2.40">b</a>)";
-constexpr std::string_view product_page = R"(<a href="/uploads/allimg/20240101/vnt561_2.40.deb">VANTO32 FLASH V2.40.deb</a>)";
+constexpr std::string_view listing = R"(<a href="/gongsimianmao/231.html" title="VANTO32 FLASH V2.31">a</a>)"
+                                     R"(<a href="/gongsimianmao/240.html" title="VANTO32 FLASH V2.40">b</a>)";
+constexpr std::string_view product_page =
+    R"(<a href="/uploads/allimg/20240101/vnt561_2.40.deb">VANTO32 FLASH V2.40.deb</a>)";
 
 TEST(UpdateSearch, NewerVersionLeadsToTheQuestionAndThePackage)
 {
@@ -32,10 +32,10 @@ TEST(UpdateSearch, NewerVersionLeadsToTheQuestionAndThePackage)
     search.signature_fetched(true);
     EXPECT_EQ(search.step(), update_step::finished);
     EXPECT_TRUE(search.package_ready());
-    EXPECT_EQ(search.lines(), (std::vector<std::string>{
-                                  "download mainPage.html = OK", "231.html", "VANTO32 FLASH V2.31", "240.html",
-                                  "VANTO32 FLASH V2.40", "download DownloadPage.html = OK", "240101/vnt561_2.40.deb",
-                                  "VANTO32 FLASH V2.40.deb"}));
+    EXPECT_EQ(search.lines(),
+              (std::vector<std::string>{"download mainPage.html = OK", "231.html", "VANTO32 FLASH V2.31", "240.html",
+                                        "VANTO32 FLASH V2.40", "download DownloadPage.html = OK",
+                                        "240101/vnt561_2.40.deb", "VANTO32 FLASH V2.40.deb"}));
 }
 
 TEST(UpdateSearch, APackageIsReadyOnlyWithItsSignature)
@@ -87,10 +87,17 @@ TEST(UpdateSearch, EndsEarly)
 TEST(UpdateSearch, OnlyHttpsOrTheLoopback)
 {
     const std::pair<std::string, bool> cases[] = {
-        {"https://maker.example", true},   {"http://127.0.0.1:8080", true}, {"http://localhost", true},
-        {"http://[::1]:99/base", true},    {"http://maker.example", false}, {"http://localhost.evil.example", false},
-        {"ftp://maker.example", false},    {"https://", false},             {"", false},
-        {"http://localhost:80@maker.example/", false}, {"https://user@maker.example", false},
+        {"https://maker.example", true},
+        {"http://127.0.0.1:8080", true},
+        {"http://localhost", true},
+        {"http://[::1]:99/base", true},
+        {"http://maker.example", false},
+        {"http://localhost.evil.example", false},
+        {"ftp://maker.example", false},
+        {"https://", false},
+        {"", false},
+        {"http://localhost:80@maker.example/", false},
+        {"https://user@maker.example", false},
     };
     for (const auto& [address, accepted] : cases) {
         EXPECT_EQ(update_site_problem(address, false).empty(), accepted) << address;

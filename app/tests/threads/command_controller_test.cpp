@@ -152,9 +152,8 @@ protected:
 
     void set_steps(std::array<std::uint8_t, 4> erase_blank_program_verify)
     {
-        ASSERT_TRUE(changes.apply([&] {
-            std::ranges::copy(erase_blank_program_verify, wusb.auto_steps().begin());
-        }).done());
+        ASSERT_TRUE(
+            changes.apply([&] { std::ranges::copy(erase_blank_program_verify, wusb.auto_steps().begin()); }).done());
     }
     void load_image() { ASSERT_TRUE(changes.load_image(file("image.bin"), filter_bin).view.file.loaded); }
 };
@@ -168,10 +167,8 @@ TEST_F(ControllerImage, JobsThatWriteOrCompareTheImageAreRefusedWhileTheBufferHo
         std::array<std::uint8_t, 4> steps;
         bool refused;
     } const cases[] = {
-        {"Program", cmd_program, {1, 0, 1, 1}, true},
-        {"Auto with Program", cmd_auto, {1, 0, 1, 0}, true},
-        {"Auto with Verify", cmd_auto, {0, 0, 0, 1}, true},
-        {"Auto erasing", cmd_auto, {1, 1, 0, 0}, false},
+        {"Program", cmd_program, {1, 0, 1, 1}, true},       {"Auto with Program", cmd_auto, {1, 0, 1, 0}, true},
+        {"Auto with Verify", cmd_auto, {0, 0, 0, 1}, true}, {"Auto erasing", cmd_auto, {1, 1, 0, 0}, false},
         {"Erase", cmd_erase, {1, 0, 1, 1}, false},
     };
     for (const auto& c : cases) {
@@ -192,10 +189,12 @@ TEST_F(ControllerImage, JobsThatWriteOrCompareTheImageAreRefusedWhileTheBufferHo
     // An edit by hand is content; an edit that changed nothing is not.
     ASSERT_TRUE(changes.edit_image([] { return false; }).done());
     EXPECT_EQ(controller.run({cmd_program}), no_data);
-    ASSERT_TRUE(changes.edit_image([] {
-        UserBuff[0] = 0x12;
-        return true;
-    }).done());
+    ASSERT_TRUE(changes
+                    .edit_image([] {
+                        UserBuff[0] = 0x12;
+                        return true;
+                    })
+                    .done());
     run(cmd_program);
     ASSERT_TRUE(finished);
     EXPECT_EQ(finished->result, 0u);
@@ -257,10 +256,12 @@ TEST_F(ControllerImage, TheProductionImageOfARunNamesOnlyAFileAndMarksItEdited)
     load_image();
     run(cmd_auto);
     EXPECT_EQ(controller.last_auto_image().file, file("image.bin").string());
-    ASSERT_TRUE(changes.edit_image([] {
-        UserBuff[1] = 0;
-        return true;
-    }).done());
+    ASSERT_TRUE(changes
+                    .edit_image([] {
+                        UserBuff[1] = 0;
+                        return true;
+                    })
+                    .done());
     run(cmd_auto);
     EXPECT_EQ(controller.last_auto_image().file, file("image.bin").string() + " (edited)");
 }
@@ -289,11 +290,13 @@ protected:
     {
         engine_fixture::SetUp();
         // The database expects another ID than the chip answers.
-        ASSERT_TRUE(changes.apply([] {
-            devi.set_chip_id(database_id);
-            wusb.set_check_id(1);
-            wusb.set_id_fail_action(0);
-        }).done());
+        ASSERT_TRUE(changes
+                        .apply([] {
+                            devi.set_chip_id(database_id);
+                            wusb.set_check_id(1);
+                            wusb.set_id_fail_action(0);
+                        })
+                        .done());
         start_engine();
     }
 

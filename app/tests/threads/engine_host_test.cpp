@@ -7,16 +7,16 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <future>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "app/tests/engine_fixture.h"
 #include "app/uid_read.h"
-#include "engine/engine_events.h"
 #include "engine/command_issue.h"
+#include "engine/engine_events.h"
 #include "engine/texts.h"
 
 namespace vnt::app::test {
@@ -76,7 +76,7 @@ public:
         });
     }
 
-    log_lines lines;           // window thread only
+    log_lines lines;                 // window thread only
     std::vector<std::uint32_t> bar;  // the values the bar showed
 
 private:
@@ -168,7 +168,8 @@ TEST_F(EngineHost, ADialogEditsTheJobBlockAndSendsACommand)
     std::optional<std::uint32_t> shown;
     log_lines refused;
     window->call([&] {
-        read_id_on_ok(host, [&](const log_line& l) { refused.push_back(l); }, [&](std::uint32_t id) { shown = id; });
+        read_id_on_ok(
+            host, [&](const log_line& l) { refused.push_back(l); }, [&](std::uint32_t id) { shown = id; });
     });
     ASSERT_TRUE(window->until([&] { return shown.has_value() && host.idle(); }));
     EXPECT_TRUE(refused.empty());

@@ -27,10 +27,12 @@ protected:
         write_blank(file("chip.bin"), chip_size);
         start_engine();
         // The chip is blank but for one byte, which no image here holds.
-        ASSERT_TRUE(changes.edit_image([] {
-            UserBuff[data_at] = 0;
-            return true;
-        }).done());
+        ASSERT_TRUE(changes
+                        .edit_image([] {
+                            UserBuff[data_at] = 0;
+                            return true;
+                        })
+                        .done());
         run(cmd_program);
         ASSERT_EQ(finished->result, 0u);
     }
@@ -62,23 +64,27 @@ TEST_F(WindowVerify, ComparesWhatTheBufferHolds)
          [&] {
              run(cmd_read);
              ASSERT_EQ(finished->result, 0u);
-             ASSERT_TRUE(changes.edit_image([] {
-                 UserBuff[data_at] = 0xFF;
-                 return true;
-             }).done());
+             ASSERT_TRUE(changes
+                             .edit_image([] {
+                                 UserBuff[data_at] = 0xFF;
+                                 return true;
+                             })
+                             .done());
          },
          data_at + 1},
         {"the 4 KiB file, then edited by hand",
          [&] {
-             ASSERT_TRUE(changes.edit_image([] {
-                 UserBuff[0] = 0xFF;  // what the chip holds there
-                 return true;
-             }).done());
+             ASSERT_TRUE(changes
+                             .edit_image([] {
+                                 UserBuff[0] = 0xFF;  // what the chip holds there
+                                 return true;
+                             })
+                             .done());
          },
          data_at + 1},
         {"a project", [&] { ASSERT_TRUE(changes.open_project(file("blank.V5P")).view.loaded); }, data_at + 1},
-        {"a blank buffer after a device change",
-         [&] { ASSERT_TRUE(changes.choose_device(device(small_chip)).done()); }, data_at + 1},
+        {"a blank buffer after a device change", [&] { ASSERT_TRUE(changes.choose_device(device(small_chip)).done()); },
+         data_at + 1},
         {"a look at the device list, which leaves the 4 KiB file loaded",
          [&] { ASSERT_TRUE(changes.keep_device().done()); }, 0},
         {"a failed load, which leaves the 4 KiB file loaded",
@@ -88,6 +94,7 @@ TEST_F(WindowVerify, ComparesWhatTheBufferHolds)
         SCOPED_TRACE(c.holds);
         ASSERT_TRUE(changes.load_image(file("short.bin"), filter_bin).view.file.loaded);
         c.fill();
+        await_settled();
         const std::uint32_t prog_len = wusb.prog_len();
         EXPECT_EQ(verify(), c.result);
         EXPECT_EQ(wusb.prog_len(), prog_len);

@@ -106,9 +106,9 @@ private slots:
         const file_question& browse = dialogs.questions[0];
         QVERIFY(!browse.save);
         QCOMPARE(browse.title, QStringLiteral("请选择文件"));
-        QCOMPARE(browse.name_filters, (QStringList{QStringLiteral("Binary Files (*.bin)"),
-                                                   QStringLiteral("HEX Files (*.hex)"),
-                                                   QStringLiteral("All Files (*)")}));
+        QCOMPARE(browse.name_filters,
+                 (QStringList{QStringLiteral("Binary Files (*.bin)"), QStringLiteral("HEX Files (*.hex)"),
+                              QStringLiteral("All Files (*)")}));
         QCOMPARE(browse.directory, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
         QVERIFY(dialogs.questions[2].save);
         QCOMPARE(dialogs.questions[2].name_filters, browse.name_filters.first(2));

@@ -54,10 +54,7 @@ private:
     fs::path path_;
 };
 
-void write_text(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+void write_text(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string read_text(const fs::path& path)
 {
@@ -100,8 +97,8 @@ TEST(FileReplacement, ATargetThatIsNotARegularFileIsRefusedAndLeftAsItIs)
          "it is a folder, not a regular file"},
         {"folder with a slash", (folder / "sub2").string() + "/", [&] { fs::create_directory(folder / "sub2"); },
          refused_target::directory, "it is a folder, not a regular file"},
-        {"link to a fifo", folder / "link", [&] { fs::create_symlink("fifo", folder / "link"); },
-         refused_target::fifo, "it is a FIFO, not a regular file"},
+        {"link to a fifo", folder / "link", [&] { fs::create_symlink("fifo", folder / "link"); }, refused_target::fifo,
+         "it is a FIFO, not a regular file"},
     };
     for (const auto& c : cases) {
         c.make();
@@ -153,8 +150,7 @@ TEST(FileReplacement, RegularTargetsAreReplacedKeepingWhatTheyShould)
              write_text(folder / "real" / "image.bin", "old");
              fs::create_symlink("real/image.bin", folder / "link.bin");
          },
-         folder / "real" / "image.bin",
-         [&] { EXPECT_TRUE(fs::is_symlink(folder / "link.bin")); }},
+         folder / "real" / "image.bin", [&] { EXPECT_TRUE(fs::is_symlink(folder / "link.bin")); }},
         {"link to a missing file", folder / "dangling.bin",
          [&] { fs::create_symlink(folder / "real" / "later.bin", folder / "dangling.bin"); },
          folder / "real" / "later.bin", [&] { EXPECT_TRUE(fs::is_symlink(folder / "dangling.bin")); }},
@@ -208,8 +204,9 @@ TEST(FileReplacement, ASaveThatBreaksOffLeavesTheOldFileAndNothingElse)
     for (const auto how : testing::broken_saves) {
         write_text(target, "old");
         // A failure for any other reason than the limit counts as a success here.
-        const int status = testing::save_past_limit(
-            how, 65536, [&] { return replace_file(target, content) != save_failure{target, EFBIG}; });
+        const int status = testing::save_past_limit(how, 65536, [&] {
+            return replace_file(target, content) != save_failure{target, EFBIG};
+        });
         EXPECT_EQ(status, testing::broken_status(how)) << testing::name_of(how);
         EXPECT_EQ(read_text(target), "old") << testing::name_of(how);
         EXPECT_EQ(folder.names(), (std::vector<std::string>{"image.bin"})) << testing::name_of(how);

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/tests/threads/issue_command.h"
+#include "../sim_fixture.h"
 #include "engine/front_pump.h"
 #include "engine/question_relay.h"
-#include "../sim_fixture.h"
+#include "engine/tests/threads/issue_command.h"
 
 namespace vnt::test {
 namespace {
@@ -35,8 +35,8 @@ std::uint32_t commands_to_run()
 }
 
 // The commands the window issues in turn, each after the preparation.
-const std::array<std::uint32_t, 7> rotation{cmd_read_id, cmd_erase,   cmd_program,    cmd_verify,
-                                            cmd_read_pins, cmd_read, cmd_read_config};
+const std::array<std::uint32_t, 7> rotation{cmd_read_id,   cmd_erase, cmd_program,    cmd_verify,
+                                            cmd_read_pins, cmd_read,  cmd_read_config};
 
 class Stress : public engine_test {
 protected:

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/tests/threads/issue_command.h"
+#include "../sim_fixture.h"
 #include "engine/engine_events.h"
 #include "engine/question_relay.h"
+#include "engine/tests/threads/issue_command.h"
 #include "engine/wake_signal.h"
-#include "../sim_fixture.h"
 
 namespace vnt::test {
 namespace {
@@ -99,9 +99,9 @@ TEST_F(WakeHook, EveryKindOfNewsWakesTheFrontEnd)
     TimerMsCount += 1001;
     ASSERT_TRUE(front.sleep_until([] { return UsbConnectStatus == 0; }));
 
-    EXPECT_EQ(front.seen(), (std::set<engine_event>{engine_event::message, engine_event::progress,
-                                                    engine_event::question, engine_event::command_end,
-                                                    engine_event::connection}));
+    EXPECT_EQ(front.seen(),
+              (std::set<engine_event>{engine_event::message, engine_event::progress, engine_event::question,
+                                      engine_event::command_end, engine_event::connection}));
     relay.close();
     worker.usb_Colse();
 }

@@ -2,10 +2,10 @@
 // talking to the programmer at the same time. Labelled "threads".
 #include <chrono>
 
+#include "../sim_fixture.h"
 #include "engine/command_issue.h"
 #include "engine/prepare.h"
 #include "engine/question_relay.h"
-#include "../sim_fixture.h"
 
 namespace vnt::test {
 namespace {

@@ -48,10 +48,7 @@ void link_buses()
     }
 }
 
-usb_dev_handle* token()
-{
-    return reinterpret_cast<usb_dev_handle*>(&handle_token);
-}
+usb_dev_handle* token() { return reinterpret_cast<usb_dev_handle*>(&handle_token); }
 
 }  // namespace
 
@@ -78,10 +75,7 @@ __attribute__((visibility("default"))) void fake_usb_add_device(int bus, int ven
     *tail = &dev;
 }
 
-__attribute__((visibility("default"))) void fake_usb_fail_open(int fail)
-{
-    state.fail_open = fail != 0;
-}
+__attribute__((visibility("default"))) void fake_usb_fail_open(int fail) { state.fail_open = fail != 0; }
 
 __attribute__((visibility("default"))) void fake_usb_set_setup_results(int configuration, int claim)
 {
@@ -89,10 +83,7 @@ __attribute__((visibility("default"))) void fake_usb_set_setup_results(int confi
     state.claim_result = claim;
 }
 
-__attribute__((visibility("default"))) int fake_usb_open_handles()
-{
-    return state.open_handles;
-}
+__attribute__((visibility("default"))) int fake_usb_open_handles() { return state.open_handles; }
 
 // Index, in the order added, of the device last opened; -1 when none.
 __attribute__((visibility("default"))) int fake_usb_opened_index()
@@ -122,10 +113,7 @@ __attribute__((visibility("default"))) void fake_usb_queue_write_result(int resu
     state.write_results.push_back(result);
 }
 
-__attribute__((visibility("default"))) void fake_usb_clear_record()
-{
-    state.transfers.clear();
-}
+__attribute__((visibility("default"))) void fake_usb_clear_record() { state.transfers.clear(); }
 
 __attribute__((visibility("default"))) int fake_usb_transfer_count()
 {
@@ -147,25 +135,13 @@ __attribute__((visibility("default"))) int fake_usb_transfer(int i, int* kind, i
     return n;
 }
 
-void usb_init()
-{
-    link_buses();
-}
+void usb_init() { link_buses(); }
 
-int usb_find_busses()
-{
-    return 0;
-}
+int usb_find_busses() { return 0; }
 
-int usb_find_devices()
-{
-    return 0;
-}
+int usb_find_devices() { return 0; }
 
-usb_bus* usb_get_busses()
-{
-    return state.buses;
-}
+usb_bus* usb_get_busses() { return state.buses; }
 
 usb_dev_handle* usb_open(struct usb_device* dev)
 {
@@ -183,22 +159,18 @@ int usb_close(usb_dev_handle*)
     return 0;
 }
 
-int usb_set_configuration(usb_dev_handle*, int)
-{
-    return state.configuration_result;
-}
+int usb_set_configuration(usb_dev_handle*, int) { return state.configuration_result; }
 
-int usb_claim_interface(usb_dev_handle*, int)
-{
-    return state.claim_result;
-}
+int usb_claim_interface(usb_dev_handle*, int) { return state.claim_result; }
 
-int usb_control_msg(usb_dev_handle*, int requesttype, int request, int value, int index, char*, int size,
-                    int timeout)
+int usb_control_msg(usb_dev_handle*, int requesttype, int request, int value, int index, char*, int size, int timeout)
 {
-    state.transfers.push_back({'C', requesttype, size, timeout,
-                               {static_cast<unsigned char>(request), static_cast<unsigned char>(value),
-                                static_cast<unsigned char>(index)}});
+    state.transfers.push_back(
+        {'C',
+         requesttype,
+         size,
+         timeout,
+         {static_cast<unsigned char>(request), static_cast<unsigned char>(value), static_cast<unsigned char>(index)}});
     return size;
 }
 

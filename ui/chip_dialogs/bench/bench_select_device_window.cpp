@@ -59,7 +59,8 @@ int main(int argc, char** argv)
         search->insert(QStringLiteral("25Q"));
     };
     // A filter click re-arms the search box, which a search leaves disarmed for a second.
-    const double keystroke = best_of(runs, [&] { all->click(); }, type_search);
+    const double keystroke = best_of(
+        runs, [&] { all->click(); }, type_search);
     const int listed = makers->model()->rowCount();
 
     double fill = 0;
@@ -74,8 +75,8 @@ int main(int argc, char** argv)
             slowest = row;
         }
     }
-    std::printf("database: %u makers, %u devices; \"25Q\" lists %d makers\n", fhead.manuf_count(),
-                fhead.device_count(), listed);
+    std::printf("database: %u makers, %u devices; \"25Q\" lists %d makers\n", fhead.manuf_count(), fhead.device_count(),
+                listed);
     std::printf("window search keystroke: %.3f ms (target under 16 ms)\n", keystroke);
     std::printf("window device list fill, slowest maker (%s): %.3f ms (target under 16 ms)\n",
                 qPrintable(makers->model()->index(slowest, 0).data().toString()), fill);

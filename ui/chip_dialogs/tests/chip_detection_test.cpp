@@ -39,8 +39,7 @@ protected:
 
     testing::scripted_dialogs asker;
     log_lines window_log;
-    window_services services{nullptr, host, asker,
-                             [this](const log_line& line) { window_log.push_back(line); },
+    window_services services{nullptr, host, asker, [this](const log_line& line) { window_log.push_back(line); },
                              [](window_part) {}};
 };
 

@@ -14,12 +14,12 @@
 
 #include "app/device_catalog.h"
 #include "app/device_change.h"
+#include "app/engine_host.h"
 #include "app/session.h"
 #include "app/unprotect_choice.h"
 #include "core/app_dir.h"
 #include "core/globals.h"
 #include "engine/engine_state.h"
-#include "app/engine_host.h"
 #include "engine/usb_send.h"
 #include "link/usb_binding.h"
 #include "ui/chip_dialogs/chip_detection_dialog.h"
@@ -91,7 +91,8 @@ void check_shots(const QDir& folder, bool chinese, const QString& language)
 
     const auto box = app::unprotect_question_box(
         {"BP0=1, BP2=1", chinese ? "上部 1/4 受保护: 600000-7FFFFF" : "upper 1/4 protected: 600000-7FFFFF"}, chinese);
-    const auto unprotect = ui::yes_no_box(nullptr, {ui::message_style::warning, ui::qs(box.title), ui::qs(box.text), true});
+    const auto unprotect =
+        ui::yes_no_box(nullptr, {ui::message_style::warning, ui::qs(box.title), ui::qs(box.text), true});
     save_shot(*unprotect, folder, QStringLiteral("unprotect_question_") + language);
 }
 

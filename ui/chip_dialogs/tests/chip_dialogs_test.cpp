@@ -42,10 +42,7 @@ QStringList shown(const QListView* list)
     return rows;
 }
 
-QString highlighted(const QListView* list)
-{
-    return list->currentIndex().data().toString();
-}
+QString highlighted(const QListView* list) { return list->currentIndex().data().toString(); }
 
 class SelectDevice : public app::test::data_tree_test {
 protected:
@@ -107,8 +104,8 @@ TEST_F(SelectDevice, SearchListsTheMakersThenFillsTheFirstAndConfirmingSelectsTh
 {
     paste_search("25q64");
     EXPECT_EQ(control<QLineEdit>("search")->text(), "25Q64") << "the box shows upper case";
-    const names expected_makers{"Boya Micro",       "DOUQI",      "EON cFeon", "FIDELIX", "Fudan Microelect",
-                                "GigaDevice",       "PUYA",       "Winbond",   "Zetta"};
+    const names expected_makers{"Boya Micro", "DOUQI", "EON cFeon", "FIDELIX", "Fudan Microelect",
+                                "GigaDevice", "PUYA",  "Winbond",   "Zetta"};
     EXPECT_EQ(shown(makers()), expected_makers);
     EXPECT_EQ(highlighted(makers()), "Boya Micro");
 
@@ -196,7 +193,8 @@ TEST_F(SelectDevice, EachFilterListsOnlyMakersWithADeviceOfThatType)
         makers()->setCurrentIndex(makers()->model()->index(0, 0));
         for (const QString& name : shown(devices())) {
             const auto found = std::ranges::find_if(database, [&](const app::device_entry& entry) {
-                return entry.manuf_name == listed.front().toStdString() && app::record_name(entry.record) == name.toStdString();
+                return entry.manuf_name == listed.front().toStdString() &&
+                       app::record_name(entry.record) == name.toStdString();
             });
             ASSERT_NE(found, database.end()) << name.toStdString();
             EXPECT_EQ(found->record.chip_type(), static_cast<std::uint8_t>(filter)) << name.toStdString();

@@ -23,13 +23,15 @@ protected:
     {
         engine_fixture::SetUp();
         // Only the checks and an erase: the run's result is the checks' result.
-        ASSERT_TRUE(changes.apply([] {
-            wusb.set_check_id(1);
-            wusb.set_id_fail_action(0);
-            wusb.set_check_pins(1);
-            std::ranges::fill(wusb.auto_steps(), 0);
-            wusb.auto_steps()[step_erase] = 1;
-        }).done());
+        ASSERT_TRUE(changes
+                        .apply([] {
+                            wusb.set_check_id(1);
+                            wusb.set_id_fail_action(0);
+                            wusb.set_check_pins(1);
+                            std::ranges::fill(wusb.auto_steps(), 0);
+                            wusb.auto_steps()[step_erase] = 1;
+                        })
+                        .done());
         start_engine();
     }
 
@@ -97,10 +99,12 @@ TEST_F(WindowDesk, AProtectedChipIsAskedAboutUnlessTheAutoPageSaysUnprotect)
 {
     sim().set("chip", "W25Q64JV");
     ASSERT_TRUE(changes.choose_device(device("W25Q64JV")).done());
-    ASSERT_TRUE(changes.apply([] {
-        std::ranges::fill(wusb.auto_steps(), 0);
-        wusb.auto_steps()[step_erase] = 1;
-    }).done());
+    ASSERT_TRUE(changes
+                    .apply([] {
+                        std::ranges::fill(wusb.auto_steps(), 0);
+                        wusb.auto_steps()[step_erase] = 1;
+                    })
+                    .done());
     sim().set("regs", "1C 02 60");
 
     run_auto();

@@ -1,7 +1,7 @@
 // The widget tests need one application object for the whole run; they draw
 // off screen unless told otherwise, so they also run without a display.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv)
 {

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/engine_host.h"
 #include "app/models/buffer_editor_model.h"
 #include "app/session.h"
 #include "core/globals.h"
 #include "engine/engine_clock.h"
 #include "engine/operator_desk.h"
-#include "app/engine_host.h"
 #include "engine/usb_send.h"
 #include "ui/common/testing/scripted_dialogs.h"
 #include "ui/common/window_services.h"
@@ -92,7 +92,8 @@ int main(int argc, char** argv)
         std::sort(times.begin(), times.end());
         std::printf("buffer editor, 512 MiB chip, %zu pages: worst page %.3f ms, median %.3f ms (target under 16 ms)\n",
                     times.size(), times.back(), times[times.size() / 2]);
-        std::printf("buffer editor memory added: %.1f MB (target under 20 MB)\n", static_cast<double>(added_kb) / 1024.0);
+        std::printf("buffer editor memory added: %.1f MB (target under 20 MB)\n",
+                    static_cast<double>(added_kb) / 1024.0);
     }
     host.close();
     return 0;

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/engine_host.h"
 #include "app/models/buffer_editor_model.h"
 #include "app/session.h"
 #include "core/globals.h"
 #include "engine/engine_clock.h"
 #include "engine/operator_desk.h"
-#include "app/engine_host.h"
 #include "engine/usb_send.h"
 #include "ui/common/testing/scripted_dialogs.h"
 #include "ui/common/window_services.h"
@@ -81,9 +81,8 @@ int main(int argc, char* argv[])
         saved = save(go_to, folder, QStringLiteral("buff_goto") + suffix) && saved;
         vnt::ui::buffer_fill_dialog fill(chinese);
         saved = save(fill, folder, QStringLiteral("buff_fill") + suffix) && saved;
-        vnt::ui::buffer_copy_dialog copy(chinese, [](const std::string&, const std::string&, const std::string&) {
-            return std::string();
-        });
+        vnt::ui::buffer_copy_dialog copy(
+            chinese, [](const std::string&, const std::string&, const std::string&) { return std::string(); });
         saved = save(copy, folder, QStringLiteral("buff_copy") + suffix) && saved;
     }
     host.close();

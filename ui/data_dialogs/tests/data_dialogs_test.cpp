@@ -61,8 +61,7 @@ protected:
     testing::scripted_dialogs asker;
     log_lines window_log;
     std::vector<window_part> refreshed;
-    window_services services{nullptr, host, asker,
-                             [this](const log_line& line) { window_log.push_back(line); },
+    window_services services{nullptr, host, asker, [this](const log_line& line) { window_log.push_back(line); },
                              [this](window_part part) { refreshed.push_back(part); }};
 };
 

@@ -9,10 +9,10 @@
 #include <filesystem>
 
 #include "app/device_catalog.h"
+#include "app/engine_host.h"
 #include "app/session.h"
 #include "core/app_dir.h"
 #include "engine/engine_clock.h"
-#include "app/engine_host.h"
 #include "engine/usb_send.h"
 #include "features/partition_table.h"
 #include "features/uid_encryption.h"
@@ -104,7 +104,8 @@ int main(int argc, char** argv)
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     folder.mkpath(QStringLiteral("."));
-    const fs::path tree = fs::temp_directory_path() / ("vnt_feature_shots_" + std::to_string(QCoreApplication::applicationPid()));
+    const fs::path tree =
+        fs::temp_directory_path() / ("vnt_feature_shots_" + std::to_string(QCoreApplication::applicationPid()));
     fs::remove_all(tree);
     fs::copy(VNT_TEST_DATA_DIR, tree, fs::copy_options::recursive);
 

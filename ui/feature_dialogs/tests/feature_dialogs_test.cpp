@@ -91,7 +91,8 @@ protected:
 
     bool logged(std::string_view text) const
     {
-        return std::ranges::any_of(shown, [&](const log_line& line) { return line.text.find(text) != std::string::npos; });
+        return std::ranges::any_of(shown,
+                                   [&](const log_line& line) { return line.text.find(text) != std::string::npos; });
     }
 
     void start_trace() { sim().set("trace", trace_.string()); }
@@ -126,8 +127,7 @@ protected:
     testing::scripted_dialogs asker;
     log_lines shown;
     std::vector<window_part> refreshed;
-    window_services services{nullptr, host, asker,
-                             [this](const log_line& line) { shown.push_back(line); },
+    window_services services{nullptr, host, asker, [this](const log_line& line) { shown.push_back(line); },
                              [this](window_part part) { refreshed.push_back(part); }};
 
 private:
@@ -264,8 +264,9 @@ TEST_F(FeatureDialogs, SerialNumberRefusalsAndCancel)
     choose(control<QComboBox>(dialog, "width"), 3);
     type(control<QLineEdit>(dialog, "address"), QStringLiteral("0000 7FFE"));
     EXPECT_EQ(wusb.sn_addr(), 0x20u);
-    EXPECT_TRUE(control<QTextEdit>(dialog, "messages")->toPlainText().contains(
-        QStringLiteral("(set of address+byteSize) > (32767 address)")));
+    EXPECT_TRUE(control<QTextEdit>(dialog, "messages")
+                    ->toPlainText()
+                    .contains(QStringLiteral("(set of address+byteSize) > (32767 address)")));
 
     click(dialog, "enable");
     click(dialog, "cancel");
@@ -309,8 +310,9 @@ TEST_F(FeatureDialogs, UidValueLandsAtTheChosenAddress)
         std::uint8_t digest[SHA256_DIGEST_LENGTH];
         SHA256(message, sizeof message, digest);
         EXPECT_TRUE(std::equal(std::begin(digest), std::end(digest), UserBuff.begin() + 0x1000));
-        EXPECT_TRUE(control<QLineEdit>(dialog, "output")->text().startsWith(
-            QStringLiteral("%1 ").arg(digest[0], 2, 16, QLatin1Char('0')).toUpper()));
+        EXPECT_TRUE(control<QLineEdit>(dialog, "output")
+                        ->text()
+                        .startsWith(QStringLiteral("%1 ").arg(digest[0], 2, 16, QLatin1Char('0')).toUpper()));
 
         click(dialog, "help");
         ASSERT_EQ(asker.urls_opened.size(), 1);
@@ -324,7 +326,6 @@ TEST_F(FeatureDialogs, UidValueLandsAtTheChosenAddress)
     EXPECT_TRUE(logged("KEY NUM:  ***"));
     EXPECT_FALSE(logged("abc"));
 }
-
 
 // An empty socket reads as a UID of FF throughout: the read fails with the
 // reason, and the UID box and the job block keep the UID they held.

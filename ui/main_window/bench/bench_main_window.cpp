@@ -116,8 +116,9 @@ int main(int argc, char** argv)
 
     const double window_start = best_start_ms(bin + QStringLiteral("/window_start_probe"), 5);
     const double bare_start = best_start_ms(bin + QStringLiteral("/bare_window_probe"), 5);
-    std::printf("main window start to shown: %.1f ms, bare Qt Widgets program: %.1f ms, ratio %.2f (target at most 2)\n",
-                window_start, bare_start, window_start / bare_start);
+    std::printf(
+        "main window start to shown: %.1f ms, bare Qt Widgets program: %.1f ms, ratio %.2f (target at most 2)\n",
+        window_start, bare_start, window_start / bare_start);
 
     {
         workplace place("zero");
@@ -154,9 +155,10 @@ int main(int argc, char** argv)
             run_until([&] { return place.window().host().commands_taken() > taken && place.idle(); }, 60000);
         }
         turns.stop();
-        std::printf("longest window-thread block during read, erase, program, verify, auto, read ID of W25Q64JV: "
-                    "%.1f ms (target under 50 ms)\n",
-                    static_cast<double>(longest_ns) / 1e6 - 1.0);
+        std::printf(
+            "longest window-thread block during read, erase, program, verify, auto, read ID of W25Q64JV: "
+            "%.1f ms (target under 50 ms)\n",
+            static_cast<double>(longest_ns) / 1e6 - 1.0);
     }
 
     {
@@ -167,7 +169,9 @@ int main(int argc, char** argv)
         }
         const std::uint32_t taken = place.window().host().commands_taken();
         place.trigger("operate.erase");
-        run_until([&] { return place.window().host().commands_taken() > taken && place.window().host().command_pending(); }, 30000);
+        run_until(
+            [&] { return place.window().host().commands_taken() > taken && place.window().host().command_pending(); },
+            30000);
         run_until([] { return false; }, 300);  // the erase is under way
         QElapsedTimer closing;
         closing.start();

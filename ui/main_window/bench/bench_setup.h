@@ -2,9 +2,9 @@
 // and the simulated programmer with a W25Q64JV in the socket.
 #pragma once
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/simulator_control.h"
 #include "core/app_dir.h"

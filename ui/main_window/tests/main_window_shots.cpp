@@ -27,8 +27,9 @@ bool startup_shots(const QDir& out)
 {
     bool saved = true;
     for (int step = 1; step <= 3; ++step)
-        saved = ui::startup_picture(step, QSize(640, 360)).save(out.filePath(QStringLiteral("startup_%1.png").arg(step))) &&
-                saved;
+        saved =
+            ui::startup_picture(step, QSize(640, 360)).save(out.filePath(QStringLiteral("startup_%1.png").arg(step))) &&
+            saved;
     return saved;
 }
 
@@ -41,7 +42,8 @@ void data_file_shots(const QDir& out, const std::filesystem::path& tree)
         {"file_edited", [] { app::note_buffer_edited(); }},
         {"chip", [] { app::note_chip_read(); }},
         {"chip_edited", [] { app::note_buffer_edited(); }},
-        {"edits", [] {
+        {"edits",
+         [] {
              app::note_buffer_blanked();
              app::note_buffer_edited();
          }},
@@ -56,12 +58,14 @@ void data_file_shots(const QDir& out, const std::filesystem::path& tree)
         for (const auto& [name, make] : states) {
             make();
             window.refresh(ui::window_part::data_fields);
-            ui::testing::save_shot(window, out,
-                                   QStringLiteral("data_file_%1_%2").arg(QLatin1String(name),
-                                                                         chinese ? QStringLiteral("zh") : QStringLiteral("en")));
+            ui::testing::save_shot(
+                window, out,
+                QStringLiteral("data_file_%1_%2")
+                    .arg(QLatin1String(name), chinese ? QStringLiteral("zh") : QStringLiteral("en")));
         }
         window.findChild<QTabWidget*>(QStringLiteral("tabControl1"))->setCurrentIndex(1);
-        ui::testing::save_shot(window, out, QStringLiteral("auto_page_") + (chinese ? QStringLiteral("zh") : QStringLiteral("en")));
+        ui::testing::save_shot(window, out,
+                               QStringLiteral("auto_page_") + (chinese ? QStringLiteral("zh") : QStringLiteral("en")));
         window.findChild<QTabWidget*>(QStringLiteral("tabControl1"))->setCurrentIndex(0);
     }
 }

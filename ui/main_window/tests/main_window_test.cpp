@@ -22,10 +22,10 @@
 #include <memory>
 
 #include "app/device_catalog.h"
-#include "app/simulator_control.h"
 #include "app/device_change.h"
 #include "app/models/message_boxes.h"
 #include "app/models/setting_page.h"
+#include "app/simulator_control.h"
 #include "core/app_dir.h"
 #include "core/database.h"
 #include "core/globals.h"
@@ -130,10 +130,9 @@ QStringList unnamed_controls(QWidget& window, bool captions_count)
         // an editable combo box's field) are named by Qt or their owner.
         const bool qt_internal = control->objectName().startsWith(QStringLiteral("qt_")) ||
                                  control->parent()->objectName().startsWith(QStringLiteral("qt_")) ||
-                                 control->inherits("QTableCornerButton") ||
-                                 qobject_cast<QComboBox*>(control->parent());
-        const bool named = !control->accessibleName().isEmpty() ||
-                           (captions_count && button && !button->text().isEmpty());
+                                 control->inherits("QTableCornerButton") || qobject_cast<QComboBox*>(control->parent());
+        const bool named =
+            !control->accessibleName().isEmpty() || (captions_count && button && !button->text().isEmpty());
         if (operable && !qt_internal && !named)
             unnamed.append(control->objectName().isEmpty() ? QString::fromUtf8(control->metaObject()->className())
                                                            : control->objectName());
@@ -279,8 +278,9 @@ private slots:
         QVERIFY(lines.contains(std::pair{QStringLiteral("Read chip ID: 00EF 4017, Librarb chip ID: 00EF 4017"),
                                          colour_of(log_colour::ok)}));
         QVERIFY(lines.contains(std::pair{QStringLiteral("device id = ok!"), colour_of(log_colour::ok)}));
-        const auto times = std::count_if(lines.begin(), lines.end(),
-                                         [](const auto& line) { return line.first.startsWith(QStringLiteral("TIME: ")); });
+        const auto times = std::count_if(lines.begin(), lines.end(), [](const auto& line) {
+            return line.first.startsWith(QStringLiteral("TIME: "));
+        });
         QCOMPARE(times, 1);
         QVERIFY(lines.last().first.startsWith(QStringLiteral("TIME: ")));
         QVERIFY(lines.last().first.endsWith(QStringLiteral(" Sec")));
@@ -349,9 +349,7 @@ private slots:
         const auto insert_prompt = [&] {
             return log_lines_of(window_->log()).contains(QStringLiteral("Please Insert The chip!"));
         };
-        const auto counters = [&] {
-            return std::pair{counter("auto.success")->text(), counter("auto.fail")->text()};
-        };
+        const auto counters = [&] { return std::pair{counter("auto.success")->text(), counter("auto.fail")->text()}; };
         const auto one_chip = [&](const char* faults, std::pair<QString, QString> after) {
             QTRY_VERIFY_WITH_TIMEOUT(insert_prompt(), 10000);
             QVERIFY(simulator_->configure("faults", faults));
@@ -395,7 +393,8 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QList<int>>("steps");  // erase, blank, program, verify
         QTest::addColumn<bool>("refused");
-        QTest::newRow("Program, whatever the items") << QStringLiteral("manual.program") << QList<int>{1, 0, 0, 0} << true;
+        QTest::newRow("Program, whatever the items")
+            << QStringLiteral("manual.program") << QList<int>{1, 0, 0, 0} << true;
         QTest::newRow("Auto with Program") << QStringLiteral("auto.start") << QList<int>{1, 0, 1, 0} << true;
         QTest::newRow("Auto with Verify") << QStringLiteral("operate.auto") << QList<int>{0, 0, 0, 1} << true;
         QTest::newRow("Mass production") << QStringLiteral("auto.mass") << QList<int>{1, 0, 0, 1} << true;
@@ -407,16 +406,19 @@ private slots:
         QFETCH(QList<int>, steps);
         QFETCH(bool, refused);
         connect_programmer();
-        QVERIFY(window_->host().apply([&](app::job_edit& j) {
-            for (qsizetype i = 0; i < steps.size(); ++i)
-                j.job.auto_steps()[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(steps[i]);
-        }).done());
+        QVERIFY(window_->host()
+                    .apply([&](app::job_edit& j) {
+                        for (qsizetype i = 0; i < steps.size(); ++i)
+                            j.job.auto_steps()[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(steps[i]);
+                    })
+                    .done());
         window_->log().clear();
         const std::uint32_t taken = usb_send_func_taken;
         press(key.toLatin1().constData());
         if (refused) {
             const QList<std::pair<QString, QColor>> refusal{
-                {QStringLiteral("The buffer holds no data: load a file or read a chip first !"), colour_of(log_colour::ng)}};
+                {QStringLiteral("The buffer holds no data: load a file or read a chip first !"),
+                 colour_of(log_colour::ng)}};
             QCOMPARE(coloured_lines(window_->log()), refusal);
             QVERIFY(!window_->mass().on());
             QVERIFY(!window_->host().busy());
@@ -527,9 +529,9 @@ private slots:
             for (const QString& name : unnamed_controls(dialog, true))
                 unnamed.append(dialog.windowTitle() + u'/' + name);
         };
-        for (const char* key : {"device.config", "device.serial_number", "device.spi_speed",
-                                "device.uid", "device.offline.download", "edit.buffer", "programmer.usb_driver", "operate.option",
-                                "help.update", "help.about"}) {
+        for (const char* key :
+             {"device.config", "device.serial_number", "device.spi_speed", "device.uid", "device.offline.download",
+              "edit.buffer", "programmer.usb_driver", "operate.option", "help.update", "help.about"}) {
             const auto opened = dialogs_.modal_titles.size();
             action(key)->trigger();
             QVERIFY2(dialogs_.modal_titles.size() > opened, key);
@@ -554,7 +556,9 @@ private slots:
 
     void a_production_log_that_cannot_be_written_stops_mass_production()
     {
-        { std::ofstream(dir_ / "production-log") << "a file where the folder should be"; }
+        {
+            std::ofstream(dir_ / "production-log") << "a file where the folder should be";
+        }
         connect_programmer();
         give_the_buffer_data();
         button("auto.mass")->click();
@@ -586,7 +590,7 @@ private slots:
         window_->show_device(view);
 
         const auto& model = *view.availability;
-        const char* item_boxes[] = {"auto.item.erase",   "auto.item.blank",        "auto.item.program",
+        const char* item_boxes[] = {"auto.item.erase",  "auto.item.blank",        "auto.item.program",
                                     "auto.item.verify", "auto.item.write_config", "auto.item.security"};
         const char* item_entries[] = {"operate.erase",  "operate.blank",        "operate.program",
                                       "operate.verify", "operate.write_config", "operate.write_security"};
@@ -716,7 +720,9 @@ private slots:
         make_window();
         QVERIFY(window_->start_up());
         const fs::path manual = dir_ / help_file_en;
-        { std::ofstream(manual) << "<html></html>"; }
+        {
+            std::ofstream(manual) << "<html></html>";
+        }
         action("help.content")->trigger();
         QCOMPARE(dialogs_.urls_opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(manual.string()))});
         fs::remove(manual);
@@ -752,10 +758,12 @@ private:
     // An edit by hand, shown as the buffer editor's closing shows it.
     void give_the_buffer_data()
     {
-        QVERIFY(window_->host().edit_image([](app::job_edit& j) {
-            j.image[0] = 0x12;
-            return true;
-        }).done());
+        QVERIFY(window_->host()
+                    .edit_image([](app::job_edit& j) {
+                        j.image[0] = 0x12;
+                        return true;
+                    })
+                    .done());
         window_->refresh(window_part::data_fields);
     }
     void connect_programmer()

@@ -9,12 +9,12 @@
 #include <filesystem>
 
 #include "app/device_change.h"
+#include "app/engine_host.h"
 #include "app/session.h"
 #include "app/settings_file.h"
 #include "core/app_dir.h"
 #include "core/globals.h"
 #include "engine/engine_clock.h"
-#include "app/engine_host.h"
 #include "engine/texts.h"
 #include "engine/usb_send.h"
 #include "ui/common/testing/scripted_dialogs.h"
@@ -59,7 +59,8 @@ void shots(ui::window_services& services, ui::testing::scripted_dialogs& asker, 
     saving("firmware_offer");
     ui::ask_two_line(asker, nullptr, offer, chinese);
     saving("notice");
-    ui::show_notice(asker, nullptr, chinese ? QStringLiteral("坏块扫描完成") : QStringLiteral("Bad block scan done"), chinese);
+    ui::show_notice(asker, nullptr, chinese ? QStringLiteral("坏块扫描完成") : QStringLiteral("Bad block scan done"),
+                    chinese);
 }
 
 }  // namespace

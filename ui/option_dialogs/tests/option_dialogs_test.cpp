@@ -90,8 +90,7 @@ protected:
 
     testing::scripted_dialogs asker;
     std::vector<window_part> refreshed;
-    window_services services{nullptr, host, asker,
-                             [this](const log_line& line) { log.push_back(line); },
+    window_services services{nullptr, host, asker, [this](const log_line& line) { log.push_back(line); },
                              [this](window_part part) { refreshed.push_back(part); }};
 };
 
@@ -138,11 +137,13 @@ TEST_F(OptionWindows, EveryOptionLastsAcrossARestart)
 
 TEST_F(OptionWindows, WithoutTheEraseStepTheEraseListAndIdBoxAreOff)
 {
-    ASSERT_TRUE(changes.apply([] {
-                    wusb.auto_steps()[step_erase] = 0;
-                    wusb.set_check_id(1);
-                    wusb.set_id_fail_action(7);
-                }).done());
+    ASSERT_TRUE(changes
+                    .apply([] {
+                        wusb.auto_steps()[step_erase] = 0;
+                        wusb.set_check_id(1);
+                        wusb.set_id_fail_action(7);
+                    })
+                    .done());
     asker.on_modal = [](QDialog& window) {
         EXPECT_FALSE(control<QComboBox>(window, "erase")->isEnabled());
         EXPECT_FALSE(control<QCheckBox>(window, "check_id")->isEnabled());
@@ -227,8 +228,8 @@ TEST_F(OptionWindows, AboutLinksGoToTheDesktop)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("about"));
     emit control<QLabel>(window, "site")->linkActivated(QStringLiteral("https://maker.example"));
     emit control<QLabel>(window, "mail")->linkActivated(QStringLiteral("https://mail.example"));
-    EXPECT_EQ(asker.urls_opened,
-              (QList<QUrl>{QUrl(QStringLiteral("https://maker.example")), QUrl(QStringLiteral("https://mail.example"))}));
+    EXPECT_EQ(asker.urls_opened, (QList<QUrl>{QUrl(QStringLiteral("https://maker.example")),
+                                              QUrl(QStringLiteral("https://mail.example"))}));
 }
 
 TEST_F(OptionWindows, DeclinedFirmwareOfferReturnsAtTheNextConnectOrChipChangeAndAcceptedUpdatesTheProgrammer)
@@ -283,11 +284,13 @@ protected:
         OptionWindows::SetUp();
         trace_ = app_dir().parent_path() / "trace.txt";
         ASSERT_TRUE(changes.apply([] { std::ranges::fill(wusb.auto_steps(), std::uint8_t{1}); }).done());
-        ASSERT_TRUE(changes.edit_image([] {
-                        std::fill_n(UserBuff.begin(), 0x1000, std::uint8_t{0x5A});
-                        wusb.set_flash_sum(byte_sum(std::span(UserBuff).first(wusb.chip_size())));
-                        return true;
-                    }).done());
+        ASSERT_TRUE(changes
+                        .edit_image([] {
+                            std::fill_n(UserBuff.begin(), 0x1000, std::uint8_t{0x5A});
+                            wusb.set_flash_sum(byte_sum(std::span(UserBuff).first(wusb.chip_size())));
+                            return true;
+                        })
+                        .done());
         asker.on_modal = {};
         start_engine();
     }
@@ -399,10 +402,12 @@ TEST_F(OfflineDownloadWindow, DownLoadRefusalsSendNothing)
     // Without its program and verify steps the stand-alone job needs no image.
     sim().set("storage", "256M");
     asker.on_modal = [&](QDialog& window) {
-        ASSERT_TRUE(changes.apply([] {
-            wusb.offline_steps()[step_program] = 0;
-            wusb.offline_steps()[step_verify] = 0;
-        }).done());
+        ASSERT_TRUE(changes
+                        .apply([] {
+                            wusb.offline_steps()[step_program] = 0;
+                            wusb.offline_steps()[step_verify] = 0;
+                        })
+                        .done());
         control<QPushButton>(window, "download")->click();
         auto* line = control<QLabel>(window, "status");
         EXPECT_TRUE(pump_until([&] { return line->text().contains(QStringLiteral("DownLoad file")); }));

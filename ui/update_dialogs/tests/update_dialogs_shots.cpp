@@ -20,9 +20,13 @@ using ui::testing::save_shot;
 void update_shots(const QDir& folder, bool chinese, const QString& language)
 {
     ui::testing::scripted_dialogs asker;
-    ui::update_setup setup{"https://maker.example", folder.filePath(QStringLiteral("downloads")).toStdString(), {},
+    ui::update_setup setup{"https://maker.example",
+                           folder.filePath(QStringLiteral("downloads")).toStdString(),
                            {},
-                           230, chinese, std::chrono::milliseconds(30000)};
+                           {},
+                           230,
+                           chinese,
+                           std::chrono::milliseconds(30000)};
     ui::update_dialog with_site(setup, asker, [] {});
     save_shot(with_site, folder, QStringLiteral("update_") + language);
     setup.site.clear();

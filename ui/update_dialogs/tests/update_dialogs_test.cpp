@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -89,8 +89,8 @@ struct UpdateDialog : ::testing::Test {
 
     update_setup setup(std::uint32_t our_version = 230)
     {
-        return {server.site().toStdString(), downloads,    key, root_only_helper, our_version,
-                false,                       std::chrono::milliseconds(300)};
+        return {server.site().toStdString(),   downloads, key, root_only_helper, our_version, false,
+                std::chrono::milliseconds(300)};
     }
 
     // Runs one search to its end; the dialog when it stayed open.
@@ -122,7 +122,8 @@ TEST_F(UpdateDialog, NewerSignedPackageIsHandedToTheInstallerAndTheProgramEnds)
     EXPECT_EQ(server.requested, (QStringList{listing_path, product_path, package_path, signature_path}));
     ASSERT_EQ(asker.messages.size(), 1);
     EXPECT_EQ(asker.messages[0].text, QStringLiteral("web have new versions ?\nyou need updata ?"));
-    EXPECT_EQ(pkexec.calls(), (std::vector<std::string>{root_only_helper.string(), package.string(), signature.string()}));
+    EXPECT_EQ(pkexec.calls(),
+              (std::vector<std::string>{root_only_helper.string(), package.string(), signature.string()}));
     EXPECT_EQ(file_text(package), fake_deb("version 2.40")) << "the helper is given the file the window checked";
     EXPECT_EQ(installed, 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -149,15 +150,15 @@ TEST_F(UpdateDialog, NothingIsInstalledAndNothingUncheckedIsKept)
          signature_path, "signature does not match", 230},
         {"missing signature", [](UpdateDialog& t) { t.server.responses.remove(signature_path); }, signature_path,
          "Not Found", 230},
-        {"truncated package",
-         [](UpdateDialog& t) { t.server.responses[package_path].claimed_length = 100000; }, package_path, "Connection closed", 230},
+        {"truncated package", [](UpdateDialog& t) { t.server.responses[package_path].claimed_length = 100000; },
+         package_path, "Connection closed", 230},
         {"stalled package", [](UpdateDialog& t) { t.server.responses[package_path].stall = true; }, package_path,
          "nothing arrived for 0.3 s", 230},
         {"package over the size limit",
          [](UpdateDialog& t) { t.server.responses[package_path].claimed_length = update_package_max_bytes + 1; },
          package_path, "larger than 256 MiB", 230},
-        {"no listing page", [](UpdateDialog& t) { t.server.responses.remove(listing_path); }, listing_path,
-         "Not Found", 230},
+        {"no listing page", [](UpdateDialog& t) { t.server.responses.remove(listing_path); }, listing_path, "Not Found",
+         230},
         {"listing page over 1 MiB",
          [](UpdateDialog& t) { t.server.responses[listing_path].body += QByteArray(update_page_max_bytes, ' '); },
          listing_path, "larger than 1 MiB", 230},
@@ -188,7 +189,8 @@ TEST_F(UpdateDialog, NothingIsInstalledAndNothingUncheckedIsKept)
         search(dialog);
         ASSERT_FALSE(server.requested.empty());
         EXPECT_EQ(server.requested.back(), c.last_path_asked);
-        EXPECT_TRUE(dialog.lines().texts().back().contains(c.last_line_has)) << dialog.lines().texts().back().toStdString();
+        EXPECT_TRUE(dialog.lines().texts().back().contains(c.last_line_has))
+            << dialog.lines().texts().back().toStdString();
         EXPECT_TRUE(pkexec.calls().empty());
         EXPECT_FALSE(fs::exists(package));
         EXPECT_FALSE(fs::exists(package.string() + ".sig"));
@@ -213,16 +215,25 @@ TEST_F(UpdateDialog, AnInstallationThatDidNotHappenSaysWhy)
         std::vector<std::string> last_lines;
     };
     const outcome cases[] = {
-        {"authorisation dismissed", 126, root_only_helper, true,
+        {"authorisation dismissed",
+         126,
+         root_only_helper,
+         true,
          {"The package was not installed: administrator authorisation refused or dismissed", by_hand}},
-        {"the helper refused the package", 0, fs::canonical("/usr/bin/false"), true,
+        {"the helper refused the package",
+         0,
+         fs::canonical("/usr/bin/false"),
+         true,
          {"Installing: pkexec " + fs::canonical("/usr/bin/false").string() + ' ' + package.string() + ' ' +
               signature.string(),
           "The package was not installed: ended with exit code 1"}},
         // A build tree's helper, for one: it never runs as root.
-        {"a helper others can change", 0, changeable, false,
-         {"VANTO32 FLASH V2.40.deb", "The package was not installed: " + changeable.string() +
-                                         " can be changed by users other than root"}},
+        {"a helper others can change",
+         0,
+         changeable,
+         false,
+         {"VANTO32 FLASH V2.40.deb",
+          "The package was not installed: " + changeable.string() + " can be changed by users other than root"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -279,10 +290,7 @@ TEST_F(UpdateDialog, TheManualLinkOpensTheProductListing)
 
 class DriverDialog : public ::testing::Test {
 protected:
-    driver_setup setup(const fs::path& installer)
-    {
-        return {installer, dir.path() / "sys", dir.path() / "dev", false};
-    }
+    driver_setup setup(const fs::path& installer) { return {installer, dir.path() / "sys", dir.path() / "dev", false}; }
     void click(driver_dialog& dialog, const char* button)
     {
         dialog.findChild<QPushButton*>(QString::fromLatin1(button))->click();
