@@ -18,6 +18,7 @@
 #include "core/database.h"
 #include "core/printable_text.h"
 #include "core/stop_request.h"
+#include "files/file_problem.h"
 #include "link/programmer_ports.h"
 #include "link/transport.h"
 #include "link/usb_binding.h"
@@ -60,6 +61,24 @@ bool select_named_device(app::session& changes, const std::string& name, termina
     return false;
 }
 
+// Opens the project as the window does: its chip, job block, settings and
+// image become current, or nothing changes and the reason is printed.
+bool open_named_project(app::session& changes, const std::filesystem::path& path, terminal& out)
+{
+    const std::string shown = printable(path.string());
+    if (const auto problem = image_source_problem(path); problem != file_problem::none) {
+        out.error(txt::say(txt::cannot_open_project) + shown + ": " + txt::say(txt::file_problem_text(problem)));
+        return false;
+    }
+    // Nothing runs yet: the session takes the change.
+    const auto view = changes.open_project(path).view;
+    if (view.loaded && view.device.applied)
+        return true;
+    out.error_lines(view.device.log);
+    out.error(txt::say(txt::cannot_open_project) + shown);
+    return false;
+}
+
 // The data folder and, when the database is what failed, the reason its
 // reader found; in both languages while the database's language is unknown.
 void report_data_failure(terminal& out)
@@ -91,10 +110,12 @@ std::optional<int> run_on(engine_run& link, const options& opts, terminal& out)
     // and the command works on a chip.
     if (!start.device.applied) {
         report_stop(start.device, out);
-        if (!opts.device && opts.command != "devices" && opts.command != "programmers")
+        if (!opts.device && !opts.project && opts.command != "devices" && opts.command != "programmers")
             return std::nullopt;
     }
     if (opts.device && !select_named_device(changes, *opts.device, out))
+        return std::nullopt;
+    if (opts.project && !open_named_project(changes, *opts.project, out))
         return std::nullopt;
     if (opts.sim) {
         set_usb_library_path(simulator_library().string());

@@ -32,9 +32,9 @@ constexpr std::array<std::pair<std::string_view, std::uint8_t>, 2> languages{{{"
 constexpr std::array<std::string_view, app::auto_item_count> step_names{"erase",  "blank",  "program",
                                                                         "verify", "config", "secreg"};
 
-constexpr std::array<std::string_view, 10> value_options{"--app-dir",        "--device",    "--libusb",    "--lang",
-                                                         "--on-id-mismatch", "--on-pins",   "--pin-check", "--update",
-                                                         "--steps",          "--programmer"};
+constexpr std::array<std::string_view, 12> value_options{"--app-dir",        "--device",     "--libusb",    "--lang",
+                                                         "--on-id-mismatch", "--on-pins",    "--pin-check", "--update",
+                                                         "--steps",          "--programmer", "--project",   "--image"};
 
 bool takes_value(std::string_view name) { return std::ranges::find(value_options, name) != value_options.end(); }
 
@@ -107,7 +107,8 @@ std::variant<app::item_choice, std::string> parse_steps(std::string_view value)
 // Sets one of the value_options; the error, if any.
 std::optional<std::string> apply_value(options& o, std::string_view name, std::string_view value)
 {
-    if (name == "--app-dir" || name == "--device" || name == "--libusb" || name == "--programmer") {
+    if (name == "--app-dir" || name == "--device" || name == "--libusb" || name == "--programmer" ||
+        name == "--project" || name == "--image") {
         if (value.empty())
             return "option " + std::string(name) + " needs a non-empty value";
         if (name == "--app-dir")
@@ -116,6 +117,10 @@ std::optional<std::string> apply_value(options& o, std::string_view name, std::s
             o.device = std::string(value);
         else if (name == "--programmer")
             o.programmer = std::string(value);
+        else if (name == "--project")
+            o.project = std::string(value);
+        else if (name == "--image")
+            o.image = std::string(value);
         else
             o.libusb = std::string(value);
         return std::nullopt;
@@ -151,6 +156,10 @@ std::optional<std::string> check_command(const options& o)
         return std::string(count < syntax->least ? "missing" : "too many") + " arguments for '" + o.command +
                "'; usage: " + usage;
     }
+    if (o.project && o.device)
+        return std::string("--project chooses the chip: it does not go with --device");
+    if (o.image && o.command != "save-project")
+        return "option --image is for save-project; '" + o.command + "' takes its image as FILE";
     if (o.command == "write-config") {
         for (const auto& v : o.arguments)
             if (v.empty() || v.size() > 2 ||

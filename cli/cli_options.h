@@ -22,7 +22,9 @@ struct options {
     std::optional<std::uint8_t> language;  // 0 English, 1 Chinese
     bool sim = false;
     std::string libusb;
-    std::optional<std::string> programmer;  // its ID (USB port path); nothing: the first in bus order
+    std::optional<std::string> programmer;         // its ID (USB port path); nothing: the first in bus order
+    std::optional<std::filesystem::path> project;  // a saved job opened before the command, as the window opens it
+    std::optional<std::filesystem::path> image;    // save-project: the image the project holds
     id_answer on_id_mismatch = id_answer::end;
     pins_answer on_pins = pins_answer::cancel;
     std::optional<bool> pin_check;  // the pin test before chip commands for this run; nothing: the stored option

@@ -33,6 +33,8 @@ inline constexpr bi_text cannot_save{"cannot save the image in ", "无法保存�
 inline constexpr bi_text saved_in{"saved in ", "已保存到 "};
 inline constexpr bi_text cannot_send_image{"cannot write the image to standard output: ", "无法将镜像写到标准输出: "};
 inline constexpr bi_text image_sent{"the image went to standard output", "镜像已写到标准输出"};
+inline constexpr bi_text cannot_open_project{"cannot open the project file ", "无法打开项目文件 "};
+inline constexpr bi_text cannot_save_project{"cannot save the project in ", "无法保存项目到 "};
 inline constexpr bi_text cannot_write{"cannot write ", "无法写入 "};
 inline constexpr bi_text cannot_read{"cannot read ", "无法读取 "};
 inline constexpr bi_text secreg_file_size{"the security-register file holds {} bytes; the chip's registers hold {}",

@@ -35,6 +35,7 @@
 #include "files/file_problem.h"
 #include "files/image_commands.h"
 #include "files/image_rules.h"
+#include "files/project_file.h"
 #include "link/cusb.h"
 #include "link/programmer_ports.h"
 #include "link/usb_binding.h"
@@ -106,11 +107,10 @@ bool apply_steps(context& c)
     return false;
 }
 
-// The image named by the first argument in the buffer, checked to fit the
-// chip: nothing is sent for a file that does not.
-bool load_image(context& c)
+// The image file `name` in the buffer, checked to fit the chip: nothing is
+// sent for a file that does not.
+bool load_image_from(context& c, const std::string& name)
 {
-    const std::string& name = c.opts.arguments[0];
     if (const auto problem = image_source_problem(name); problem != file_problem::none) {
         c.out.error(txt::say(txt::cannot_load) + printable(name) + ": " + txt::say(txt::file_problem_text(problem)));
         return false;
@@ -130,6 +130,9 @@ bool load_image(context& c)
     return apply_steps(c);
 }
 
+// The image named by the first argument.
+bool load_image(context& c) { return load_image_from(c, c.opts.arguments[0]); }
+
 // The automatic sequence's image, when one is named; without, only steps
 // that neither program nor verify may run on the blank buffer.
 bool load_named_image(context& c)
@@ -143,12 +146,13 @@ bool load_named_image(context& c)
     return true;
 }
 
-// Refuses a target the image cannot be saved in before the chip is read.
-bool can_save_in(context& c, const std::string& name)
+// Refuses a target the image (or `what` else) cannot be saved in before the
+// chip is read.
+bool can_save_in(context& c, const std::string& name, const bi_text& what = txt::cannot_save)
 {
     const auto problem = save_target_problem(name);
     if (problem != file_problem::none)
-        c.out.error(txt::say(txt::cannot_save) + printable(name) + ": " + txt::say(txt::file_problem_text(problem)));
+        c.out.error(txt::say(what) + printable(name) + ": " + txt::say(txt::file_problem_text(problem)));
     return problem == file_problem::none;
 }
 
@@ -186,6 +190,29 @@ int save_image(context& c)
         return exit_failed;
     }
     report_saved(c, saved.path);
+    return exit_ok;
+}
+
+// The chip, the image of --image (the buffer as the chip's choice left it
+// without) and the settings, saved as the window's Save Project saves them.
+// No programmer is involved: the project holds the serial-number settings as
+// they are, for the programmer to step.
+int save_project_file(context& c)
+{
+    const std::string& name = c.opts.arguments[0];
+    if (!can_save_in(c, name, txt::cannot_save_project))
+        return exit_failed;
+    if (c.opts.image ? !load_image_from(c, c.opts.image->string()) : !apply_steps(c))
+        return exit_failed;
+    log_lines written;
+    if (!change_job(c, [&](app::job_edit&) { written = save_project(name); }))
+        return exit_failed;
+    c.out.print(written);
+    if (written.empty() || written.back().colour != log_colour::ok) {
+        c.out.error(txt::say(txt::cannot_save_project) + printable(name));
+        return exit_failed;
+    }
+    report_saved(c, name);
     return exit_ok;
 }
 
@@ -525,6 +552,10 @@ int run_command(const options& opts, terminal& out, engine_run& link)
         return list_devices(c);
     if (opts.command == "programmers")
         return list_programmers(c);
+    if (opts.command == "save-project") {
+        out.print(app::device_summary());
+        return save_project_file(c);
+    }
     const auto& table = programmer_commands();
     const auto command = table.find(opts.command);
     if (command == table.end()) {

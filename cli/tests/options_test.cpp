@@ -27,6 +27,9 @@ TEST(CliOptions, EveryOptionInBothForms)
     const auto o = parsed({"--app-dir", "/data", "--device=w25q64jv", "--lang", "zh", "--sim", "--libusb=/x.so",
                            "--programmer", "1-2.3", "--on-id-mismatch", "save", "--on-pins=ignore", "--pin-check",
                            "off", "--update", "yes", "program", "a.bin"});
+    const auto project = parsed({"--project=job.V5P", "--image", "a.bin", "save-project", "b.V5P"});
+    EXPECT_EQ(project.project, "job.V5P");
+    EXPECT_EQ(project.image, "a.bin");
     EXPECT_EQ(o.app_dir, "/data");
     EXPECT_EQ(o.device, "w25q64jv");
     EXPECT_EQ(o.language, 1);
@@ -110,6 +113,9 @@ TEST(CliOptions, BadCommandLinesSayWhatIsWrong)
         {{"write-config", "1", "2", "3", "4"}, "too many arguments for 'write-config'"},
         {{"write-config", "1C", "100"}, "invalid register value '100' (one or two hex digits)"},
         {{"write-config", "g1"}, "invalid register value 'g1'"},
+        {{"--project=", "auto"}, "needs a non-empty value"},
+        {{"--project", "a.V5P", "--device", "W25Q64JV", "auto"}, "--project chooses the chip"},
+        {{"--image", "a.bin", "program", "b.bin"}, "option --image is for save-project; 'program' takes"},
     };
     for (const auto& c : cases) {
         const auto result = parse(c.args);
