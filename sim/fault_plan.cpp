@@ -213,10 +213,11 @@ std::vector<fault_rule> fault_injector::on_command(command c)
     return hits;
 }
 
-std::optional<fault_rule> fault_injector::on_transfer(std::uint64_t n) const
+std::optional<fault_rule> fault_injector::on_transfer()
 {
+    ++transfers_;
     for (const fault_rule& r : plan_.rules)
-        if (r.kind == fault_kind::unplug && r.at == n)
+        if (r.kind == fault_kind::unplug && r.at == transfers_)
             return r;
     return std::nullopt;
 }

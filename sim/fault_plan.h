@@ -74,12 +74,14 @@ public:
     const fault_plan& plan() const { return plan_; }
     // A command header arrived: the event rules that hit it.
     std::vector<fault_rule> on_command(command c);
-    // Transfer number `n` (1-based) starts: an unplug rule due now, if any.
-    std::optional<fault_rule> on_transfer(std::uint64_t n) const;
+    // A transfer starts: an unplug rule due at it, if any. Transfers count
+    // from 1 from the moment the plan was set, as commands do.
+    std::optional<fault_rule> on_transfer();
 
 private:
     fault_plan plan_;
     std::vector<std::uint32_t> seen_;
+    std::uint64_t transfers_ = 0;
 };
 
 }  // namespace vnt::sim

@@ -112,7 +112,6 @@ bool simulator::reset(const environment& env)
     loaded_stamp_.clear();
     plugged_ = true;
     replug_after_.reset();
-    transfers_ = 0;
     queue_.clear();
     modelled_ = {};
     wp_low_ = false;
@@ -407,8 +406,7 @@ void simulator::plug()
 
 bool simulator::transfer_starts()
 {
-    ++transfers_;
-    if (const auto rule = faults_.on_transfer(transfers_)) {
+    if (const auto rule = faults_.on_transfer()) {
         unplug(rule->replug);
         return false;
     }

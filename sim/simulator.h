@@ -151,7 +151,6 @@ private:
     int claims_ = 0;
     claim_lock claim_lock_;
     std::optional<std::uint32_t> replug_after_;
-    std::uint64_t transfers_ = 0;
     std::deque<queued_packet> queue_;
     duration modelled_{};
 };

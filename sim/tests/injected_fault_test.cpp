@@ -152,6 +152,24 @@ TEST(InjectedFault, UnplugAtATransferAndReplugAfterBusScans)
     EXPECT_TRUE(is_pass(host.read_after(status_header())));
 }
 
+// A rule set while the programmer runs (the window's Simulator menu) counts
+// transfers and commands from that moment, not from the programmer's start.
+TEST(InjectedFault, RulesSetWhileRunningCountFromTheMomentTheyAreSet)
+{
+    const std::tuple<const char*, int> cases[] = {
+        {"unplug at=1 replug=3", 0}, {"unplug at=3", 1}, {"unplug on=status nth=2", 1}};
+    for (const auto& [faults, answered] : cases) {
+        sim_host host;
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(is_pass(host.read_after(status_header())));
+        ASSERT_TRUE(host.sim.configure("faults", faults));
+        for (int i = 0; i < answered; ++i)
+            EXPECT_TRUE(is_pass(host.read_after(status_header()))) << faults;
+        EXPECT_EQ(host.write(status_header()), usb_no_device) << faults;
+        EXPECT_FALSE(host.sim.plugged()) << faults;
+    }
+}
+
 TEST(InjectedFault, UnplugAtACommand)
 {
     sim_host host;
