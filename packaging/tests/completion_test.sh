@@ -73,12 +73,15 @@ expect_some "vnt561-cli --device W25Q64J" W25Q64JV W25Q64JW
 expect "vnt561-cli --device AT93C46\\ X1" "AT93C46\\ X16"
 expect "vnt561-cli --app-dir fo" "folder"
 expect "vnt561-cli --libusb ima" "image.bin image.hex"
+expect "vnt561-cli --project ima" "image.bin image.hex"
+expect "vnt561-cli --image=ima" "image.bin image.hex"
 # Programmer IDs from the programmers attached through the library chosen.
 VNT561_SIM_PROGRAMMERS=3 expect "vnt561-cli --sim --programmer 1-1." "1-1.1 1-1.2 1-1.3"
 VNT561_SIM_PROGRAMMERS=2 expect "vnt561-cli --sim --programmer=" "1-1.1 1-1.2"
 # Files only where the command takes one.
 expect "vnt561-cli --sim --device W25Q64JV program image.h" "image.hex"
 expect "vnt561-cli --sim erase " ""
+expect "vnt561-cli --device W25Q64JV save-project image.b" "image.bin"
 expect "vnt561-cli --sim --device W25Q64JV ima" ""
 
 [[ $failures -eq 0 ]] && echo "all completions as expected"
