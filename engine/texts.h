@@ -21,6 +21,8 @@ inline constexpr bi_text refuse_busy{"usb busy.. !", "usb 忙碌 !"};
 // Connection check.
 inline constexpr bi_text connect_fail{"Usb Connect Fail!", "USB连接失败！"};
 inline constexpr bi_text connect_busy{"Usb Connect Busy!", "USB连接忙碌！"};
+// After the failure line of an operation the programmer left the bus during.
+inline constexpr bi_text programmer_unplugged{"Programmer Unplugged!", "编程器已拔出！"};
 
 // Preparation.
 inline constexpr bi_text device_config_ok{"Device config = OK !", "设备配置 = 成功！"};

@@ -77,6 +77,16 @@ void usb_send::mark_disconnected()
     cusb.Close();
 }
 
+// The programmer left the bus during the command: the log says so under its
+// failure line, and the front ends show it disconnected at once rather than
+// at the next connection check (which finds it again once it is back).
+void usb_send::lose_programmer()
+{
+    func_msg_add(txt::programmer_unplugged, 1);
+    link_guard guard = lock_link();
+    mark_disconnected();
+}
+
 // The front end prepares a command under the link lock and changes the job
 // block under the job lock, so the monitor clears the offline control bytes
 // under both, and marks itself settling before it lets go of the job lock:
@@ -180,6 +190,10 @@ void usb_send::usb_send_read_function()
     ++usb_send_func_taken;
     if (code <= last_command_code)
         usb_send_func_ret = static_cast<std::uint32_t>(run_command(code));
+    // A reset leaves the bus by design.
+    const bool resets = code == cmd_reset_to_boot || code == cmd_reset_to_app;
+    if (!resets && last_link_failure() == link_failure::unplugged)
+        lose_programmer();
     usb_send_func = cmd_none;
     wake_front_end(engine_event::command_end);
 }

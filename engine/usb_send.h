@@ -112,6 +112,7 @@ private:
     std::int32_t run_command(std::uint32_t code);
     region_hooks hooks();
     void mark_disconnected();
+    void lose_programmer();
     void begin_settling();
     void run_firmware_update(bool device_change);
 

@@ -34,6 +34,24 @@ TEST_F(LinkCauses, FailedOperationEndsWithTheLinksCause)
     EXPECT_FALSE(contains(r.out, "Cause:")) << r.out;
 }
 
+TEST_F(LinkCauses, AnUnplugMidProgramIsNamedUnderTheFailureLine)
+{
+    write_file(file("image.bin"), random_bytes(0x20000, 5));
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"en", "Program Fail!\nProgrammer Unplugged!\n", "Cause: the programmer was unplugged\n"},
+        {"zh", "编程失败！\n编程器已拔出！\n", "原因：编程器已断开\n"},
+    };
+    for (const auto& [language, lines, cause] : cases) {
+        sim().set("faults", "unplug on=write nth=2");
+        const auto r = sim_cli({"--lang", language, "program", file("image.bin").string()});
+        sim().set("faults", "");
+        sim().set("plugged", "1");
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(contains(r.out, lines)) << r.out;
+        EXPECT_TRUE(contains(r.out, cause)) << r.out;
+    }
+}
+
 TEST_F(LinkCauses, VerifyDifferenceHasNoLinkCause)
 {
     write_file(file("image.bin"), std::vector<std::uint8_t>(8u << 20, 0x00));

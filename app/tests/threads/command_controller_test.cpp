@@ -226,6 +226,28 @@ TEST_F(ControllerImage, AReadMakesTheChipTheOriginAndAFailedOneMarksTheBufferEdi
     }
 }
 
+TEST_F(ControllerImage, AnUnplugDuringProgramSaysSoAndTheConnectionFollows)
+{
+    load_image();
+    sim().set("faults", "unplug on=write");
+    run(cmd_program);
+    ASSERT_TRUE(finished);
+    EXPECT_NE(finished->result, 0u);
+    const auto failed = std::ranges::find(log, std::string("Program Fail!"), &log_line::text);
+    ASSERT_NE(failed, log.end());
+    ASSERT_NE(failed + 1, log.end());
+    EXPECT_EQ(failed[1], (log_line{log_colour::ng, "Programmer Unplugged!"}));
+    EXPECT_EQ(UsbConnectStatus.load(), 0u) << "shown disconnected as the command ends";
+
+    sim().set("faults", "");
+    sim().set("plugged", "1");
+    await_settled();
+    run(cmd_program);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->result, 0u);
+    EXPECT_FALSE(logged("Programmer Unplugged!"));
+}
+
 TEST_F(ControllerImage, AReadWhoseTwoPassesDifferLeavesNoImageWithARedLine)
 {
     load_image();
