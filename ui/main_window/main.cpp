@@ -1,11 +1,14 @@
 // The programmer's window: the operator's workplace on the same engine,
 // device database and settings as the command line.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/settings_file.h"
@@ -60,6 +63,45 @@ bool save_pages(QWidget& window, const QString& file)
     return saved;
 }
 
+const QCommandLineOption sim_option(QStringLiteral("sim"),
+                                    QStringLiteral("Use the programmer simulator built with this program."));
+// Kept for producing the README's pictures: the window is drawn, saved and closed.
+const QCommandLineOption screenshot_option(QStringLiteral("screenshot"),
+                                           QStringLiteral("Save a picture of each page in FILE, FILE-2, ... and exit."),
+                                           QStringLiteral("FILE"));
+const QCommandLineOption chinese_option(QStringLiteral("chinese"), QStringLiteral("With --screenshot: in Chinese."));
+
+void describe_options(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral("The VNT-561 USB chip programmer's window."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({sim_option, screenshot_option, chinese_option});
+}
+
+// --help and --version answer on the terminal and exit 0 before anything
+// needs a display (--help-all, which lists the window's Qt options too, is
+// answered once the application is up). Unknown options here may be Qt's
+// own (-platform, -style), which the application takes and the full parse
+// after it no longer sees.
+void answer_help_or_version(int& argc, char* argv[])
+{
+    QCoreApplication::setApplicationName(QStringLiteral("vnt561"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VNT_VERSION));
+    QCommandLineParser parser;
+    describe_options(parser);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    parser.parse(arguments);
+    if (!parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("version")))
+        return;
+    const QCoreApplication terminal_only(argc, argv);
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    parser.showVersion();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -67,14 +109,15 @@ int main(int argc, char* argv[])
     // A closed standard output or error (the window started from a pipe)
     // must not end the program in the middle of an operation or a save.
     std::signal(SIGPIPE, SIG_IGN);
+    answer_help_or_version(argc, argv);
     QApplication application(argc, argv);
+    QCommandLineParser options;
+    describe_options(options);
+    options.process(application);  // a wrong option: the reason, and exit status 1
     vnt::ui::install_sound_output(application);
-    // Kept for producing the README's pictures: the window is drawn, saved and closed.
-    const QStringList arguments = QApplication::arguments();
-    const qsizetype screenshot_at = arguments.indexOf(QStringLiteral("--screenshot"));
 
     // --sim: the simulated programmer instead of the USB library.
-    if (arguments.contains(QStringLiteral("--sim")))
+    if (options.isSet(sim_option))
         vnt::set_usb_library_path(simulator_library().string());
 
     std::vector<vnt::log_line> problems = vnt::init_app_dir();
@@ -87,10 +130,10 @@ int main(int argc, char* argv[])
         window.log().append_line(line);
     window.resize(1000, 680);
     window.show();
-    if (screenshot_at >= 0 && screenshot_at + 1 < arguments.size()) {
-        if (arguments.contains(QStringLiteral("--chinese")))
+    if (options.isSet(screenshot_option)) {
+        if (options.isSet(chinese_option))
             window.switch_language(true);
-        return save_pages(window, arguments[screenshot_at + 1]) ? 0 : 1;
+        return save_pages(window, options.value(screenshot_option)) ? 0 : 1;
     }
     return QApplication::exec();
 }
