@@ -59,7 +59,7 @@ TEST_F(WorkerThread, CommandSetWhileDisconnectedRunsOnceConnected)
     EXPECT_EQ(usb_send_func_ret, 0u);
 }
 
-TEST_F(WorkerThread, UnplugDuringProgramFailsItAndTheMonitorNotices)
+TEST_F(WorkerThread, UnplugDuringProgramFailsItSayingSoAndDisconnects)
 {
     engine.usb_load();
     ASSERT_TRUE(connects());
@@ -71,11 +71,11 @@ TEST_F(WorkerThread, UnplugDuringProgramFailsItAndTheMonitorNotices)
     usb_send_func = cmd_program;
     ASSERT_TRUE(eventually([] { return usb_send_func == 0; }));
     EXPECT_NE(usb_send_func_ret, 0u);
-    EXPECT_EQ(messages().back(), "Program Fail!");
-    EXPECT_TRUE(eventually([&] {
-        advance(100);
-        return UsbConnectStatus == 0;
-    }));
+    const auto shown = messages();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(std::vector(shown.end() - 2, shown.end()),
+              (std::vector<std::string>{"Program Fail!", "Programmer Unplugged!"}));
+    EXPECT_EQ(UsbConnectStatus, 0u) << "disconnected as the command ends, before the next check";
 }
 
 TEST_F(WorkerThread, StopDuringALongEraseReturnsAndClosesTheLink)
