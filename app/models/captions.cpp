@@ -222,6 +222,12 @@ constexpr caption about[] = {
     {"tagline", {"HI-Speed flash programmer", "HI-Speed flash programmer"}},
 };
 
+constexpr caption manual_window[] = {
+    {"title", {"Content", "帮助主题"}},
+    {"page", {"Operator's manual", "使用说明书"}},
+    {"close", {"Close", "关闭"}},
+};
+
 constexpr caption software_update[] = {
     {"title", {"Web updata download", "网上更新下载"}},
     {"network", {"Network connected :", "网络连接 :"}},
@@ -260,6 +266,7 @@ caption_table option_captions() { return option; }
 caption_table spi_speed_captions() { return spi_speed; }
 caption_table message_box_captions() { return message_box; }
 caption_table about_captions() { return about; }
+caption_table manual_window_captions() { return manual_window; }
 caption_table software_update_captions() { return software_update; }
 caption_table driver_install_captions() { return driver_install; }
 

@@ -43,6 +43,7 @@ caption_table option_captions();
 caption_table spi_speed_captions();
 caption_table message_box_captions();
 caption_table about_captions();
+caption_table manual_window_captions();
 caption_table software_update_captions();
 caption_table driver_install_captions();
 

@@ -26,6 +26,7 @@ TEST(Captions, EveryTableHoldsEachControlOnceInBothLanguages)
         {"about", about_captions()},
         {"updata", software_update_captions()},
         {"usbInstall", driver_install_captions()},
+        {"manual", manual_window_captions()},
         {"config2", register_editor_captions()},
         {"serial_num", serial_number_captions()},
         {"UIDencryption", uid_encryption_captions()},

@@ -21,6 +21,7 @@
 #include "ui/common/testing/shots.h"
 #include "ui/common/window_services.h"
 #include "ui/option_dialogs/about_window.h"
+#include "ui/option_dialogs/manual_window.h"
 #include "ui/option_dialogs/message_boxes.h"
 #include "ui/option_dialogs/offline_download_window.h"
 #include "ui/option_dialogs/option_window.h"
@@ -49,6 +50,10 @@ void shots(ui::window_services& services, ui::testing::scripted_dialogs& asker, 
     ui::open_spi_speed_setting(services);
     saving("about");
     ui::open_about(services);
+    saving("manual");
+    asker.open_url_result = false;  // a desktop without a handler for HTML
+    ui::open_manual(asker, nullptr, app_dir(), chinese);
+    asker.open_url_result = true;
     saving("offline_download");
     ui::open_offline_download(services, {});
 
