@@ -240,9 +240,9 @@ constexpr caption software_update[] = {
 
 constexpr caption driver_install[] = {
     {"title", {"usbInstall", "usbInstall"}},
-    {"install", {"USB Drive Install for Windows XP / Win7 / 8", "Windows XP / Win7 / 8 的USB驱动安装"}},
-    {"access", {"USB Drive Install for Windows 10 / 11 / 12", "Windows 10 / 11 / 12  的USB驱动安装"}},
-    {"guide", {"Win10 Install Sequence", "Win10 7图安装流程"}},
+    {"install", {"Install the USB access rule (udev)", "安装USB访问规则 (udev)"}},
+    {"access", {"Check access to the programmer", "检查编程器访问权限"}},
+    {"guide", {"Setup steps (7 pictures)", "设置步骤 (7图)"}},
 };
 
 }  // namespace

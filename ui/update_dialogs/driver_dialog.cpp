@@ -98,7 +98,7 @@ void driver_dialog::install_rule()
     if (installer_.running()) {
         return;
     }
-    const installer_check checked = check_installer(setup_.installer);
+    const installer_check checked = check_installer(setup_.installer, setup_.chinese);
     if (!checked.problem.empty()) {
         lines_->add(driver_install_result(false, setup_.chinese));
         lines_->add({log_colour::ng, checked.problem});

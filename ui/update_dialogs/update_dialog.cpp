@@ -225,7 +225,7 @@ void update_dialog::check_and_install()
     }
     // The same rule as for the udev rule installer: a helper others could
     // change, such as one in a build tree, never runs as root.
-    const installer_check helper = check_installer(setup_.helper);
+    const installer_check helper = check_installer(setup_.helper, setup_.chinese);
     if (!helper.problem.empty()) {
         add_problem(qs(in(install_not_done, setup_.chinese) + helper.problem));
         end_search();

@@ -340,6 +340,32 @@ TEST_F(DriverDialog, AnInstallerOthersCouldChangeIsNotRun)
     EXPECT_EQ(dialog.lines().colour(1), log_colour::ng);
 }
 
+TEST_F(DriverDialog, BothLanguagesSpeakOfTheUdevRuleAndReportAMissingInstallerInTheirOwnWords)
+{
+    const fs::path missing = dir.path() / "no-installer";
+    struct language_case {
+        bool chinese;
+        QString fail;
+        QString cannot_find;
+    };
+    for (const auto& c : {language_case{false, "setup usb driver = Fail!", "cannot find "},
+                          language_case{true, "安装USB驱动 = 失败", "找不到 "}}) {
+        auto chosen = setup(missing);
+        chosen.chinese = c.chinese;
+        driver_dialog dialog(chosen);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("usbInstall"));
+        for (const auto* button : dialog.findChildren<QPushButton*>()) {
+            EXPECT_FALSE(button->text().contains(QStringLiteral("Win"))) << button->text().toStdString();
+            EXPECT_EQ(button->accessibleName(), button->text());
+        }
+        EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("install"))->text().contains(QStringLiteral("udev")));
+        click(dialog, "install");
+        EXPECT_EQ(dialog.lines().texts(),
+                  (QStringList{c.fail, c.cannot_find + QString::fromStdString(missing.string())}));
+    }
+    EXPECT_TRUE(pkexec.calls().empty());
+}
+
 TEST_F(DriverDialog, AccessCheckAndGuide)
 {
     driver_dialog dialog(setup("/usr/bin/true"));
