@@ -14,6 +14,7 @@
 #include "ui/chip_dialogs/package_painter.h"
 #include "ui/chip_dialogs/read_only_field.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/safe_answer.h"
 
 namespace vnt::ui {
 namespace {
@@ -103,6 +104,7 @@ pins_dialog::pins_dialog(const pins_question& question, bool chinese, QWidget* p
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addWidget(buttons);
+    make_enter_safe(*this, *buttons->findChild<QPushButton*>(QStringLiteral("cancel")));
 }
 
 QWidget* pins_dialog::build_legend(bool chinese)

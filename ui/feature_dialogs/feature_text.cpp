@@ -43,7 +43,7 @@ void show_lines(QTextEdit* box, const log_lines& lines)
 
 message two_line_message(const message_box_text& text)
 {
-    return {message_style::warning, qs(text.title), qs(text.line1) + QLatin1Char('\n') + qs(text.line2)};
+    return {message_style::warning, qs(text.title), qs(text.line1) + QLatin1Char('\n') + qs(text.line2), true};
 }
 
 message notice_message(const QString& text, bool chinese)

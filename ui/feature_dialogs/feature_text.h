@@ -29,7 +29,7 @@ QPushButton* captioned_button(QWidget* owner, const QString& caption, std::strin
 // Replaces the box's text with the lines, each in its colour.
 void show_lines(QTextEdit* box, const log_lines& lines);
 
-// The two-line box: its title, the first line over the second.
+// The two-line box: its title, the first line over the second; Enter says no.
 message two_line_message(const message_box_text& text);
 
 // The one-line notice: "Message !" over the text.

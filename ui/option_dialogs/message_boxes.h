@@ -19,8 +19,8 @@ public:
     notice_box(const QString& text, bool chinese, QWidget* parent = nullptr);
 };
 
-// Title and two centred lines (red, then blue); OK accepts, Cancel and the
-// frame's close button reject.
+// Title and two centred lines (red, then blue); OK accepts, Cancel, Enter,
+// Escape and the frame's close button reject.
 class two_line_box final : public QDialog {
     Q_OBJECT
 public:

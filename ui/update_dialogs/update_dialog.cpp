@@ -153,7 +153,7 @@ void update_dialog::advance()
     case update_step::confirm: {
         const msgData_def question = search_->question();
         search_->answered(asker_.ask_yes_no(
-            this, {message_style::plain, caption("title"), qs(question.line1 + "\n" + question.line2)}));
+            this, {message_style::plain, caption("title"), qs(question.line1 + "\n" + question.line2), true}));
         advance();
         return;
     }
