@@ -160,7 +160,7 @@ constexpr caption pins_read[] = {
     {"legend.short", {"Short Circuit", "短路"}}, {"legend.open", {"Open Circuit", "开路"}},
     {"legend.unused", {"Not User", "不使用"}},   {"no_chip", {"Not IC!", "无芯片!"}},
     {"retest", {"ReTest", "重新测试"}},          {"cancel", {"Cancel", "取消"}},
-    {"ignore", {"Ignore", "忽略跳过"}},
+    {"ignore", {"Ignore", "忽略跳过"}},          {"not_measured", {"Pins not measured", "引脚未检测"}},
 };
 
 constexpr caption device_detect[] = {
