@@ -139,7 +139,7 @@ void open_driver_dialog(window_services& services)
 {
     driver_setup setup;
     setup.installer = installed_private_program("install-udev-rule");
-    setup.chinese = main_captions_chinese(app::message_language());
+    setup.chinese = dialog_captions_chinese(app::message_language());
     driver_dialog dialog(std::move(setup), services.parent);
     services.asker.run_modal(dialog);
 }

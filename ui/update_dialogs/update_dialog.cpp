@@ -292,7 +292,7 @@ void open_update_dialog(window_services& services, std::function<void()> install
     setup.public_key = installed_data_file(update_key_relative);
     setup.helper = installed_private_program(update_helper_name);
     setup.our_version = software_version(std::string(product_name) + std::string(product_version));
-    setup.chinese = main_captions_chinese(app::message_language());
+    setup.chinese = dialog_captions_chinese(app::message_language());
     update_dialog dialog(std::move(setup), services.asker, std::move(installed), services.parent);
     services.asker.run_modal(dialog);
 }

@@ -56,6 +56,14 @@ TEST(Captions, MainWindowShowsChineseOnlyForLanguageOne)
     }
 }
 
+TEST(Captions, DialogsShowChineseForEveryLanguageButZero)
+{
+    for (const std::uint8_t language : {1, 2, 255}) {
+        EXPECT_TRUE(dialog_captions_chinese(language)) << int{language};
+    }
+    EXPECT_FALSE(dialog_captions_chinese(0));
+}
+
 TEST(Captions, LookupByControl)
 {
     EXPECT_EQ(caption_of(main_window_captions(), "toolbHelp", false), "Help");

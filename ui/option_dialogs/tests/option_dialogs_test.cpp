@@ -222,6 +222,17 @@ TEST_F(OptionWindows, MessageBoxesCentreTheirLinesAndPlayTheMessageSound)
     EXPECT_EQ(played.back().filename(), "msg.wav");
 }
 
+TEST_F(OptionWindows, WindowsShowChineseForAnyLanguageButZero)
+{
+    for (const std::uint8_t language : {0, 1, 2}) {
+        ASSERT_TRUE(changes.apply([language] { wusb.set_language(language); }).done());
+        open_about(services);
+        open_options(services);
+        const QStringList expected = language == 0 ? QStringList{"about", "Options"} : QStringList{"关于我们", "选项"};
+        EXPECT_EQ(asker.modal_titles.mid(asker.modal_titles.size() - 2), expected) << int{language};
+    }
+}
+
 TEST_F(OptionWindows, AboutLinksGoToTheDesktop)
 {
     settings_file settings;
