@@ -230,6 +230,7 @@ constexpr caption manual_window[] = {
 
 constexpr caption software_update[] = {
     {"title", {"Web updata download", "网上更新下载"}},
+    {"help_title", {"Updata Check ", "Updata Check "}},
     {"network", {"Network connected :", "网络连接 :"}},
     {"versions", {"Versions:", "版本:"}},
     {"search", {"Search", "搜索"}},

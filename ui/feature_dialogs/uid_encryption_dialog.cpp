@@ -23,6 +23,7 @@
 #include "ui/common/window_services.h"
 #include "ui/feature_dialogs/feature_text.h"
 #include "ui/feature_dialogs/feature_window.h"
+#include "ui/option_dialogs/message_boxes.h"
 
 namespace vnt::ui {
 namespace {
@@ -293,8 +294,7 @@ void open_uid_encryption(window_services& services)
         return;
     }
     if (uid_settings_locked(services.host.job().job)) {
-        const message_box_text question = uid_lock_question();
-        if (!services.asker.ask_yes_no(services.parent, two_line_message(question)))
+        if (!ask_two_line(services.asker, services.parent, uid_lock_question(), services.host.job().job.chinese()))
             return;
         if (!apply_change(services, [](app::job_edit& j) { uid_clear_settings(j.job); }))
             return;

@@ -101,4 +101,11 @@ bool ask_two_line(dialogs& asker, QWidget* parent, const msgData_def& question, 
     return asker.run_modal(box) == QDialog::Accepted;
 }
 
+void show_two_line(dialogs& asker, QWidget* parent, const msgData_def& lines, bool chinese)
+{
+    auto box = std::make_unique<two_line_box>(lines, chinese, parent);
+    spk(sound_msg);
+    asker.show_without_waiting(std::move(box));
+}
+
 }  // namespace vnt::ui

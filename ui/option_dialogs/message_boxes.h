@@ -33,4 +33,7 @@ void show_notice(dialogs& asker, QWidget* parent, const QString& text, bool chin
 // answers the worker's two-line questions with it.
 bool ask_two_line(dialogs& asker, QWidget* parent, const msgData_def& question, bool chinese);
 
+// The two-line box as a notice the caller does not wait for.
+void show_two_line(dialogs& asker, QWidget* parent, const msgData_def& lines, bool chinese);
+
 }  // namespace vnt::ui
