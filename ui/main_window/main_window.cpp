@@ -285,7 +285,7 @@ void main_window::show_device(const app::device_view& view)
         QStringList items;
         for (const auto item : *view.spi_io_items)
             items << qs(item);
-        set_items(spi_io_list_, items, 0);
+        set_items(spi_io_list_, items, spi_io_shown(host_.job().job, *view.spi_io_items));
     }
     button("setting.nand")->setVisible(view.nand_options);
     entry("device.nand")->setEnabled(view.nand_options);

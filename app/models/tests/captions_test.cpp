@@ -58,7 +58,7 @@ TEST(Captions, MainWindowShowsChineseOnlyForLanguageOne)
 
 TEST(Captions, DialogsShowChineseForEveryLanguageButZero)
 {
-    for (const std::uint8_t language : {1, 2, 255}) {
+    for (const std::uint8_t language : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{255}}) {
         EXPECT_TRUE(dialog_captions_chinese(language)) << int{language};
     }
     EXPECT_FALSE(dialog_captions_chinese(0));

@@ -224,7 +224,7 @@ TEST_F(OptionWindows, MessageBoxesCentreTheirLinesAndPlayTheMessageSound)
 
 TEST_F(OptionWindows, WindowsShowChineseForAnyLanguageButZero)
 {
-    for (const std::uint8_t language : {0, 1, 2}) {
+    for (const std::uint8_t language : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}}) {
         ASSERT_TRUE(changes.apply([language] { wusb.set_language(language); }).done());
         open_about(services);
         open_options(services);
