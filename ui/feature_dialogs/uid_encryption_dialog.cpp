@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -129,6 +130,10 @@ QWidget* uid_encryption_dialog::build_options()
     // Overwrite mode over eight digits with a blank after the fourth.
     address_->setInputMask(QStringLiteral(">HHHH HHHH;0"));
     connect(address_, &QLineEdit::textEdited, this, &uid_encryption_dialog::edit_address);
+    connect(address_, &QLineEdit::cursorPositionChanged, this, [this](int from, int to) {
+        if (const int caret = uid_address_caret(from, to); caret != to)
+            address_->setCursorPosition(caret);
+    });
     add_labelled(grid, 3, caption("address"), address_);
     grid->addWidget(new QLabel(QStringLiteral("H")), 3, 2);
     grid->addWidget(add_button("default_address", [this] { change([this] { model_.default_address(); }); }), 3, 3);
@@ -175,7 +180,12 @@ QWidget* uid_encryption_dialog::build_results()
     column->addWidget(uid_group);
 
     auto* output_group = new QGroupBox(caption("output"));
-    output_ = read_only_box();
+    // A 32-byte value is 96 characters: the box wraps it and is tall enough to
+    // show it whole.
+    output_ = new QPlainTextEdit;
+    output_->setReadOnly(true);
+    output_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    output_->setFixedHeight(output_->fontMetrics().lineSpacing() * 4 + 2 * output_->frameWidth() + 8);
     output_->setObjectName(QStringLiteral("output"));
     output_->setAccessibleName(caption("output"));
     (new QHBoxLayout(output_group))->addWidget(output_);
@@ -213,7 +223,7 @@ void uid_encryption_dialog::show_state()
     key_count_->setText(QString::number(key_->text().size()));
     lock_->setChecked(uid_settings::locked(job_) == 1);
     uid_->setText(qs(model_.uid_text()));
-    output_->setText(qs(model_.output_text()));
+    output_->setPlainText(qs(model_.output_text()));
     flash_range_->setText(caption("flash") + QLatin1Char(' ') + qs(model_.flash_range_text()));
     const auto security = model_.security_range_text();
     security_range_->setVisible(security.has_value());

@@ -5,11 +5,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 
 #include <openssl/sha.h>
@@ -304,7 +307,12 @@ TEST_F(FeatureDialogs, UidValueLandsAtTheChosenAddress)
         QComboBox* algorithm = control<QComboBox>(dialog, "algorithm");
         choose(algorithm, algorithm->findText(QStringLiteral("SHA256")));
         EXPECT_EQ(control<QLineEdit>(dialog, "length")->text(), QStringLiteral("32-Bytes"));
-        type(control<QLineEdit>(dialog, "address"), QStringLiteral("0000 1000"));
+        // Typed digit by digit: past the last digit the caret wraps to the first.
+        QLineEdit* address = control<QLineEdit>(dialog, "address");
+        address->setCursorPosition(0);
+        QTest::keyClicks(address, QStringLiteral("00001000"));
+        EXPECT_EQ(address->text(), QStringLiteral("0000 1000"));
+        EXPECT_EQ(address->cursorPosition(), 0);
         EXPECT_EQ(uid_settings::address(wusb), 0x1000u);
         type(control<QLineEdit>(dialog, "key"), QStringLiteral("abc"));
         EXPECT_EQ(control<QLineEdit>(dialog, "key")->echoMode(), QLineEdit::Password);
@@ -326,9 +334,14 @@ TEST_F(FeatureDialogs, UidValueLandsAtTheChosenAddress)
         std::uint8_t digest[SHA256_DIGEST_LENGTH];
         SHA256(message, sizeof message, digest);
         EXPECT_TRUE(std::equal(std::begin(digest), std::end(digest), UserBuff.begin() + 0x1000));
-        EXPECT_TRUE(control<QLineEdit>(dialog, "output")
-                        ->text()
-                        .startsWith(QStringLiteral("%1 ").arg(digest[0], 2, 16, QLatin1Char('0')).toUpper()));
+        QString value;
+        for (const std::uint8_t byte : digest)
+            value += QStringLiteral("%1 ").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+        auto* output = control<QPlainTextEdit>(dialog, "output");
+        EXPECT_EQ(output->toPlainText(), value) << "all 32 bytes";
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(output->verticalScrollBar()->maximum(), 0) << "shown whole, without scrolling";
 
         click(dialog, "help");
         ASSERT_EQ(asker.urls_opened.size(), 1);
