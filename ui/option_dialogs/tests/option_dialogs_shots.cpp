@@ -85,6 +85,7 @@ int main(int argc, char** argv)
     settings.set(setting::maker_name_zh, "示例电子有限公司");
     settings.set(setting::maker_site, "https://www.example.com");
     settings.set(setting::mail_site, "https://mail.example.com");
+    settings.set(setting::maker_mail, "sales@example.com");
     if (save_settings(settings, tree / settings_file_relative) || !set_app_dir(tree)) {
         std::fprintf(stderr, "the data tree does not load\n");
         return 1;

@@ -238,8 +238,12 @@ TEST_F(OptionWindows, AboutLinksGoToTheDesktop)
     settings_file settings;
     ASSERT_TRUE(settings.set(setting::maker_site, "https://maker.example"));
     ASSERT_TRUE(settings.set(setting::mail_site, "https://mail.example"));
+    ASSERT_TRUE(settings.set(setting::maker_mail, "sales@maker.example"));
     about_window window(settings, asker, false);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("about"));
+    EXPECT_EQ(control<QLabel>(window, "mail")->accessibleName(), QStringLiteral("sales@maker.example"));
+    EXPECT_TRUE(control<QLabel>(window, "mail")->text().contains(QStringLiteral("href=\"https://mail.example\"")))
+        << "the address shown leads to the web-mail page";
     emit control<QLabel>(window, "site")->linkActivated(QStringLiteral("https://maker.example"));
     emit control<QLabel>(window, "mail")->linkActivated(QStringLiteral("https://mail.example"));
     EXPECT_EQ(asker.urls_opened, (QList<QUrl>{QUrl(QStringLiteral("https://maker.example")),
