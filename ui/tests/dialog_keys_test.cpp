@@ -101,16 +101,21 @@ TEST_F(DialogKeys, EscapeGivesWhatClosingGivesAndEnterInAQuestionChangesNothing)
          std::to_string(int(id_answer::end)), true},
         {"unprotect question", [&] { return yes_no_box(nullptr, unprotect); }, message_box_answer, "no", true},
         {"one-line notice", [] { return std::make_unique<notice_box>(QStringLiteral("Scan done"), false); },
-         accepted_or_not, "rejected"},
+         accepted_or_not, "rejected", false},
         {"device selection", [&] { return std::make_unique<select_device_dialog>(clock, false); },
          [](const QDialog& d) {
              return std::to_string(int(static_cast<const select_device_dialog&>(d).result_of_selection()));
          },
-         std::to_string(int(selection_result::closed))},
+         std::to_string(int(selection_result::closed)), false},
         {"manual", [&] { return std::make_unique<manual_window>(app_dir() / "VANTO561_en.html", false); },
-         accepted_or_not, "rejected"},
-        {"USB access", [] { return std::make_unique<driver_dialog>(driver_setup{"/nonexistent"}); }, accepted_or_not,
-         "rejected"},
+         accepted_or_not, "rejected", false},
+        {"USB access",
+         [] {
+             driver_setup setup;
+             setup.installer = "/nonexistent";
+             return std::make_unique<driver_dialog>(setup);
+         },
+         accepted_or_not, "rejected", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(after_closing(c), c.on_close) << c.name;
