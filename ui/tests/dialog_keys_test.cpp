@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/device_change.h"
 #include "app/tests/app_fixture.h"
 #include "engine/operator_desk.h"
 #include "ui/chip_dialogs/pins_dialog.h"
