@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "engine/texts.h"
 #include "ui/chip_dialogs/chip_detection_dialog.h"
+#include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/pins_dialog.h"
 #include "ui/chip_dialogs/select_device_dialog.h"
 #include "ui/common/testing/scripted_dialogs.h"

@@ -149,7 +149,7 @@ TEST_F(SelectDevice, TypingAtNormalSpeedListsThePartsOfTheWholeText)
     EXPECT_FALSE(all_w25n01()) << "the first key searched for \"W\"";
     // The re-arm after the last key, then the fill.
     const bool listed = run_until([&] {
-        typing_clock.advance(50);
+        typing_clock.pause_ms(50);
         return all_w25n01() && highlighted(makers()) == "Winbond";
     });
     ASSERT_TRUE(listed) << shown(devices()).join(", ").toStdString();
