@@ -194,14 +194,6 @@ std::string uid_encryption_dialog::uid_count_text() const
 
 std::string uid_encryption_dialog::address_text() const { return decToHex(uid_settings::address(job_)); }
 
-int uid_address_caret(int from, int to)
-{
-    constexpr int last_digit = 8;
-    if (to <= last_digit)
-        return to;
-    return from == last_digit ? 0 : last_digit;
-}
-
 std::string uid_encryption_dialog::uid_text() const
 {
     return uid_spaced_bytes(uid_settings::uid(job_).first(shown_uid_count(job_)));

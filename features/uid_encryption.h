@@ -112,11 +112,6 @@ private:
     std::string output_;
 };
 
-// The address box holds "HHHH HHHH" in overwrite mode. Where its caret goes
-// when it moved from `from` to `to`: past the last digit it wraps to the
-// first after typing the last one, and otherwise stays on the last digit.
-int uid_address_caret(int from, int to);
-
 // Main-window entry.
 bool uid_settings_locked(const wusb_def& job);
 // The question asked when the settings are locked; "OK" clears them.

@@ -207,17 +207,5 @@ TEST(UidEntry, LockClearAndReport)
     EXPECT_EQ(uid_report(job), expected);
 }
 
-TEST(UidAddressBox, TheCaretWrapsFromTheLastDigitAndStaysOnTheDigits)
-{
-    const std::pair<std::pair<int, int>, int> moves[] = {
-        {{3, 5}, 5},  // over the blank, as the input mask moves it
-        {{7, 8}, 8},  // onto the last digit
-        {{8, 9}, 0},  // the last digit typed: back to the first
-        {{2, 9}, 8},  // a click past the end: the last digit
-    };
-    for (const auto& [move, caret] : moves)
-        EXPECT_EQ(uid_address_caret(move.first, move.second), caret) << move.first << " -> " << move.second;
-}
-
 }  // namespace
 }  // namespace vnt

@@ -130,10 +130,6 @@ QWidget* uid_encryption_dialog::build_options()
     // Overwrite mode over eight digits with a blank after the fourth.
     address_->setInputMask(QStringLiteral(">HHHH HHHH;0"));
     connect(address_, &QLineEdit::textEdited, this, &uid_encryption_dialog::edit_address);
-    connect(address_, &QLineEdit::cursorPositionChanged, this, [this](int from, int to) {
-        if (const int caret = uid_address_caret(from, to); caret != to)
-            address_->setCursorPosition(caret);
-    });
     add_labelled(grid, 3, caption("address"), address_);
     grid->addWidget(new QLabel(QStringLiteral("H")), 3, 2);
     grid->addWidget(add_button("default_address", [this] { change([this] { model_.default_address(); }); }), 3, 3);

@@ -56,8 +56,10 @@ public:
         }
         return take(modal_results, int{QDialog::Rejected});
     }
+    // Kept here, not by the window that opened it, which may go first.
     void show_without_waiting(std::unique_ptr<QDialog> dialog) override
     {
+        dialog->setParent(nullptr);
         shown_without_waiting.push_back(std::move(dialog));
     }
     bool open_url(const QUrl& url) override
