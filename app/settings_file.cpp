@@ -17,11 +17,12 @@ namespace {
 // Keys the program knows, with the value used while the file does not set
 // them. The addresses and the update site stay empty until someone sets them:
 // their links then do nothing and the update check says no site is set.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 8> defaults{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 9> defaults{{
     {setting::maker_name, "VANTO"},
     {setting::maker_name_zh, ""},
     {setting::maker_site, ""},
     {setting::mail_site, ""},
+    {setting::maker_mail, ""},
     {setting::production_log_folder, "production-log"},
     {setting::update_site, ""},
     {setting::download_folder, "update-download"},

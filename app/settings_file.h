@@ -22,7 +22,8 @@ namespace setting {
 inline constexpr char maker_name[] = "maker_name";
 inline constexpr char maker_name_zh[] = "maker_name_zh";  // the about box's Chinese name line
 inline constexpr char maker_site[] = "maker_site";        // the status bar's maker link
-inline constexpr char mail_site[] = "mail_site";          // the status bar's "E-Mail" link
+inline constexpr char mail_site[] = "mail_site";          // the web-mail page the "E-Mail" links open
+inline constexpr char maker_mail[] = "maker_mail";        // the address the about box's second link shows
 inline constexpr char production_log_folder[] = "production_log_folder";
 inline constexpr char update_site[] = "update_site";
 inline constexpr char download_folder[] = "download_folder";

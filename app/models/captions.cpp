@@ -160,7 +160,7 @@ constexpr caption pins_read[] = {
     {"legend.short", {"Short Circuit", "短路"}}, {"legend.open", {"Open Circuit", "开路"}},
     {"legend.unused", {"Not User", "不使用"}},   {"no_chip", {"Not IC!", "无芯片!"}},
     {"retest", {"ReTest", "重新测试"}},          {"cancel", {"Cancel", "取消"}},
-    {"ignore", {"Ignore", "忽略跳过"}},
+    {"ignore", {"Ignore", "忽略跳过"}},          {"not_measured", {"Pins not measured", "引脚未检测"}},
 };
 
 constexpr caption device_detect[] = {
@@ -222,8 +222,15 @@ constexpr caption about[] = {
     {"tagline", {"HI-Speed flash programmer", "HI-Speed flash programmer"}},
 };
 
+constexpr caption manual_window[] = {
+    {"title", {"Content", "帮助主题"}},
+    {"page", {"Operator's manual", "使用说明书"}},
+    {"close", {"Close", "关闭"}},
+};
+
 constexpr caption software_update[] = {
     {"title", {"Web updata download", "网上更新下载"}},
+    {"help_title", {"Updata Check ", "Updata Check "}},
     {"network", {"Network connected :", "网络连接 :"}},
     {"versions", {"Versions:", "版本:"}},
     {"search", {"Search", "搜索"}},
@@ -234,9 +241,9 @@ constexpr caption software_update[] = {
 
 constexpr caption driver_install[] = {
     {"title", {"usbInstall", "usbInstall"}},
-    {"install", {"USB Drive Install for Windows XP / Win7 / 8", "Windows XP / Win7 / 8 的USB驱动安装"}},
-    {"access", {"USB Drive Install for Windows 10 / 11 / 12", "Windows 10 / 11 / 12  的USB驱动安装"}},
-    {"guide", {"Win10 Install Sequence", "Win10 7图安装流程"}},
+    {"install", {"Install the USB access rule (udev)", "安装USB访问规则 (udev)"}},
+    {"access", {"Check access to the programmer", "检查编程器访问权限"}},
+    {"guide", {"Setup steps (7 pictures)", "设置步骤 (7图)"}},
 };
 
 }  // namespace
@@ -260,6 +267,7 @@ caption_table option_captions() { return option; }
 caption_table spi_speed_captions() { return spi_speed; }
 caption_table message_box_captions() { return message_box; }
 caption_table about_captions() { return about; }
+caption_table manual_window_captions() { return manual_window; }
 caption_table software_update_captions() { return software_update; }
 caption_table driver_install_captions() { return driver_install; }
 

@@ -25,6 +25,8 @@ inline constexpr std::string_view product_version = " V2.30";
 
 // `LanguageSelectDisp`: 1 selects the Chinese captions, any other value English.
 constexpr bool main_captions_chinese(std::uint8_t language) { return language == 1; }
+// Every other window, as the messages: any value but 0 is Chinese.
+constexpr bool dialog_captions_chinese(std::uint8_t language) { return language != 0; }
 
 // The caption of `control`. A key the table does not hold is a fault of the
 // code, not of the data: it throws std::out_of_range naming the key, so a
@@ -43,6 +45,7 @@ caption_table option_captions();
 caption_table spi_speed_captions();
 caption_table message_box_captions();
 caption_table about_captions();
+caption_table manual_window_captions();
 caption_table software_update_captions();
 caption_table driver_install_captions();
 

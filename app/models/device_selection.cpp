@@ -88,6 +88,7 @@ void device_selection::open()
     finished_ = false;
     searching_ = false;
     armed_ = false;
+    search_waiting_ = false;
     rearm_at_.reset();
     fill_at_.reset();
     sfhead = fhead;
@@ -109,6 +110,7 @@ void device_selection::choose_filter(device_filter filter)
 {
     searching_ = false;
     armed_ = false;
+    search_waiting_ = false;
     search_text_.clear();
     clear_lists();
     filter_ = filter;
@@ -218,7 +220,12 @@ void device_selection::edit_search(std::string_view text)
     search_text_ = std::string(text);
     if (armed_) {
         run_search();
+        return;
     }
+    // Typed while a search holds the box: each key moves the re-arm on, and
+    // the search then runs once for the whole text.
+    search_waiting_ = true;
+    rearm_at_ = clock_.now_ms() + rearm_delay_ms;
 }
 
 void device_selection::run_search()
@@ -257,6 +264,10 @@ void device_selection::poll()
     if (rearm_at_ && now >= *rearm_at_) {
         rearm_at_.reset();
         armed_ = true;
+        if (search_waiting_) {
+            search_waiting_ = false;
+            run_search();
+        }
     }
 }
 

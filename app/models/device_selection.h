@@ -66,7 +66,9 @@ public:
     void click_device(std::string_view name);
     // A double click on a device selects it and confirms.
     void double_click_device(std::string_view name);
-    // Every change of the search box's text.
+    // Every change of the search box's text. A search disarms the box for
+    // rearm_delay_ms; a change meanwhile moves the re-arm on, and the search
+    // then runs for the text as it stands.
     void edit_search(std::string_view text);
 
     // How the window ends; none of them changes the current records.
@@ -112,6 +114,7 @@ private:
     device_filter filter_ = device_filter::all;
     bool searching_ = false;
     bool armed_ = false;
+    bool search_waiting_ = false;  // text typed while disarmed, searched at the re-arm
     selection_result result_ = selection_result::closed;
     bool finished_ = false;
     maker_logo logo_;

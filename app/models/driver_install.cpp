@@ -25,6 +25,11 @@ constexpr bi_text access_denied{"Programmer found, but this user cannot open it:
 constexpr bi_text access_advice{"Install the device rule with the first button, then replug the programmer.",
                                 "请用第一个按钮安装设备规则，然后重新插入编程器。"};
 
+constexpr bi_text not_absolute{"the installer path is not absolute: ", "安装程序的路径不是绝对路径："};
+constexpr bi_text cannot_find{"cannot find ", "找不到 "};
+constexpr bi_text cannot_examine{"cannot examine ", "无法检查 "};
+constexpr bi_text changeable{" can be changed by users other than root", " 可被root以外的用户修改"};
+
 constexpr std::array<bi_text, driver_guide::picture_count> guide_steps{{
     {"Plug the programmer into a USB port.", "将编程器插入USB接口。"},
     {"Press the first button to install the device rule.", "按第一个按钮安装设备规则。"},
@@ -47,23 +52,23 @@ std::string first_line(const std::filesystem::path& file)
 
 }  // namespace
 
-installer_check check_installer(const std::filesystem::path& installer)
+installer_check check_installer(const std::filesystem::path& installer, bool chinese)
 {
     if (!installer.is_absolute()) {
-        return {{}, "the installer path is not absolute: " + installer.string()};
+        return {{}, in_language(not_absolute, chinese) + installer.string()};
     }
     std::error_code error;
     const auto resolved = std::filesystem::canonical(installer, error);
     if (error) {
-        return {{}, "cannot find " + installer.string()};
+        return {{}, in_language(cannot_find, chinese) + installer.string()};
     }
     for (std::filesystem::path p = resolved;; p = p.parent_path()) {
         struct stat info {};
         if (::stat(p.c_str(), &info) != 0) {
-            return {resolved, "cannot examine " + p.string()};
+            return {resolved, in_language(cannot_examine, chinese) + p.string()};
         }
         if (info.st_uid != 0 || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-            return {resolved, p.string() + " can be changed by users other than root"};
+            return {resolved, p.string() + in_language(changeable, chinese)};
         }
         if (p == p.parent_path()) {
             return {resolved, {}};

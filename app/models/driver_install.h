@@ -17,12 +17,12 @@ namespace vnt {
 // The installer resolved to its real file, and why it must not be run as
 // root when it, or a folder above it, can be changed by someone other than
 // root (empty when it may run). Run the resolved file, so that what was
-// checked is what runs.
+// checked is what runs. The problem is in the window's language.
 struct installer_check {
     std::filesystem::path resolved;
     std::string problem;
 };
-installer_check check_installer(const std::filesystem::path& installer);
+installer_check check_installer(const std::filesystem::path& installer, bool chinese);
 
 // The one privileged call, as an argument list (never a shell string).
 std::vector<std::string> driver_install_arguments(const std::filesystem::path& resolved_installer);

@@ -75,20 +75,28 @@ rgb marker_colour(pin_marker marker)
     return {128, 128, 128};
 }
 
-pin_view_state pin_view(std::uint8_t chip_type, std::uint8_t pin_count, std::uint8_t pin_map)
+pin_view_state pin_view(std::uint8_t chip_type, std::uint8_t pin_count, std::optional<std::uint8_t> pin_map)
 {
     pin_view_state state;
     state.view = pin_view_for(chip_type, pin_count);
-    if (state.view == pin_view_kind::none) {
+    state.measured = pin_map.has_value();
+    if (state.view == pin_view_kind::none || !pin_map) {
         state.markers.fill(pin_marker::unused);
         return state;
     }
-    state.no_chip = pin_map == no_chip_value(state.view);
+    state.no_chip = *pin_map == no_chip_value(state.view);
     for (std::size_t bit = 0; bit < state.markers.size(); ++bit) {
-        const bool contact = !state.no_chip && ((pin_map >> bit) & 1) != 0;
+        const bool contact = !state.no_chip && ((*pin_map >> bit) & 1) != 0;
         state.markers[bit] = contact ? pin_marker::ok : pin_marker::open_circuit;
     }
     return state;
+}
+
+std::optional<std::uint8_t> read_pins_map(std::int32_t result, bool check_pins_on, std::uint8_t last_map)
+{
+    if (result != 0 || !check_pins_on)
+        return std::nullopt;
+    return last_map;
 }
 
 std::string pins_without_contact(std::uint8_t chip_type, std::uint8_t pin_count, std::uint8_t pin_map)

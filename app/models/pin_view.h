@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,9 +48,16 @@ struct pin_view_state {
     pin_view_kind view = pin_view_kind::none;
     std::array<pin_marker, 8> markers{};  // by bit
     bool no_chip = false;                 // show "Not IC!"
+    bool measured = true;                 // false: no map to show, every marker not used
 };
 
-pin_view_state pin_view(std::uint8_t chip_type, std::uint8_t pin_count, std::uint8_t pin_map);
+// Without a map (the pins were not measured) the markers say nothing.
+pin_view_state pin_view(std::uint8_t chip_type, std::uint8_t pin_count, std::optional<std::uint8_t> pin_map);
+
+// The map the Read Pins command measured: nothing when the "Pins Contact
+// Check" option kept it from reading the pins, or when it failed (`result`
+// not 0) before the map came; the last map kept is then an older one.
+std::optional<std::uint8_t> read_pins_map(std::int32_t result, bool check_pins_on, std::uint8_t last_map);
 
 // The package pins whose bit is clear in `pin_map`, as the chip's view
 // numbers them ("1, 2, 3"); a chip without a view numbers socket positions.

@@ -30,6 +30,14 @@ std::optional<std::vector<std::string_view>> spi_io_items(const wusb_def& job)
     return std::vector{spi_io_x1};
 }
 
+std::ptrdiff_t spi_io_shown(const wusb_def& job, const std::vector<std::string_view>& items)
+{
+    const std::uint8_t width = job.spi_width();
+    const std::string_view item = width == 4 ? spi_io_x4 : width == 2 ? spi_io_x2 : width == 1 ? spi_io_x1 : "";
+    const auto found = std::ranges::find(items, item);
+    return found == items.end() ? -1 : found - items.begin();
+}
+
 spi_io_list choose_spi_io(wusb_def& job, std::string_view item)
 {
     if (!spi_chip(job)) {

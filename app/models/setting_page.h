@@ -27,6 +27,10 @@ struct spi_io_list {
     friend bool operator==(const spi_io_list&, const spi_io_list&) = default;
 };
 
+// The position among `items` the list shows for the job's width; -1, no
+// item, while the width is 0 (not chosen since the last chip change).
+std::ptrdiff_t spi_io_shown(const wusb_def& job, const std::vector<std::string_view>& items);
+
 // An item chosen in the SPI I/O list: sets `spi_width` and says what the list shows.
 spi_io_list choose_spi_io(wusb_def& job, std::string_view item);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/data_file_fields.h"
 #include "app/image_origin.h"
 #include "app_fixture.h"
 #include "core/byte_text.h"
@@ -88,8 +89,11 @@ TEST_F(DeviceChange, MissingConfigurationFileStopsWithThePreviousJob)
 {
     std::filesystem::remove(app_dir() / "Config" / "W25N.cfg");
     Usb_devChangeDownLoadFalg = 0;
+    note_file_loaded("/images/boot.bin", "0x00A1B2C3");
+    const data_file_fields loaded = data_file_shown(buffer_origin(), false);
     const auto view = choose_device(device("W25N01GV"));
     EXPECT_FALSE(view.applied);
+    EXPECT_EQ(data_file_shown(buffer_origin(), false), loaded) << "the data-file and checksum fields stay";
     ASSERT_EQ(view.log.size(), 1u);
     EXPECT_EQ(view.log[0].text, "Config file load error,Please download and install again !");
     EXPECT_EQ(view.failed_file, app_dir() / "Config" / "W25N.cfg");

@@ -10,10 +10,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/engine_host.h"
+
 #include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/package_painter.h"
 #include "ui/chip_dialogs/read_only_field.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/safe_answer.h"
 
 namespace vnt::ui {
 namespace {
@@ -70,17 +73,25 @@ void socket_view::paintEvent(QPaintEvent*)
     paint_package(painter, QRectF(rect()), palette(), text_of(pin_view_name(state_.view)), socket_pins(state_));
 }
 
-pins_dialog::pins_dialog(const pins_question& question, bool chinese, QWidget* parent) : QDialog(parent)
+pins_dialog::pins_dialog(const pins_question& question, bool chinese, QWidget* parent)
+    : pins_dialog(question.chip_type, question.pin_count, question.pin_map, chinese, parent)
+{
+}
+
+pins_dialog::pins_dialog(std::uint8_t chip_type, std::uint8_t pin_count, std::optional<std::uint8_t> pin_map,
+                         bool chinese, QWidget* parent)
+    : QDialog(parent)
 {
     const auto caption = [chinese](std::string_view control) {
         return caption_text(pins_read_captions(), control, chinese);
     };
     setWindowTitle(caption("title"));
     setAccessibleName(caption("title"));
-    const pin_view_state state = pin_view(question.chip_type, question.pin_count, question.pin_map);
+    const pin_view_state state = pin_view(chip_type, pin_count, pin_map);
 
     auto* socket = new socket_view(state);
-    QLineEdit* no_chip = read_only_field(caption("no_chip"), state.no_chip ? caption("no_chip") : QString());
+    const QString note = state.no_chip ? caption("no_chip") : state.measured ? QString() : caption("not_measured");
+    QLineEdit* no_chip = read_only_field(caption("no_chip"), note);
     no_chip->setObjectName(QStringLiteral("no_chip"));
 
     auto* buttons = new QDialogButtonBox;
@@ -103,6 +114,7 @@ pins_dialog::pins_dialog(const pins_question& question, bool chinese, QWidget* p
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addWidget(buttons);
+    make_enter_safe(*this, *buttons->findChild<QPushButton*>(QStringLiteral("cancel")));
 }
 
 QWidget* pins_dialog::build_legend(bool chinese)
@@ -138,6 +150,14 @@ pins_answer ask_pins(dialogs& asker, const pins_question& question, bool chinese
 {
     pins_dialog dialog(question, chinese, parent);
     return pins_answer_of(asker.run_modal(dialog));
+}
+
+bool show_read_pins(dialogs& asker, const app::engine_host& host, std::int32_t result, QWidget* parent)
+{
+    const wusb_def& job = host.job().job;
+    pins_dialog dialog(job.chip_type(), job.pin_count(),
+                       read_pins_map(result, job.check_pins() == 1, host.last_pin_map()), job.chinese(), parent);
+    return pins_answer_of(asker.run_modal(dialog)) == pins_answer::retest;
 }
 
 }  // namespace vnt::ui

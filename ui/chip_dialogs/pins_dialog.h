@@ -2,9 +2,15 @@
 
 #include <QDialog>
 #include <QWidget>
+#include <cstdint>
+#include <optional>
 
 #include "app/models/pin_view.h"
 #include "engine/operator_desk.h"
+
+namespace vnt::app {
+class engine_host;
+}
 
 namespace vnt::ui {
 
@@ -33,13 +39,16 @@ private:
 };
 
 // The pin-contact window: the socket view, the legend, "Not IC!" for an empty
-// socket, and ReTest / Cancel / Ignore. A button ends the dialog with its
-// answer as the result code; closing it any other way answers Cancel.
+// socket or a note that the pins were not measured (no map), and ReTest /
+// Cancel / Ignore. A button ends the dialog with its answer as the result
+// code; closing it any other way answers Cancel.
 class pins_dialog final : public QDialog {
     Q_OBJECT
 
 public:
     pins_dialog(const pins_question& question, bool chinese, QWidget* parent = nullptr);
+    pins_dialog(std::uint8_t chip_type, std::uint8_t pin_count, std::optional<std::uint8_t> pin_map, bool chinese,
+                QWidget* parent = nullptr);
 
     pins_answer answer() const { return pins_answer_of(result()); }
 
@@ -48,5 +57,10 @@ private:
 };
 
 pins_answer ask_pins(dialogs& asker, const pins_question& question, bool chinese, QWidget* parent);
+
+// After the main window's Read Pins command, whatever its result: the
+// window on the map it measured, or on none. True when the operator asks to
+// test again.
+bool show_read_pins(dialogs& asker, const app::engine_host& host, std::int32_t result, QWidget* parent);
 
 }  // namespace vnt::ui

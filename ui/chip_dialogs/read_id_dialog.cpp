@@ -11,6 +11,7 @@
 #include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/read_only_field.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/safe_answer.h"
 
 namespace vnt::ui {
 
@@ -49,6 +50,7 @@ read_id_dialog::read_id_dialog(const id_question& question, bool chinese, QWidge
     layout->addLayout(ids);
     layout->addWidget(manual);
     layout->addWidget(save_group);
+    make_enter_safe(*this, *findChild<QPushButton*>(QStringLiteral("end")));
 }
 
 QPushButton* read_id_dialog::answer_button(id_answer answer, const QString& text)

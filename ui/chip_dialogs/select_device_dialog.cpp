@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/engine_host.h"
 
 #include "ui/chip_dialogs/dialog_text.h"
@@ -25,6 +27,11 @@
 
 namespace vnt::ui {
 namespace {
+
+// The window looks at the model's clock at least this often while something
+// is due, so that the re-arm and the fill follow the clock it was given,
+// also one that does not run in step with the event loop.
+constexpr std::uint64_t longest_poll_wait_ms = 50;
 
 constexpr std::array all_filters{device_filter::all,        device_filter::spi_nor,   device_filter::spi_nand,
                                  device_filter::i2c_eeprom, device_filter::microwire, device_filter::mcu};
@@ -267,7 +274,7 @@ void select_device_dialog::schedule_poll()
         return;
     }
     const std::uint64_t now = clock_.now_ms();
-    poll_timer_->start(static_cast<int>(*due > now ? *due - now : 0));
+    poll_timer_->start(static_cast<int>(*due > now ? std::min(*due - now, longest_poll_wait_ms) : 0));
 }
 
 void select_device_dialog::show_model()

@@ -1,6 +1,7 @@
 #include "ui/chip_dialogs/window_desk.h"
 
 #include "app/language_switch.h"
+#include "app/models/captions.h"
 #include "app/unprotect_choice.h"
 #include "ui/chip_dialogs/pins_dialog.h"
 #include "ui/chip_dialogs/read_id_dialog.h"
@@ -11,7 +12,7 @@
 namespace vnt::ui {
 namespace {
 
-bool job_in_chinese() { return app::message_language() == 1; }
+bool job_in_chinese() { return dialog_captions_chinese(app::message_language()); }
 
 }  // namespace
 

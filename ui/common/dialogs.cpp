@@ -1,6 +1,7 @@
 #include "ui/common/dialogs.h"
 
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -52,6 +53,13 @@ bool qt_dialogs::ask_yes_no(QWidget* parent, const message& question)
 }
 
 int qt_dialogs::run_modal(QDialog& dialog) { return dialog.exec(); }
+
+void qt_dialogs::show_without_waiting(std::unique_ptr<QDialog> dialog)
+{
+    QDialog* shown = dialog.release();
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->show();
+}
 
 bool qt_dialogs::open_url(const QUrl& url) { return QDesktopServices::openUrl(url); }
 

@@ -44,6 +44,8 @@ public:
     virtual bool ask_yes_no(QWidget* parent, const message& question) = 0;
     // Runs one of our own windows modally; returns its QDialog result code.
     virtual int run_modal(QDialog& dialog) = 0;
+    // Shows one of our own windows without waiting for it; it goes when closed.
+    virtual void show_without_waiting(std::unique_ptr<QDialog> dialog) = 0;
     // Hands a web address or a local file to the desktop; false when nothing took it.
     virtual bool open_url(const QUrl& url) = 0;
 };
@@ -57,6 +59,7 @@ public:
     void show_message(QWidget* parent, const message& shown) override;
     bool ask_yes_no(QWidget* parent, const message& question) override;
     int run_modal(QDialog& dialog) override;
+    void show_without_waiting(std::unique_ptr<QDialog> dialog) override;
     bool open_url(const QUrl& url) override;
 };
 

@@ -40,7 +40,7 @@ buffer_editor_dialog::buffer_editor_dialog(window_services& services, QWidget* p
     : QDialog(parent),
       services_(services),
       model_(app::image_buffer_editor()),
-      chinese_(main_captions_chinese(services.host.job().job.language())),
+      chinese_(services.host.job().job.chinese()),
       redraw_(new QTimer(this))
 {
     model_.open();

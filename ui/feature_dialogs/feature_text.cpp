@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "app/models/captions.h"
 #include "ui/common/log_colours.h"
 #include "ui/common/qt_text.h"
 
@@ -39,16 +38,6 @@ void show_lines(QTextEdit* box, const log_lines& lines)
         box->setTextColor(colour_of(line.colour));
         box->append(qs(line.text));
     }
-}
-
-message two_line_message(const message_box_text& text)
-{
-    return {message_style::warning, qs(text.title), qs(text.line1) + QLatin1Char('\n') + qs(text.line2)};
-}
-
-message notice_message(const QString& text, bool chinese)
-{
-    return {message_style::information, qs(caption_of(message_box_captions(), "notice_title", chinese)), text};
 }
 
 }  // namespace vnt::ui

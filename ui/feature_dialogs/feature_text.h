@@ -1,5 +1,5 @@
-// Small pieces the chip-feature windows share: a labelled field, the red and
-// green message lines, and the pop-up forms of the headless messages.
+// Small pieces the chip-feature windows share: a labelled field, a button
+// that is never the default, and the red and green message lines.
 #pragma once
 
 #include <QString>
@@ -28,11 +28,5 @@ QPushButton* captioned_button(QWidget* owner, const QString& caption, std::strin
 
 // Replaces the box's text with the lines, each in its colour.
 void show_lines(QTextEdit* box, const log_lines& lines);
-
-// The two-line box: its title, the first line over the second.
-message two_line_message(const message_box_text& text);
-
-// The one-line notice: "Message !" over the text.
-message notice_message(const QString& text, bool chinese);
 
 }  // namespace vnt::ui

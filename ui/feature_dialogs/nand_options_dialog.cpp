@@ -25,6 +25,7 @@
 #include "ui/feature_dialogs/feature_text.h"
 #include "ui/feature_dialogs/feature_window.h"
 #include "ui/feature_dialogs/partition_entry_dialog.h"
+#include "ui/option_dialogs/message_boxes.h"
 
 namespace vnt::ui {
 namespace {
@@ -366,10 +367,7 @@ void nand_options_dialog::delete_entry()
     show_partitions();
 }
 
-void nand_options_dialog::notice(const std::string& text)
-{
-    services_.asker.show_message(this, notice_message(qs(text), chinese_));
-}
+void nand_options_dialog::notice(const std::string& text) { show_notice(services_.asker, this, qs(text), chinese_); }
 
 void nand_options_dialog::save_file()
 {

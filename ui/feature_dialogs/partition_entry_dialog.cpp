@@ -15,6 +15,7 @@
 #include "ui/common/window_services.h"
 #include "ui/feature_dialogs/feature_text.h"
 #include "ui/feature_dialogs/feature_window.h"
+#include "ui/option_dialogs/message_boxes.h"
 
 namespace vnt::ui {
 
@@ -84,7 +85,7 @@ void partition_entry_dialog::ok()
         refusal = selected_ == 0 ? add_partition(j.job, input) : edit_partition(j.job, selected_, input);
     });
     if (refusal)
-        services_.asker.show_message(this, notice_message(qs(*refusal), chinese_));
+        show_notice(services_.asker, this, qs(*refusal), chinese_);
     accept();
 }
 

@@ -20,6 +20,7 @@
 #include "ui/common/window_services.h"
 #include "ui/feature_dialogs/feature_text.h"
 #include "ui/feature_dialogs/feature_window.h"
+#include "ui/option_dialogs/message_boxes.h"
 
 namespace vnt::ui {
 namespace {
@@ -199,7 +200,7 @@ void serial_number_dialog::show_state()
 void serial_number_dialog::ok()
 {
     if (const auto refusal = editor_.ok()) {
-        services_.asker.show_message(this, two_line_message(*refusal));
+        show_two_line(services_.asker, this, *refusal, chinese_);
         return;
     }
     accept();

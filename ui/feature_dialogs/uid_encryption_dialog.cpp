@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 #include "ui/common/window_services.h"
 #include "ui/feature_dialogs/feature_text.h"
 #include "ui/feature_dialogs/feature_window.h"
+#include "ui/option_dialogs/message_boxes.h"
 
 namespace vnt::ui {
 namespace {
@@ -174,7 +176,12 @@ QWidget* uid_encryption_dialog::build_results()
     column->addWidget(uid_group);
 
     auto* output_group = new QGroupBox(caption("output"));
-    output_ = read_only_box();
+    // A 32-byte value is 96 characters: the box wraps it and is tall enough to
+    // show it whole.
+    output_ = new QPlainTextEdit;
+    output_->setReadOnly(true);
+    output_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    output_->setFixedHeight(output_->fontMetrics().lineSpacing() * 4 + 2 * output_->frameWidth() + 8);
     output_->setObjectName(QStringLiteral("output"));
     output_->setAccessibleName(caption("output"));
     (new QHBoxLayout(output_group))->addWidget(output_);
@@ -212,7 +219,7 @@ void uid_encryption_dialog::show_state()
     key_count_->setText(QString::number(key_->text().size()));
     lock_->setChecked(uid_settings::locked(job_) == 1);
     uid_->setText(qs(model_.uid_text()));
-    output_->setText(qs(model_.output_text()));
+    output_->setPlainText(qs(model_.output_text()));
     flash_range_->setText(caption("flash") + QLatin1Char(' ') + qs(model_.flash_range_text()));
     const auto security = model_.security_range_text();
     security_range_->setVisible(security.has_value());
@@ -293,8 +300,7 @@ void open_uid_encryption(window_services& services)
         return;
     }
     if (uid_settings_locked(services.host.job().job)) {
-        const message_box_text question = uid_lock_question();
-        if (!services.asker.ask_yes_no(services.parent, two_line_message(question)))
+        if (!ask_two_line(services.asker, services.parent, uid_lock_question(), services.host.job().job.chinese()))
             return;
         if (!apply_change(services, [](app::job_edit& j) { uid_clear_settings(j.job); }))
             return;

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -64,7 +65,7 @@ private:
     QLabel* flash_range_ = nullptr;
     QLabel* security_range_ = nullptr;
     QLineEdit* uid_ = nullptr;
-    QLineEdit* output_ = nullptr;
+    QPlainTextEdit* output_ = nullptr;
     QPushButton* read_button_ = nullptr;
 };
 

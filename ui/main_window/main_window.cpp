@@ -19,7 +19,6 @@
 
 #include "app/auto_items.h"
 #include "app/data_file_fields.h"
-#include "app/models/message_boxes.h"
 #include "app/models/setting_page.h"
 #include "app/read_twice_option.h"
 #include "app/settings_store.h"
@@ -31,6 +30,7 @@
 #include "ui/main_window/message_log.h"
 #include "ui/main_window/simulator_menu.h"
 #include "ui/main_window/startup_pictures.h"
+#include "ui/option_dialogs/manual_window.h"
 
 namespace vnt::ui {
 namespace {
@@ -131,11 +131,8 @@ void main_window::connect_actions()
     connect(entry("language.english"), &QAction::triggered, this, [this] { switch_language(false); });
     connect(entry("language.chinese"), &QAction::triggered, this, [this] { switch_language(true); });
 
-    connect(entry("help.content"), &QAction::triggered, this, [this] {
-        // A missing manual reports nothing.
-        if (const auto manual = help_file(app_dir(), host_.job().job.chinese()))
-            dialogs_.open_url(QUrl::fromLocalFile(QString::fromStdString(manual->string())));
-    });
+    connect(entry("help.content"), &QAction::triggered, this,
+            [this] { open_manual(dialogs_, this, app_dir(), host_.job().job.chinese()); });
 
     for (const auto& controls : controls_of_item)
         connect(button(controls.check_box), &QAbstractButton::clicked, this, &main_window::choose_items);
@@ -288,7 +285,7 @@ void main_window::show_device(const app::device_view& view)
         QStringList items;
         for (const auto item : *view.spi_io_items)
             items << qs(item);
-        set_items(spi_io_list_, items, 0);
+        set_items(spi_io_list_, items, spi_io_shown(host_.job().job, *view.spi_io_items));
     }
     button("setting.nand")->setVisible(view.nand_options);
     entry("device.nand")->setEnabled(view.nand_options);

@@ -124,7 +124,6 @@ private:
     void display_tick();
     void progress_tick();
     void show_busy();
-    void read_pins_done();
 
     // Mass production (Auto page).
     void toggle_mass_production();

@@ -154,16 +154,7 @@ void main_window::end_of_command(const finished_command& done)
         show_counters();
         log_production_run(done.result);
     }
-    if (done.code == cmd_read_pins && done.result == 0)
-        read_pins_done();
-}
-
-void main_window::read_pins_done()
-{
-    const wusb_def& job = host_.job().job;
-    pins_dialog dialog({host_.last_pin_map(), job.chip_type(), job.pin_count()}, job.chinese(), this);
-    dialogs_.run_modal(dialog);
-    if (dialog.answer() == pins_answer::retest)
+    if (done.code == cmd_read_pins && show_read_pins(dialogs_, host_, done.result, this))
         issue(cmd_read_pins);
 }
 

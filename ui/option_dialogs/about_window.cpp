@@ -53,16 +53,17 @@ QLabel* centred_label(const QString& text, int point_size = 0)
     return label;
 }
 
-// A link label that hands its address to the desktop; empty when no address is set.
-QLabel* link_label(const QString& address, dialogs& asker)
+// A link label showing `text` that hands `address` to the desktop; hidden
+// when no address is set.
+QLabel* link_label(const QString& text, const QString& address, dialogs& asker)
 {
     auto* label = new QLabel;
     label->setAlignment(Qt::AlignCenter);
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
     label->setOpenExternalLinks(false);
-    label->setAccessibleName(address);
-    label->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
+    label->setAccessibleName(text);
+    label->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped()));
     label->setVisible(!address.isEmpty());
     QObject::connect(label, &QLabel::linkActivated, label, [&asker, address] { asker.open_url(QUrl(address)); });
     return label;
@@ -91,9 +92,13 @@ about_window::about_window(const settings_file& settings, dialogs& asker, bool c
         if (!name.isEmpty())
             layout->addWidget(centred_label(name, 11));
     }
-    auto* site = link_label(qs(settings.get(setting::maker_site)), asker);
+    const QString site_address = qs(settings.get(setting::maker_site));
+    auto* site = link_label(site_address, site_address, asker);
     site->setObjectName(QStringLiteral("site"));
-    auto* mail = link_label(qs(settings.get(setting::mail_site)), asker);
+    // The maker's e-mail address, leading to a public web-mail page.
+    const QString mail_page = qs(settings.get(setting::mail_site));
+    const QString mail_address = qs(settings.get(setting::maker_mail));
+    auto* mail = link_label(mail_address.isEmpty() ? mail_page : mail_address, mail_page, asker);
     mail->setObjectName(QStringLiteral("mail"));
     layout->addWidget(site);
     layout->addWidget(mail);

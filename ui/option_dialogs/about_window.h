@@ -1,6 +1,6 @@
 // The about box (`about`): the product title, a logo, the maker's name and
-// two links, the maker's web site and its web-mail page, from our settings
-// file.
+// two links, the maker's web site and its e-mail address, which leads to a
+// web-mail page, from our settings file.
 #pragma once
 
 #include <QDialog>

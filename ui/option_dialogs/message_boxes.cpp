@@ -10,6 +10,7 @@
 #include "app/models/message_boxes.h"
 #include "core/sound.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/safe_answer.h"
 #include "ui/option_dialogs/window_look.h"
 
 namespace vnt::ui {
@@ -83,7 +84,7 @@ two_line_box::two_line_box(const msgData_def& question, bool chinese, QWidget* p
     layout->addWidget(question_line(box.line2(), Qt::blue));
     layout->addSpacing(8);
     layout->addLayout(buttons);
-    ok->setFocus();
+    make_enter_safe(*this, *cancel);
 }
 
 void show_notice(dialogs& asker, QWidget* parent, const QString& text, bool chinese)
@@ -98,6 +99,13 @@ bool ask_two_line(dialogs& asker, QWidget* parent, const msgData_def& question, 
     two_line_box box(question, chinese, parent);
     spk(sound_msg);
     return asker.run_modal(box) == QDialog::Accepted;
+}
+
+void show_two_line(dialogs& asker, QWidget* parent, const msgData_def& lines, bool chinese)
+{
+    auto box = std::make_unique<two_line_box>(lines, chinese, parent);
+    spk(sound_msg);
+    asker.show_without_waiting(std::move(box));
 }
 
 }  // namespace vnt::ui

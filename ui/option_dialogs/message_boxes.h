@@ -19,8 +19,8 @@ public:
     notice_box(const QString& text, bool chinese, QWidget* parent = nullptr);
 };
 
-// Title and two centred lines (red, then blue); OK accepts, Cancel and the
-// frame's close button reject.
+// Title and two centred lines (red, then blue); OK accepts, Cancel, Enter,
+// Escape and the frame's close button reject.
 class two_line_box final : public QDialog {
     Q_OBJECT
 public:
@@ -32,5 +32,8 @@ void show_notice(dialogs& asker, QWidget* parent, const QString& text, bool chin
 // True when the operator pressed OK. The operator desk of the window
 // answers the worker's two-line questions with it.
 bool ask_two_line(dialogs& asker, QWidget* parent, const msgData_def& question, bool chinese);
+
+// The two-line box as a notice the caller does not wait for.
+void show_two_line(dialogs& asker, QWidget* parent, const msgData_def& lines, bool chinese);
 
 }  // namespace vnt::ui

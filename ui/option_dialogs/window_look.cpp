@@ -7,7 +7,7 @@
 
 namespace vnt::ui {
 
-bool chinese_windows() { return main_captions_chinese(app::job_block_language()); }
+bool chinese_windows() { return dialog_captions_chinese(app::job_block_language()); }
 
 void set_text_colour(QWidget& widget, const QColor& colour)
 {

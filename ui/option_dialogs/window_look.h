@@ -18,7 +18,7 @@ inline QString caption_in(caption_table table, std::string_view control, bool ch
     return qs(caption_of(table, control, chinese));
 }
 
-// The caption set of this folder's windows: only language value 1 is Chinese.
+// The caption set of this folder's windows: any language value but 0 is Chinese.
 bool chinese_windows();
 
 void set_text_colour(QWidget& widget, const QColor& colour);

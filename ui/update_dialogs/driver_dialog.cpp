@@ -98,7 +98,7 @@ void driver_dialog::install_rule()
     if (installer_.running()) {
         return;
     }
-    const installer_check checked = check_installer(setup_.installer);
+    const installer_check checked = check_installer(setup_.installer, setup_.chinese);
     if (!checked.problem.empty()) {
         lines_->add(driver_install_result(false, setup_.chinese));
         lines_->add({log_colour::ng, checked.problem});
@@ -139,7 +139,7 @@ void open_driver_dialog(window_services& services)
 {
     driver_setup setup;
     setup.installer = installed_private_program("install-udev-rule");
-    setup.chinese = main_captions_chinese(app::message_language());
+    setup.chinese = dialog_captions_chinese(app::message_language());
     driver_dialog dialog(std::move(setup), services.parent);
     services.asker.run_modal(dialog);
 }

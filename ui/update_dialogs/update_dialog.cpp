@@ -17,6 +17,7 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
+#include "ui/option_dialogs/message_boxes.h"
 #include "ui/update_dialogs/installed_files.h"
 #include "ui/update_dialogs/line_list.h"
 
@@ -58,7 +59,8 @@ std::string joined(const std::vector<std::string>& arguments)
 update_dialog::update_dialog(update_setup setup, dialogs& asker, std::function<void()> installed, QWidget* parent)
     : QDialog(parent), setup_(std::move(setup)), asker_(asker), installed_(std::move(installed))
 {
-    setWindowTitle(caption("title"));
+    // Opened from Help > Updata Check, whose title it takes.
+    setWindowTitle(caption("help_title"));
     setAccessibleName(caption("title"));
 
     const std::string site_problem = update_site_problem(setup_.site, setup_.chinese);
@@ -151,9 +153,9 @@ void update_dialog::advance()
     case update_step::fetch_listing: fetch_page(listing_file_name); return;
     case update_step::fetch_product_page: fetch_page(product_page_file_name); return;
     case update_step::confirm: {
-        const msgData_def question = search_->question();
-        search_->answered(asker_.ask_yes_no(
-            this, {message_style::plain, caption("title"), qs(question.line1 + "\n" + question.line2)}));
+        msgData_def question = search_->question();
+        question.title = windowTitle().toStdString();
+        search_->answered(ask_two_line(asker_, this, question, setup_.chinese));
         advance();
         return;
     }
@@ -225,7 +227,7 @@ void update_dialog::check_and_install()
     }
     // The same rule as for the udev rule installer: a helper others could
     // change, such as one in a build tree, never runs as root.
-    const installer_check helper = check_installer(setup_.helper);
+    const installer_check helper = check_installer(setup_.helper, setup_.chinese);
     if (!helper.problem.empty()) {
         add_problem(qs(in(install_not_done, setup_.chinese) + helper.problem));
         end_search();
@@ -292,7 +294,7 @@ void open_update_dialog(window_services& services, std::function<void()> install
     setup.public_key = installed_data_file(update_key_relative);
     setup.helper = installed_private_program(update_helper_name);
     setup.our_version = software_version(std::string(product_name) + std::string(product_version));
-    setup.chinese = main_captions_chinese(app::message_language());
+    setup.chinese = dialog_captions_chinese(app::message_language());
     update_dialog dialog(std::move(setup), services.asker, std::move(installed), services.parent);
     services.asker.run_modal(dialog);
 }

@@ -26,6 +26,7 @@ TEST(Captions, EveryTableHoldsEachControlOnceInBothLanguages)
         {"about", about_captions()},
         {"updata", software_update_captions()},
         {"usbInstall", driver_install_captions()},
+        {"manual", manual_window_captions()},
         {"config2", register_editor_captions()},
         {"serial_num", serial_number_captions()},
         {"UIDencryption", uid_encryption_captions()},
@@ -53,6 +54,14 @@ TEST(Captions, MainWindowShowsChineseOnlyForLanguageOne)
         EXPECT_EQ(caption_of(main_window_captions(), "operate.erase", main_captions_chinese(c.language)), c.erase_entry)
             << int{c.language};
     }
+}
+
+TEST(Captions, DialogsShowChineseForEveryLanguageButZero)
+{
+    for (const std::uint8_t language : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{255}}) {
+        EXPECT_TRUE(dialog_captions_chinese(language)) << int{language};
+    }
+    EXPECT_FALSE(dialog_captions_chinese(0));
 }
 
 TEST(Captions, LookupByControl)

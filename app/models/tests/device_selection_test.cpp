@@ -145,23 +145,32 @@ TEST_F(DeviceSelection, SearchListsMakersThenFillsTheFirstOneAlphabetically)
     EXPECT_EQ(stored, fhead) << "the next start restores the same chip";
 }
 
-TEST_F(DeviceSelection, TypingWithinASecondOfASearchStartsNone)
+TEST_F(DeviceSelection, KeysTypedWhileASearchHoldsTheBoxAreSearchedOnceTheTypingPauses)
 {
-    type("w25");
-    const names found = model.manufacturers();
-    EXPECT_EQ(found, names{"Winbond"});
+    type("w");
     EXPECT_FALSE(model.search_armed());
-    clock.advance(500);
-    model.poll();
-    type("AT");
-    EXPECT_EQ(model.search_text(), "AT");
-    EXPECT_EQ(model.manufacturers(), found);
-    wait(500);
-    EXPECT_TRUE(model.search_armed());
-    type("W25");
-    EXPECT_EQ(model.manufacturers(), found) << "upper and lower case find the same";
     wait(100);
-    EXPECT_EQ(model.devices(), (names{"W25Q64JV", "W25Q128JV [SOP16]", "W25N01GV"}));
+    const names first_fill = model.devices();
+    // Each key within the delay moves the re-arm on; nothing is searched meanwhile.
+    for (const char* text : {"w2", "w25", "w25n"}) {
+        wait(600);
+        type(text);
+        EXPECT_FALSE(model.search_armed()) << text;
+        EXPECT_EQ(model.devices(), first_fill) << text;
+    }
+    wait(999);
+    EXPECT_EQ(model.devices(), first_fill);
+    wait(1);
+    EXPECT_EQ(model.search_text(), "w25n");
+    EXPECT_FALSE(model.search_armed()) << "the search for the final text holds the box again";
+    wait(100);
+    EXPECT_EQ(model.devices(), names{"W25N01GV"});
+    EXPECT_EQ(working_device(), "W25N01GV");
+
+    wait(900);
+    EXPECT_TRUE(model.search_armed());
+    type("AT");
+    EXPECT_EQ(model.manufacturers(), (names{"ATMEL"})) << "an armed box searches at once";
 }
 
 TEST_F(DeviceSelection, SearchTextEdgeCases)

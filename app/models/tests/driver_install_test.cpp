@@ -69,11 +69,13 @@ TEST(DriverInstall, InstallerRunsOnlyWhenOnlyRootCanChangeIt)
     const auto script = dir.path() / "install-udev-rule";
     write_text(script, "#!/bin/sh\n");
     std::filesystem::permissions(script, std::filesystem::perms::group_write, std::filesystem::perm_options::add);
-    EXPECT_NE(check_installer(script).problem, "") << "others may change it";
-    EXPECT_NE(check_installer("relative/installer").problem, "");
-    EXPECT_NE(check_installer(dir.path() / "missing").problem, "");
+    EXPECT_NE(check_installer(script, false).problem, "") << "others may change it";
+    EXPECT_NE(check_installer("relative/installer", false).problem, "");
+    const auto missing = dir.path() / "missing";
+    EXPECT_EQ(check_installer(missing, false).problem, "cannot find " + missing.string());
+    EXPECT_EQ(check_installer(missing, true).problem, "找不到 " + missing.string());
     // A root-owned system file, reached through symbolic links.
-    const auto shell = check_installer("/bin/sh");
+    const auto shell = check_installer("/bin/sh", true);
     EXPECT_EQ(shell.problem, "");
     EXPECT_EQ(shell.resolved, std::filesystem::canonical("/bin/sh"));
     EXPECT_EQ(driver_install_arguments("/usr/share/vnt561/install-udev-rule"),

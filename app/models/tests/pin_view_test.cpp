@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vnt {
 namespace {
 
@@ -77,6 +79,26 @@ TEST(PinView, MarkersFollowTheMapUnlessTheSocketIsEmpty)
         EXPECT_EQ(state.no_chip, c.no_chip) << int{c.type} << " map " << int{c.map};
     }
     EXPECT_EQ(pin_view(5, 8, 0xFF).view, pin_view_kind::none);
+}
+
+TEST(PinView, ReadPinsShowsAMapOnlyWhenItWasMeasured)
+{
+    struct read_case {
+        std::int32_t result;
+        bool check_pins_on;
+        std::optional<std::uint8_t> shown;
+    };
+    // The kept map 0xFB is an older one unless this command measured it.
+    for (const auto& c : {read_case{0, true, 0xFB}, read_case{0, false, std::nullopt}, read_case{1, true, std::nullopt},
+                          read_case{2, true, std::nullopt}}) {
+        EXPECT_EQ(read_pins_map(c.result, c.check_pins_on, 0xFB), c.shown) << c.result << c.check_pins_on;
+    }
+    const auto unmeasured = pin_view(1, 8, std::nullopt);
+    EXPECT_FALSE(unmeasured.measured);
+    EXPECT_FALSE(unmeasured.no_chip);
+    EXPECT_EQ(unmeasured.view, pin_view_kind::spi_8);
+    EXPECT_TRUE(std::ranges::all_of(unmeasured.markers, [](pin_marker m) { return m == pin_marker::unused; }));
+    EXPECT_TRUE(pin_view(1, 8, 0x08).measured);
 }
 
 TEST(PinView, PinsWithoutContactAreNamedAsThePackageNumbersThem)

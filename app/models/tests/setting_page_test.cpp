@@ -40,6 +40,20 @@ TEST(SpiIoList, ItemsFollowTheChip)
     }
 }
 
+TEST(SpiIoList, NoItemIsShownWhileTheWidthIsNotChosen)
+{
+    const items all{spi_io_x1, spi_io_x2, spi_io_x4};
+    const std::pair<std::uint8_t, std::ptrdiff_t> cases[] = {{0, -1}, {1, 0}, {2, 1}, {4, 2}, {7, -1}};
+    for (const auto& [width, shown] : cases) {
+        wusb_def job = chip(1, 2, 1);
+        job.set_spi_width(width);
+        EXPECT_EQ(spi_io_shown(job, all), shown) << int{width};
+    }
+    wusb_def narrow = chip(1);
+    narrow.set_spi_width(4);
+    EXPECT_EQ(spi_io_shown(narrow, items{spi_io_x1}), -1) << "a width the list does not offer";
+}
+
 TEST(SpiIoList, ChoosingSetsTheWidth)
 {
     struct choice_case {

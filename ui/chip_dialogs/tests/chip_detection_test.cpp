@@ -10,6 +10,8 @@
 #include "core/globals.h"
 #include "engine/texts.h"
 #include "ui/chip_dialogs/chip_detection_dialog.h"
+#include "ui/chip_dialogs/dialog_text.h"
+#include "ui/chip_dialogs/pins_dialog.h"
 #include "ui/chip_dialogs/select_device_dialog.h"
 #include "ui/common/testing/scripted_dialogs.h"
 #include "ui/common/window_services.h"
@@ -116,6 +118,41 @@ TEST_F(ChipDetection, SelectionIsRefusedWhileACommandIsUnderWay)
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->applied);
     EXPECT_EQ(view->panel.type_name, app::test::small_chip);
+}
+
+class ReadPins : public app::test::host_fixture {
+protected:
+    testing::scripted_dialogs asker;
+};
+
+TEST_F(ReadPins, TheWindowOpensWhateverTheResultAndShowsOnlyAMapTheCommandMeasured)
+{
+    const QColor red = colour_of(marker_colour(pin_marker::open_circuit));
+    const QColor grey = colour_of(marker_colour(pin_marker::unused));
+    QString note;
+    QColor pin_3;
+    asker.on_modal = [&](QDialog& window) {
+        note = window.findChild<QLineEdit*>("no_chip")->text();
+        pin_3 = window.findChild<socket_view*>()->pin_colour(3);
+    };
+    last_pin_map = 0xFB;  // kept from an earlier test: pin 3 open
+    struct read_case {
+        std::uint8_t check_pins;
+        std::int32_t result;
+        QString note;
+        QColor pin_3;
+    };
+    for (const auto& c : {read_case{0, 0, "Pins not measured", grey}, read_case{1, 2, "Pins not measured", grey},
+                          read_case{1, 0, "", red}}) {
+        ASSERT_TRUE(changes.apply([&] { wusb.set_check_pins(c.check_pins); }).done());
+        const auto opened = asker.modal_titles.size();
+        EXPECT_FALSE(show_read_pins(asker, host, c.result, nullptr));
+        EXPECT_EQ(asker.modal_titles.size(), opened + 1) << "result " << c.result;
+        EXPECT_EQ(note, c.note) << int{c.check_pins} << " result " << c.result;
+        EXPECT_EQ(pin_3, c.pin_3) << int{c.check_pins} << " result " << c.result;
+    }
+    asker.modal_results = {static_cast<int>(pins_answer::retest)};
+    EXPECT_TRUE(show_read_pins(asker, host, 0, nullptr)) << "ReTest runs the command again";
 }
 
 }  // namespace

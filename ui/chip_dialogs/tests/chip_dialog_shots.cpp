@@ -88,6 +88,8 @@ void check_shots(const QDir& folder, bool chinese, const QString& language)
         ui::pins_dialog pins(question, chinese);
         save_shot(pins, folder, QStringLiteral("pins_%1_%2").arg(QLatin1String(name), language));
     }
+    ui::pins_dialog not_measured(1, 8, std::nullopt, chinese);
+    save_shot(not_measured, folder, QStringLiteral("pins_not_measured_") + language);
 
     const auto box = app::unprotect_question_box(
         {"BP0=1, BP2=1", chinese ? "上部 1/4 受保护: 600000-7FFFFF" : "upper 1/4 protected: 600000-7FFFFF"}, chinese);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringListModel>
+#include <QTest>
 
 #include <algorithm>
 #include <set>
@@ -19,6 +20,7 @@
 #include "core/byte_text.h"
 #include "core/globals.h"
 #include "core/wusb.h"
+#include "engine/tests/sim_fixture.h"
 #include "files/image_rules.h"
 #include "ui/chip_dialogs/dialog_text.h"
 #include "ui/chip_dialogs/info_dialog.h"
@@ -129,6 +131,29 @@ TEST_F(SelectDevice, SearchListsTheMakersThenFillsTheFirstAndConfirmingSelectsTh
     fhead_def stored;
     stored.assign(std::span(device_buff).first(fhead_def::record_size));
     EXPECT_EQ(stored.sel_device_offset(), device("BH25Q64AS").device_offset);
+}
+
+TEST_F(SelectDevice, TypingAtNormalSpeedListsThePartsOfTheWholeText)
+{
+    vnt::test::manual_clock typing_clock;
+    dialog = std::make_unique<select_device_dialog>(typing_clock, false);
+    auto* box = control<QLineEdit>("search");
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("w25n01"));
+    EXPECT_EQ(box->text(), "W25N01");
+    const auto all_w25n01 = [&] {
+        const QStringList listed = shown(devices());
+        return !listed.isEmpty() &&
+               std::ranges::all_of(listed, [](const QString& name) { return name.startsWith("W25N01"); });
+    };
+    EXPECT_FALSE(all_w25n01()) << "the first key searched for \"W\"";
+    // The re-arm after the last key, then the fill.
+    const bool listed = run_until([&] {
+        typing_clock.pause_ms(50);
+        return all_w25n01() && highlighted(makers()) == "Winbond";
+    });
+    ASSERT_TRUE(listed) << shown(devices()).join(", ").toStdString();
+    EXPECT_EQ(shown(makers()), names{"Winbond"});
 }
 
 TEST_F(SelectDevice, CancelEscapeAndCloseKeepTheCurrentChipAndAChipRead)

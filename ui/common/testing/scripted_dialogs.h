@@ -6,6 +6,8 @@
 #include <QList>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "ui/common/dialogs.h"
 
@@ -28,6 +30,7 @@ public:
     QList<file_question> files_asked;
     QList<message> messages;  // shown and asked, in order
     QList<QString> modal_titles;
+    std::vector<std::unique_ptr<QDialog>> shown_without_waiting;  // kept open for a look
     QList<QUrl> urls_opened;
 
     std::optional<file_answer> ask_file(QWidget*, const file_question& question) override
@@ -52,6 +55,12 @@ public:
                 return dialog.result();
         }
         return take(modal_results, int{QDialog::Rejected});
+    }
+    // Kept here, not by the window that opened it, which may go first.
+    void show_without_waiting(std::unique_ptr<QDialog> dialog) override
+    {
+        dialog->setParent(nullptr);
+        shown_without_waiting.push_back(std::move(dialog));
     }
     bool open_url(const QUrl& url) override
     {

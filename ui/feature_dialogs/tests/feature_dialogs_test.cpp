@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -57,6 +60,19 @@ protected:
         trace_ = file("trace.txt");
         // The job block outlives a test; no partitions to start with.
         ASSERT_TRUE(changes.apply([] { store_partitions(wusb, {}); }).done());
+        asker.on_modal = [this](QDialog& window) {
+            if (const auto* field = window.findChild<QLineEdit*>(QStringLiteral("notice")))
+                notices << window.windowTitle() + QStringLiteral(": ") + field->text();
+        };
+    }
+
+    // The texts of the two-line box, title first.
+    static QStringList two_line_texts(const QDialog& box)
+    {
+        QStringList texts{box.windowTitle()};
+        for (const auto* line : box.findChildren<QLabel*>())
+            texts << line->text().trimmed();
+        return texts;
     }
 
     void use_register_chip()
@@ -125,6 +141,7 @@ protected:
     }
 
     testing::scripted_dialogs asker;
+    QStringList notices;  // the one-line boxes shown, "title: text"
     log_lines shown;
     std::vector<window_part> refreshed;
     window_services services{nullptr, host, asker, [this](const log_line& line) { shown.push_back(line); },
@@ -254,10 +271,11 @@ TEST_F(FeatureDialogs, SerialNumberRefusalsAndCancel)
 {
     use_register_chip();
     serial_number_dialog dialog(services);
-    click(dialog, "ok");  // the feature is off
-    ASSERT_EQ(asker.messages.size(), 1);
-    EXPECT_EQ(asker.messages[0].title, QStringLiteral("error"));
-    EXPECT_TRUE(asker.messages[0].text.startsWith(QStringLiteral("SerialNumEnable select = false !")));
+    click(dialog, "ok");  // the feature is off: the two-line box, not waited for
+    ASSERT_EQ(asker.shown_without_waiting.size(), 1u);
+    EXPECT_EQ(two_line_texts(*asker.shown_without_waiting[0]),
+              (QStringList{"error", "SerialNumEnable select = false !", "Re select SerialNumEnable = true"}));
+    EXPECT_TRUE(asker.modal_titles.isEmpty());
     EXPECT_FALSE(dialog.result() == QDialog::Accepted);
 
     // A number that would cross a 32 KiB block is refused and replaced by 0x20.
@@ -310,9 +328,14 @@ TEST_F(FeatureDialogs, UidValueLandsAtTheChosenAddress)
         std::uint8_t digest[SHA256_DIGEST_LENGTH];
         SHA256(message, sizeof message, digest);
         EXPECT_TRUE(std::equal(std::begin(digest), std::end(digest), UserBuff.begin() + 0x1000));
-        EXPECT_TRUE(control<QLineEdit>(dialog, "output")
-                        ->text()
-                        .startsWith(QStringLiteral("%1 ").arg(digest[0], 2, 16, QLatin1Char('0')).toUpper()));
+        QString value;
+        for (const std::uint8_t byte : digest)
+            value += QStringLiteral("%1 ").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+        auto* output = control<QPlainTextEdit>(dialog, "output");
+        EXPECT_EQ(output->toPlainText(), value) << "all 32 bytes";
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(output->verticalScrollBar()->maximum(), 0) << "shown whole, without scrolling";
 
         click(dialog, "help");
         ASSERT_EQ(asker.urls_opened.size(), 1);
@@ -351,13 +374,13 @@ TEST_F(FeatureDialogs, UidReadOfAnEmptySocketFails)
 TEST_F(FeatureDialogs, LockedUidSettingsAskBeforeOpening)
 {
     ASSERT_TRUE(changes.apply([] { wusb.put_u8(989, 1); }).done());
-    open_uid_encryption(services);  // answered no
-    EXPECT_TRUE(asker.modal_titles.isEmpty());
-    EXPECT_EQ(asker.messages.size(), 1);
+    open_uid_encryption(services);  // answered Cancel, in the two-line box
+    EXPECT_EQ(asker.modal_titles, QList<QString>{QStringLiteral("Encryption IS Lock!")});
+    EXPECT_TRUE(uid_settings_locked(wusb));
 
-    asker.yes_no_answers = {true};
+    asker.modal_results = {QDialog::Accepted};
     open_uid_encryption(services);
-    EXPECT_EQ(asker.modal_titles.size(), 1);
+    EXPECT_EQ(asker.modal_titles.size(), 3) << "the question, then the window";
     EXPECT_FALSE(uid_settings_locked(wusb));
 }
 
@@ -405,9 +428,8 @@ TEST_F(FeatureDialogs, NinthPartitionIsRefused)
         EXPECT_EQ(entry.result(), QDialog::Accepted);
     }
     EXPECT_EQ(load_partitions(wusb).count, max_partitions);
-    ASSERT_EQ(asker.messages.size(), 1);
-    EXPECT_EQ(asker.messages[0].title, QStringLiteral("Message !"));
-    EXPECT_EQ(asker.messages[0].text, QStringLiteral("Partition table is full (8 partitions)!"));
+    EXPECT_EQ(notices, QStringList{"Message !: Partition table is full (8 partitions)!"});
+    EXPECT_TRUE(asker.messages.isEmpty()) << "the one-line box, not a standard one";
 
     nand_options_dialog options(services);
     QTableWidget* grid = control<QTableWidget>(options, "partitions");
@@ -430,14 +452,14 @@ TEST_F(FeatureDialogs, PartitionEntryRefusalsAndFiles)
         type(control<QLineEdit>(entry, "last"), QLatin1String(typed[1]));
         type(control<QLineEdit>(entry, "used"), QLatin1String(typed[2]));
         click(entry, "ok");
-        ASSERT_FALSE(asker.messages.isEmpty());
-        EXPECT_EQ(asker.messages.back().text, QLatin1String(text));
+        ASSERT_FALSE(notices.isEmpty());
+        EXPECT_EQ(notices.back(), QStringLiteral("Message !: ") + QLatin1String(text));
     }
     EXPECT_EQ(load_partitions(wusb).count, 0u);
 
     nand_options_dialog options(services);
     click(options, "save");
-    EXPECT_EQ(asker.messages.back().text, QStringLiteral("Not partition Files!"));
+    EXPECT_EQ(notices.back(), QStringLiteral("Message !: Not partition Files!"));
     EXPECT_TRUE(asker.files_asked.isEmpty());
 
     ASSERT_TRUE(changes.apply([] { add_partition(wusb, {"0", "10", "10"}); }).done());
@@ -445,14 +467,14 @@ TEST_F(FeatureDialogs, PartitionEntryRefusalsAndFiles)
     asker.file_answers.push_back(file_answer{QString::fromStdString(saved.string())});
     click(options, "save");
     EXPECT_EQ(asker.files_asked.back().name_filters.value(1), QStringLiteral("All files (*)"));
-    EXPECT_EQ(asker.messages.back().text, QStringLiteral("Save partition Files = OK!"));
+    EXPECT_EQ(notices.back(), QStringLiteral("Message !: Save partition Files = OK!"));
     EXPECT_EQ(fs::file_size(file("table.bin")), 16u);
 
     const fs::path long_file = file("long.bin");
     std::ofstream(long_file, std::ios::binary) << std::string(129, '\x01');
     asker.file_answers.push_back(file_answer{QString::fromStdString(long_file.string())});
     click(options, "open");
-    EXPECT_EQ(asker.messages.back().text, QStringLiteral("partition >128 byte!"));
+    EXPECT_EQ(notices.back(), QStringLiteral("Message !: partition >128 byte!"));
     EXPECT_EQ(load_partitions(wusb).count, 0u);
     EXPECT_FALSE(control<QPushButton>(options, "edit")->isEnabled());
 }

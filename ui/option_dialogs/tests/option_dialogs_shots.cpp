@@ -21,6 +21,7 @@
 #include "ui/common/testing/shots.h"
 #include "ui/common/window_services.h"
 #include "ui/option_dialogs/about_window.h"
+#include "ui/option_dialogs/manual_window.h"
 #include "ui/option_dialogs/message_boxes.h"
 #include "ui/option_dialogs/offline_download_window.h"
 #include "ui/option_dialogs/option_window.h"
@@ -49,6 +50,10 @@ void shots(ui::window_services& services, ui::testing::scripted_dialogs& asker, 
     ui::open_spi_speed_setting(services);
     saving("about");
     ui::open_about(services);
+    saving("manual");
+    asker.open_url_result = false;  // a desktop without a handler for HTML
+    ui::open_manual(asker, nullptr, app_dir(), chinese);
+    asker.open_url_result = true;
     saving("offline_download");
     ui::open_offline_download(services, {});
 
@@ -80,6 +85,7 @@ int main(int argc, char** argv)
     settings.set(setting::maker_name_zh, "示例电子有限公司");
     settings.set(setting::maker_site, "https://www.example.com");
     settings.set(setting::mail_site, "https://mail.example.com");
+    settings.set(setting::maker_mail, "sales@example.com");
     if (save_settings(settings, tree / settings_file_relative) || !set_app_dir(tree)) {
         std::fprintf(stderr, "the data tree does not load\n");
         return 1;

@@ -10,11 +10,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBrowser>
 
 #include <fstream>
 #include <sstream>
 
 #include "app/image_origin.h"
+#include "app/models/message_boxes.h"
 #include "app/models/setting_page.h"
 #include "app/read_twice_option.h"
 #include "app/tests/engine_fixture.h"
@@ -27,6 +29,7 @@
 #include "ui/common/testing/scripted_dialogs.h"
 #include "ui/common/window_services.h"
 #include "ui/option_dialogs/about_window.h"
+#include "ui/option_dialogs/manual_window.h"
 #include "ui/option_dialogs/message_boxes.h"
 #include "ui/option_dialogs/offline_download_window.h"
 #include "ui/option_dialogs/option_window.h"
@@ -219,17 +222,60 @@ TEST_F(OptionWindows, MessageBoxesCentreTheirLinesAndPlayTheMessageSound)
     EXPECT_EQ(played.back().filename(), "msg.wav");
 }
 
+TEST_F(OptionWindows, WindowsShowChineseForAnyLanguageButZero)
+{
+    for (const std::uint8_t language : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}}) {
+        ASSERT_TRUE(changes.apply([language] { wusb.set_language(language); }).done());
+        open_about(services);
+        open_options(services);
+        const QStringList expected = language == 0 ? QStringList{"about", "Options"} : QStringList{"关于我们", "选项"};
+        EXPECT_EQ(asker.modal_titles.mid(asker.modal_titles.size() - 2), expected) << int{language};
+    }
+}
+
 TEST_F(OptionWindows, AboutLinksGoToTheDesktop)
 {
     settings_file settings;
     ASSERT_TRUE(settings.set(setting::maker_site, "https://maker.example"));
     ASSERT_TRUE(settings.set(setting::mail_site, "https://mail.example"));
+    ASSERT_TRUE(settings.set(setting::maker_mail, "sales@maker.example"));
     about_window window(settings, asker, false);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("about"));
+    EXPECT_EQ(control<QLabel>(window, "mail")->accessibleName(), QStringLiteral("sales@maker.example"));
+    EXPECT_TRUE(control<QLabel>(window, "mail")->text().contains(QStringLiteral("href=\"https://mail.example\"")))
+        << "the address shown leads to the web-mail page";
     emit control<QLabel>(window, "site")->linkActivated(QStringLiteral("https://maker.example"));
     emit control<QLabel>(window, "mail")->linkActivated(QStringLiteral("https://mail.example"));
     EXPECT_EQ(asker.urls_opened, (QList<QUrl>{QUrl(QStringLiteral("https://maker.example")),
                                               QUrl(QStringLiteral("https://mail.example"))}));
+}
+
+TEST_F(OptionWindows, WithoutADesktopHandlerTheManualOpensInOurWindow)
+{
+    asker.open_url_result = false;
+    for (const bool chinese : {false, true}) {
+        const auto manual = app_dir() / (chinese ? help_file_cn : help_file_en);
+        const QString heading = chinese ? QStringLiteral("使用说明") : QStringLiteral("Operating the programmer");
+        std::ofstream(manual) << "<html><body><h1>" << heading.toStdString() << "</h1></body></html>";
+        asker.urls_opened.clear();
+        asker.on_modal = [&](QDialog& window) {
+            const auto* page = control<QTextBrowser>(window, "manual");
+            EXPECT_TRUE(page->toPlainText().contains(heading)) << chinese;
+            EXPECT_EQ(page->accessibleName(),
+                      chinese ? QStringLiteral("使用说明书") : QStringLiteral("Operator's manual"));
+            EXPECT_EQ(control<QPushButton>(window, "close")->accessibleName(),
+                      chinese ? QStringLiteral("关闭") : QStringLiteral("Close"));
+        };
+        open_manual(asker, nullptr, app_dir(), chinese);
+        EXPECT_EQ(asker.urls_opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(manual.string()))})
+            << "the desktop is asked first";
+        ASSERT_FALSE(asker.modal_titles.isEmpty());
+        EXPECT_EQ(asker.modal_titles.back(), chinese ? QStringLiteral("帮助主题") : QStringLiteral("Content"));
+    }
+    const auto windows = asker.modal_titles.size();
+    asker.open_url_result = true;
+    open_manual(asker, nullptr, app_dir(), false);
+    EXPECT_EQ(asker.modal_titles.size(), windows) << "a desktop that opens it leaves our window shut";
 }
 
 TEST_F(OptionWindows, DeclinedFirmwareOfferReturnsAtTheNextConnectOrChipChangeAndAcceptedUpdatesTheProgrammer)

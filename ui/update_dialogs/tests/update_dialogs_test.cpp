@@ -115,13 +115,20 @@ struct UpdateDialog : ::testing::Test {
 
 TEST_F(UpdateDialog, NewerSignedPackageIsHandedToTheInstallerAndTheProgramEnds)
 {
-    asker.yes_no_answers = {true};
+    asker.modal_results = {QDialog::Accepted};
+    QStringList question;
+    asker.on_modal = [&](QDialog& box) {
+        question << box.windowTitle();
+        for (const auto* line : box.findChildren<QLabel*>())
+            question << line->text().trimmed();
+    };
     update_dialog dialog(setup(), asker, [this] { ++installed; });
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Updata Check ")) << "as Help opens it";
     search(dialog);
 
     EXPECT_EQ(server.requested, (QStringList{listing_path, product_path, package_path, signature_path}));
-    ASSERT_EQ(asker.messages.size(), 1);
-    EXPECT_EQ(asker.messages[0].text, QStringLiteral("web have new versions ?\nyou need updata ?"));
+    EXPECT_EQ(question, (QStringList{"Updata Check ", "web have new versions ?", "you need updata ?"}))
+        << "the two-line box";
     EXPECT_EQ(pkexec.calls(),
               (std::vector<std::string>{root_only_helper.string(), package.string(), signature.string()}));
     EXPECT_EQ(file_text(package), fake_deb("version 2.40")) << "the helper is given the file the window checked";
@@ -182,7 +189,7 @@ TEST_F(UpdateDialog, NothingIsInstalledAndNothingUncheckedIsKept)
         server.responses[product_path] = {product_page};
         sign_package(fake_deb("version 2.40"), ours);
         server.requested.clear();
-        asker.yes_no_answers = {true};
+        asker.modal_results = {QDialog::Accepted};
         c.arrange(t);
 
         update_dialog dialog(setup(c.our_version), asker, [this] { ++installed; });
@@ -239,7 +246,7 @@ TEST_F(UpdateDialog, AnInstallationThatDidNotHappenSaysWhy)
         SCOPED_TRACE(c.what);
         fs::remove(dir.path() / "pkexec.log");
         pkexec.refuse_with(c.pkexec_refusal);
-        asker.yes_no_answers = {true};
+        asker.modal_results = {QDialog::Accepted};
         update_setup with_helper = setup();
         with_helper.helper = c.helper;
         update_dialog dialog(with_helper, asker, [this] { ++installed; });
@@ -262,7 +269,7 @@ TEST_F(UpdateDialog, DecliningTheQuestionDownloadsNothing)
     update_dialog dialog(setup(), asker, [this] { ++installed; });
     search(dialog);
     EXPECT_EQ(server.requested.back(), product_path);
-    EXPECT_EQ(asker.messages.size(), 1);
+    EXPECT_EQ(asker.modal_titles.size(), 1);
     EXPECT_FALSE(fs::exists(package));
 }
 
@@ -338,6 +345,32 @@ TEST_F(DriverDialog, AnInstallerOthersCouldChangeIsNotRun)
     ASSERT_EQ(dialog.lines().count(), 2);
     EXPECT_EQ(dialog.lines().texts()[0], QStringLiteral("setup usb driver = Fail!"));
     EXPECT_EQ(dialog.lines().colour(1), log_colour::ng);
+}
+
+TEST_F(DriverDialog, BothLanguagesSpeakOfTheUdevRuleAndReportAMissingInstallerInTheirOwnWords)
+{
+    const fs::path missing = dir.path() / "no-installer";
+    struct language_case {
+        bool chinese;
+        QString fail;
+        QString cannot_find;
+    };
+    for (const auto& c : {language_case{false, "setup usb driver = Fail!", "cannot find "},
+                          language_case{true, "安装USB驱动 = 失败", "找不到 "}}) {
+        auto chosen = setup(missing);
+        chosen.chinese = c.chinese;
+        driver_dialog dialog(chosen);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("usbInstall"));
+        for (const auto* button : dialog.findChildren<QPushButton*>()) {
+            EXPECT_FALSE(button->text().contains(QStringLiteral("Win"))) << button->text().toStdString();
+            EXPECT_EQ(button->accessibleName(), button->text());
+        }
+        EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("install"))->text().contains(QStringLiteral("udev")));
+        click(dialog, "install");
+        EXPECT_EQ(dialog.lines().texts(),
+                  (QStringList{c.fail, c.cannot_find + QString::fromStdString(missing.string())}));
+    }
+    EXPECT_TRUE(pkexec.calls().empty());
 }
 
 TEST_F(DriverDialog, AccessCheckAndGuide)
