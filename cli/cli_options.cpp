@@ -47,6 +47,8 @@ bool apply_flag(options& o, std::string_view name)
         o.read_twice = true;
     else if (name == "--unprotect")
         o.unprotect = true;
+    else if (name == "--json")
+        o.json = true;
     else if (name == "--help" || name == "-h")
         o.help = true;
     else if (name == "--version" || name == "-V")
@@ -162,6 +164,15 @@ std::optional<std::string> check_command(const options& o)
 
 }  // namespace
 
+template <typename T, std::size_t N>
+std::string_view name_of(T value, const std::array<std::pair<std::string_view, T>, N>& table)
+{
+    return std::ranges::find(table, value, &std::pair<std::string_view, T>::second)->first;
+}
+
+std::string_view answer_name(id_answer answer) { return name_of(answer, id_answers); }
+std::string_view answer_name(pins_answer answer) { return name_of(answer, pins_answers); }
+
 bool image_to_standard_output(const options& opts)
 {
     return opts.command == "read" && opts.arguments.size() == 1 && opts.arguments[0] == "-";
@@ -212,6 +223,8 @@ std::variant<options, std::string> parse_options(std::span<const std::string_vie
     o.arguments.assign(positional.begin() + 1, positional.end());
     if (auto error = check_command(o))
         return *error;
+    if (o.json && image_to_standard_output(o))
+        return std::string("--json cannot be used with 'read -': standard output carries the image");
     return o;
 }
 

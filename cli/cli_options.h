@@ -30,11 +30,16 @@ struct options {
     bool read_twice = false;                // read: two passes compared block by block
     bool unprotect = false;                 // clear a chip's write protection for this run
     std::optional<app::item_choice> steps;  // the Auto items for this run; nothing: the chip's defaults
+    bool json = false;                      // standard output: JSON lines (json_text.h)
     bool help = false;
     bool version = false;
     std::string command;
     std::vector<std::string> arguments;
 };
+
+// The option value that gives this answer ("abort", "retest", ...).
+std::string_view answer_name(id_answer answer);
+std::string_view answer_name(pins_answer answer);
 
 // "read -": the image goes to standard output.
 bool image_to_standard_output(const options& opts);

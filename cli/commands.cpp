@@ -20,6 +20,7 @@
 #include "cli/cli_texts.h"
 #include "cli/engine_run.h"
 #include "cli/exit_status.h"
+#include "cli/json_text.h"
 #include "core/chip_id.h"
 #include "core/device_text.h"
 #include "core/hex_text.h"
@@ -408,7 +409,14 @@ int list_programmers(context& c)
     for (const auto& p : listed) {
         using enum programmer_availability;
         const std::string shown = p.availability == ready ? p.version : p.availability == busy ? "busy" : "unavailable";
-        c.out.print({log_colour::info, p.id + " " + shown});
+        auto event = json_event("programmer").add("id", p.id);
+        if (p.availability == busy)
+            event.add("busy", true);
+        else if (p.availability == ready)
+            event.add("firmware", p.version);
+        else
+            event.add_null("firmware");
+        c.out.print_as({{log_colour::info, p.id + " " + shown}}, event.text());
     }
     if (listed.empty()) {
         const std::string unbound = usb_bind_error();
