@@ -20,6 +20,9 @@
 #include "cli/cli_texts.h"
 #include "cli/engine_run.h"
 #include "cli/exit_status.h"
+#include "cli/gang_run.h"
+#include "cli/gang_serials.h"
+#include "cli/gang_table.h"
 #include "cli/json_text.h"
 #include "core/chip_id.h"
 #include "core/device_text.h"
@@ -442,6 +445,47 @@ bool chosen_programmer_attached(context& c)
     return false;
 }
 
+// A gang's worker takes its socket's share of the serial numbers.
+bool take_socket_share(context& c)
+{
+    if (!c.opts.socket || c.job().sn_enable() != 1)
+        return true;
+    const auto share = socket_serials(serial_settings_of(c.job()), c.opts.socket->index, c.opts.socket->count);
+    if (const auto* why = std::get_if<std::string>(&share)) {
+        c.out.error(*why);
+        return false;
+    }
+    return change_job(c, [&](app::job_edit& j) { set_serial_settings(j.job, std::get<serial_settings>(share)); });
+}
+
+// The command after "gang" on every listed or attached programmer at once;
+// passes only when every socket passed.
+int gang(context& c)
+{
+    const std::vector<std::string> programmers =
+        c.opts.programmers.empty() ? attached_programmer_ids() : c.opts.programmers;
+    if (programmers.empty()) {
+        c.out.error(txt::say(txt::no_programmers));
+        return exit_failed;
+    }
+    if (c.job().sn_enable() == 1) {
+        const auto share = socket_serials(serial_settings_of(c.job()), 0, static_cast<unsigned>(programmers.size()));
+        if (const auto* why = std::get_if<std::string>(&share)) {
+            c.out.error(*why + "; nothing was started");
+            return exit_failed;
+        }
+    }
+    spawned_workers workers;
+    gang_table table(c.out.output(), c.out.output_is_terminal());
+    const auto sockets = run_gang(programmers, c.opts.worker_args, workers,
+                                  [&](const std::vector<socket_state>& now) { table.show(now); });
+    const auto summary = gang_summary(sockets);
+    const bool all_passed = summary.size() == 1;
+    for (const auto& line : summary)
+        c.out.print({all_passed ? log_colour::ok : log_colour::ng, line});
+    return all_passed ? exit_ok : exit_failed;
+}
+
 std::string padded(std::string text, std::size_t width)
 {
     if (text.size() < width)
@@ -533,6 +577,8 @@ int run_command(const options& opts, terminal& out, engine_run& link)
         return list_devices(c);
     if (opts.command == "programmers")
         return list_programmers(c);
+    if (opts.command == "gang")
+        return gang(c);
     const auto& table = programmer_commands();
     const auto command = table.find(opts.command);
     if (command == table.end()) {
@@ -544,7 +590,7 @@ int run_command(const options& opts, terminal& out, engine_run& link)
         out.error(txt::say(txt::chip_lacks, {ret_Type_name(c.device()), txt::say(*feature)}));
         return exit_failed;
     }
-    if (!apply_steps(c))
+    if (!apply_steps(c) || !take_socket_share(c))
         return exit_failed;
     out.print(app::device_summary());
     if (steps.before_link != nullptr && !steps.before_link(c))

@@ -52,6 +52,10 @@ constexpr std::string_view options_part =
     "                          of the job (default: see Steps below)\n"
     "  --json                  standard output: one JSON object per line (see JSON\n"
     "                          output below); the text goes to standard error\n"
+    "  --programmers IDS       gang: the programmers to run on, IDs separated by\n"
+    "                          commas (default: every one attached)\n"
+    "  --socket I/N            (set by gang for its workers) socket I, from 0, of\n"
+    "                          N: its share of the serial numbers\n"
     "  -h, --help              show this help and exit\n"
     "  -V, --version           show the version and exit\n"
     "Options may also be written --name=value, and may follow the command;\n"
@@ -145,6 +149,20 @@ constexpr std::string_view closing_part =
     "Example:\n"
     "  vnt561-cli --sim --device W25Q64JV program image.bin\n";
 
+constexpr std::string_view gang_part =
+    "\n"
+    "Gang runs:\n"
+    "  \"gang COMMAND [ARGUMENT]...\" runs the chip command on every programmer of\n"
+    "  --programmers, or every one attached, at once: one worker process of this\n"
+    "  program per programmer, with the other options and --programmer ID --json.\n"
+    "  A terminal shows a table (programmer, chip, step, percent, result, reason),\n"
+    "  other outputs a line per socket as it ends; then the summary. It exits 0\n"
+    "  only when every socket passed; a worker that crashes or is killed fails\n"
+    "  its socket alone. With serial numbers on, socket I of N starts at\n"
+    "  start + I x step, steps by N x step and makes ceil(quantity / N) chips, so\n"
+    "  no two sockets write the same number; when N x step exceeds 255 nothing\n"
+    "  starts. Each worker of \"auto\" writes its production-log line.\n";
+
 constexpr std::string_view json_part =
     "\n"
     "JSON output:\n"
@@ -187,7 +205,7 @@ std::string build_help()
         text += entry(left, c.summary);
     }
     text += closing_part;
-    text.insert(text.find("\nExit status:\n"), json_part);
+    text.insert(text.find("\nExit status:\n"), std::string(gang_part) + std::string(json_part));
     return text;
 }
 

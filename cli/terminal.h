@@ -43,6 +43,11 @@ public:
     // output stream, the lines going to the error stream.
     void print_as(const log_lines& lines, const std::string& event);
 
+    // The output stream, for a display of its own (gang_table.h), and
+    // whether it is a terminal.
+    std::FILE* output() const { return out_; }
+    bool output_is_terminal() const { return out_colour_; }
+
     // From now on in JSON mode.
     void emit_json();
     bool json() const { return json_; }
