@@ -476,7 +476,11 @@ int gang(context& c)
         }
     }
     spawned_workers workers;
-    gang_table table(c.out.output(), c.out.output_is_terminal());
+    // In JSON mode the sockets' lines are messages like every other line.
+    const bool live = c.out.output_is_terminal() && !c.out.json();
+    gang_table table(live ? c.out.output() : nullptr, [&](const std::string& row) {
+        c.out.print({log_colour::info, row});
+    });
     const auto sockets = run_gang(programmers, c.opts.worker_args, workers,
                                   [&](const std::vector<socket_state>& now) { table.show(now); });
     const auto summary = gang_summary(sockets);

@@ -1,6 +1,7 @@
 #include "cli/gang_table.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vnt::cli {
 
@@ -35,39 +36,41 @@ std::string socket_row(const socket_state& socket)
 
 std::vector<std::string> gang_summary(const std::vector<socket_state>& sockets)
 {
-    const auto passed = std::ranges::count(sockets, socket_state::outcome::passed, &socket_state::result);
-    std::vector<std::string> lines{"gang: " + std::to_string(passed) + " of " + std::to_string(sockets.size()) +
-                                   " sockets passed"};
+    std::vector<std::string> lines;
     for (const auto& s : sockets)
         if (s.result != socket_state::outcome::passed)
             lines.push_back("failed: " + s.programmer + ": " + s.reason);
+    const auto passed = sockets.size() - lines.size();
+    lines.push_back("gang: " + std::to_string(passed) + " of " + std::to_string(sockets.size()) + " sockets passed");
     return lines;
 }
 
-gang_table::gang_table(std::FILE* out, bool live) : out_(out), live_(live) {}
+gang_table::gang_table(std::FILE* terminal, std::function<void(const std::string&)> line)
+    : terminal_(terminal), line_(std::move(line))
+{
+}
 
 void gang_table::show(const std::vector<socket_state>& sockets)
 {
-    if (!live_) {
+    if (terminal_ == nullptr) {
         reported_.resize(sockets.size());
         for (std::size_t i = 0; i < sockets.size(); ++i)
             if (!reported_[i] && sockets[i].result != socket_state::outcome::running) {
                 reported_[i] = true;
-                std::fprintf(out_, "%s\n", socket_row(sockets[i]).c_str());
+                line_(socket_row(sockets[i]));
             }
-        std::fflush(out_);
         return;
     }
     if (drawn_ > 0)
-        std::fprintf(out_, "\033[%zuA", drawn_);
-    std::fprintf(out_, "\r\033[K%s\n",
+        std::fprintf(terminal_, "\033[%zuA", drawn_);
+    std::fprintf(terminal_, "\r\033[K%s\n",
                  (cell("programmer", 12) + " " + cell("chip", 18) + " " + cell("step", 26) + " " + cell("%", 5) + " " +
                   cell("result", 5) + " reason")
                      .c_str());
     for (const auto& s : sockets)
-        std::fprintf(out_, "\r\033[K%s\n", socket_row(s).c_str());
+        std::fprintf(terminal_, "\r\033[K%s\n", socket_row(s).c_str());
     drawn_ = sockets.size() + 1;
-    std::fflush(out_);
+    std::fflush(terminal_);
 }
 
 }  // namespace vnt::cli

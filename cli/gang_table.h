@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,13 @@ namespace vnt::cli {
 
 class gang_table {
 public:
-    gang_table(std::FILE* out, bool live);
+    // The live table on `terminal`; without one, each plain line goes to `line`.
+    gang_table(std::FILE* terminal, std::function<void(const std::string&)> line);
     void show(const std::vector<socket_state>& sockets);
 
 private:
-    std::FILE* out_;
-    bool live_;
+    std::FILE* terminal_;
+    std::function<void(const std::string&)> line_;
     std::size_t drawn_ = 0;       // rows of the table on the screen
     std::vector<bool> reported_;  // plain lines: the sockets already reported
 };
@@ -26,7 +28,7 @@ private:
 // One row of the table, or the plain line of an ended socket.
 std::string socket_row(const socket_state& socket);
 
-// "gang: 2 of 3 sockets passed", and the sockets that failed with their reasons.
+// The sockets that failed with their reasons, then "gang: 2 of 3 sockets passed".
 std::vector<std::string> gang_summary(const std::vector<socket_state>& sockets);
 
 }  // namespace vnt::cli

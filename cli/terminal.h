@@ -44,7 +44,7 @@ public:
     void print_as(const log_lines& lines, const std::string& event);
 
     // The output stream, for a display of its own (gang_table.h), and
-    // whether it is a terminal.
+    // whether it is a terminal (never in JSON mode).
     std::FILE* output() const { return out_; }
     bool output_is_terminal() const { return out_colour_; }
 

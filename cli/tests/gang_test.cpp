@@ -5,6 +5,8 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,9 +126,20 @@ TEST_F(Gang, AutoProgramsAndVerifiesEverySocketAndOneFaultFailsOnlyItsSocket)
     EXPECT_EQ(logged_runs(), 3u);
 
     ::setenv("VNT561_SIM_FAULTS", "flip addr=0x10 mask=0x01 programmer=2", 1);
-    const auto faulty = sim_cli({"gang", "--programmers", "1-1.1,1-1.2,1-1.3", "auto", file("image.bin").string()});
+    const auto faulty =
+        sim_cli({"gang", "--json", "--programmers", "1-1.1,1-1.2,1-1.3", "auto", file("image.bin").string()});
     EXPECT_EQ(faulty.status, 1) << faulty.out;
-    EXPECT_TRUE(contains(faulty.out, "gang: 2 of 3 sockets passed\nfailed: 1-1.2: Verify Fail!\n")) << faulty.out;
+    EXPECT_TRUE(contains(faulty.err, "failed: 1-1.2: Verify Fail!\ngang: 2 of 3 sockets passed\n")) << faulty.err;
+    std::istringstream lines(faulty.out);
+    nlohmann::json last;
+    for (std::string line; std::getline(lines, line);) {
+        ASSERT_TRUE(nlohmann::json::accept(line)) << line;
+        last = nlohmann::json::parse(line);
+    }
+    EXPECT_EQ(last["event"], "result");
+    EXPECT_EQ(last["command"], "gang");
+    EXPECT_EQ(last["ok"], false);
+    EXPECT_EQ(last["reason"], "failed: 1-1.2: Verify Fail!");
     EXPECT_EQ(logged_runs(), 6u) << "a failed run is logged too";
 }
 
