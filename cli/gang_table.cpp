@@ -7,10 +7,15 @@ namespace vnt::cli {
 
 namespace {
 
+// `text` cut or padded to `width` bytes; a cut ends on a whole UTF-8 character.
 std::string cell(std::string text, std::size_t width)
 {
-    if (text.size() > width)
-        text = text.substr(0, width - 1) + "~";
+    if (text.size() > width) {
+        std::size_t end = width - 1;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text = text.substr(0, end) + "~";
+    }
     text.resize(width, ' ');
     return text;
 }

@@ -13,8 +13,10 @@
 #include "cli/cli_options.h"
 #include "cli/gang_run.h"
 #include "cli/gang_serials.h"
+#include "cli/gang_table.h"
 #include "cli/worker_process.h"
 #include "cli_fixture.h"
+#include "core/printable_text.h"
 
 namespace vnt::cli::test {
 namespace {
@@ -75,6 +77,29 @@ TEST(GangOptions, WorkersGetTheCommandLineWithoutGangAndTheProgrammerList)
     for (const auto& wrong : std::vector<std::vector<std::string_view>>{
              {"gang"}, {"gang", "devices"}, {"gang", "gang", "auto"}, {"gang", "verify"}, {"--socket", "3/3", "auto"}})
         EXPECT_TRUE(std::holds_alternative<std::string>(parse_options(wrong))) << wrong.size();
+}
+
+TEST(GangTable, RowsCutLongTextsOnWholeCharactersAndTheSummaryNamesEachFailure)
+{
+    socket_state s;
+    s.programmer = "1-1.2";
+    s.chip = "W25Q64JV [SOP8]";
+    s.step = "编程中编程中编程中编程中编程中";  // three bytes a character
+    s.percent = 40;
+    const std::string row = socket_row(s);
+    EXPECT_TRUE(row.starts_with("1-1.2        W25Q64JV [SOP8]    编程中编程中编程~")) << row;
+    for (std::string_view rest = row; !rest.empty();) {
+        const auto length = utf8_sequence_length(rest);
+        ASSERT_NE(length, 0u) << row;
+        rest.remove_prefix(length);
+    }
+    socket_state failed = s;
+    failed.result = socket_state::outcome::failed;
+    failed.reason = "Verify Fail!";
+    socket_state passed = s;
+    passed.result = socket_state::outcome::passed;
+    EXPECT_EQ(gang_summary({passed, failed, passed}),
+              (std::vector<std::string>{"failed: 1-1.2: Verify Fail!", "gang: 2 of 3 sockets passed"}));
 }
 
 // Three simulated programmers whose state the worker processes share.
