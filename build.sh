@@ -15,7 +15,7 @@ cd "$(dirname "$0")"
 
 packages=(
     cmake g++ make pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     qt6-base-dev qt6-multimedia-dev libqt6svg6
     libusb-0.1-4 libusb-dev libssl-dev
     clang libclang-rt-14-dev

@@ -14,7 +14,9 @@
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/interrupt.h"
+#include "cli/json_result.h"
 #include "core/app_dir.h"
+#include "core/byte_text.h"
 #include "core/database.h"
 #include "core/printable_text.h"
 #include "core/stop_request.h"
@@ -95,7 +97,8 @@ void report_data_failure(terminal& out)
 
 // Everything after the options, over the one engine run of this process; nothing
 // when it stopped before the command (exit_failed, and nothing is written back).
-std::optional<int> run_on(engine_run& link, const options& opts, terminal& out)
+// Notes the chip and the programmer the command ran on in `outcome`.
+std::optional<int> run_on(engine_run& link, const options& opts, terminal& out, run_outcome& outcome)
 {
     app::session& changes = link.host().changes();
     const auto start = changes.start_up();
@@ -128,7 +131,12 @@ std::optional<int> run_on(engine_run& link, const options& opts, terminal& out)
     }
     choose_programmer(opts.programmer.value_or(""));
 
+    const bool chip_command = opts.command != "devices" && opts.command != "programmers";
+    if (chip_command)
+        outcome.chip = field_text(link.host().job().device.name());
     int status = run_command(opts, out, link);
+    if (const auto id = connected_programmer_id(); chip_command && !id.empty())
+        outcome.programmer = id;
     if (const int signal = stop_requested(); signal != 0) {
         out.error(txt::say(txt::interrupted));
         status = exit_status_for_signal(signal);
@@ -136,19 +144,9 @@ std::optional<int> run_on(engine_run& link, const options& opts, terminal& out)
     return status;
 }
 
-}  // namespace
-
-int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock& clock)
+// The command from its options to its exit status.
+int run_parsed(const options& opts, terminal& out, engine_clock& clock, run_outcome& outcome)
 {
-    const auto parsed = parse_options(args);
-    if (const auto* why = std::get_if<std::string>(&parsed)) {
-        out.error(*why);
-        out.error_line({log_colour::info, try_help_text()});
-        return exit_usage;
-    }
-    const auto& opts = std::get<options>(parsed);
-    if (image_to_standard_output(opts))
-        out.keep_output_for_data();
     if (opts.help) {
         out.write(help_text());
         return exit_ok;
@@ -163,7 +161,7 @@ int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock&
     {
         const interrupt_guard interrupts;
         engine_run link(opts, out, clock);
-        status = run_on(link, opts, out);
+        status = run_on(link, opts, out, outcome);
     }
     if (!status)
         return exit_failed;
@@ -171,6 +169,40 @@ int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock&
     if (const auto failure = app::store_settings())
         out.error(*failure);
     return *status;
+}
+
+}  // namespace
+
+int run_cli(std::span<const std::string_view> args, terminal& out, engine_clock& clock)
+{
+    const std::uint64_t started_ms = clock.now_ms();
+    run_outcome outcome;
+    const auto parsed = parse_options(args);
+    if (const auto* why = std::get_if<std::string>(&parsed)) {
+        if (json_requested(args))
+            out.emit_json();
+        out.error(*why);
+        out.error_line({log_colour::info, try_help_text()});
+        outcome.status = exit_usage;
+    } else {
+        const auto& opts = std::get<options>(parsed);
+        if (image_to_standard_output(opts))
+            out.keep_output_for_data();
+        if (opts.json)
+            out.emit_json();
+        outcome.command = opts.command;
+        outcome.image = image_file(opts);
+        outcome.status = run_parsed(opts, out, clock, outcome);
+        if (opts.help || opts.version)
+            return outcome.status;
+    }
+    if (out.json()) {
+        if (outcome.status != exit_ok)
+            outcome.reason = out.failure().empty() ? "exit status " + std::to_string(outcome.status) : out.failure();
+        outcome.elapsed_s = static_cast<double>(clock.now_ms() - started_ms) / 1000.0;
+        out.emit(result_event(outcome).text());
+    }
+    return outcome.status;
 }
 
 }  // namespace vnt::cli

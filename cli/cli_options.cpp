@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <utility>
 
 #include "cli/command_table.h"
@@ -32,9 +33,9 @@ constexpr std::array<std::pair<std::string_view, std::uint8_t>, 2> languages{{{"
 constexpr std::array<std::string_view, app::auto_item_count> step_names{"erase",  "blank",  "program",
                                                                         "verify", "config", "secreg"};
 
-constexpr std::array<std::string_view, 12> value_options{"--app-dir",        "--device",     "--libusb",    "--lang",
-                                                         "--on-id-mismatch", "--on-pins",    "--pin-check", "--update",
-                                                         "--steps",          "--programmer", "--project",   "--image"};
+constexpr std::array<std::string_view, 14> value_options{
+    "--app-dir", "--device", "--libusb",     "--lang",    "--on-id-mismatch", "--on-pins",     "--pin-check",
+    "--update",  "--steps",  "--programmer", "--project", "--image",          "--programmers", "--socket"};
 
 bool takes_value(std::string_view name) { return std::ranges::find(value_options, name) != value_options.end(); }
 
@@ -47,6 +48,8 @@ bool apply_flag(options& o, std::string_view name)
         o.read_twice = true;
     else if (name == "--unprotect")
         o.unprotect = true;
+    else if (name == "--json")
+        o.json = true;
     else if (name == "--help" || name == "-h")
         o.help = true;
     else if (name == "--version" || name == "-V")
@@ -104,6 +107,36 @@ std::variant<app::item_choice, std::string> parse_steps(std::string_view value)
     }
 }
 
+std::optional<std::string> parse_programmers(options& o, std::string_view value)
+{
+    o.programmers.clear();
+    for (std::size_t start = 0;;) {
+        const auto comma = value.find(',', start);
+        const std::string_view id = value.substr(start, comma - start);
+        if (id.empty())
+            return "invalid value '" + std::string(value) + "' for --programmers (a list of IDs: 1-1.1,1-1.2)";
+        o.programmers.emplace_back(id);
+        if (comma == std::string_view::npos)
+            return std::nullopt;
+        start = comma + 1;
+    }
+}
+
+// "I/N": socket I (from 0) of N.
+std::optional<std::string> parse_socket(options& o, std::string_view value)
+{
+    unsigned index = 0;
+    unsigned count = 0;
+    char slash = 0;
+    char rest = 0;
+    const std::string text(value);
+    if (std::sscanf(text.c_str(), "%u%c%u%c", &index, &slash, &count, &rest) != 3 || slash != '/' || count == 0 ||
+        index >= count || !std::isdigit(static_cast<unsigned char>(text.front())))
+        return "invalid value '" + text + "' for --socket (I/N, socket I from 0 of N)";
+    o.socket = options::socket_share{index, count};
+    return std::nullopt;
+}
+
 // Sets one of the value_options; the error, if any.
 std::optional<std::string> apply_value(options& o, std::string_view name, std::string_view value)
 {
@@ -127,6 +160,10 @@ std::optional<std::string> apply_value(options& o, std::string_view name, std::s
     }
     if (name == "--lang")
         return set_choice(o.language, name, value, languages);
+    if (name == "--programmers")
+        return parse_programmers(o, value);
+    if (name == "--socket")
+        return parse_socket(o, value);
     if (name == "--steps") {
         auto steps = parse_steps(value);
         if (auto* why = std::get_if<std::string>(&steps))
@@ -160,6 +197,14 @@ std::optional<std::string> check_command(const options& o)
         return std::string("--project chooses the chip: it does not go with --device");
     if (o.image && o.command != "save-project")
         return "option --image is for save-project; '" + o.command + "' takes its image as FILE";
+    if (o.command == "gang") {
+        options inner = o;
+        inner.command = o.arguments.front();
+        inner.arguments.erase(inner.arguments.begin());
+        if (inner.command == "gang" || inner.command == "devices" || inner.command == "programmers")
+            return "gang runs a chip command, not '" + inner.command + "'";
+        return check_command(inner);
+    }
     if (o.command == "write-config") {
         for (const auto& v : o.arguments)
             if (v.empty() || v.size() > 2 ||
@@ -171,12 +216,46 @@ std::optional<std::string> check_command(const options& o)
 
 }  // namespace
 
+template <typename T, std::size_t N>
+std::string_view name_of(T value, const std::array<std::pair<std::string_view, T>, N>& table)
+{
+    return std::ranges::find(table, value, &std::pair<std::string_view, T>::second)->first;
+}
+
+std::string_view answer_name(id_answer answer) { return name_of(answer, id_answers); }
+std::string_view answer_name(pins_answer answer) { return name_of(answer, pins_answers); }
+
 bool image_to_standard_output(const options& opts)
 {
     return opts.command == "read" && opts.arguments.size() == 1 && opts.arguments[0] == "-";
 }
 
 std::string_view step_name(app::auto_item item) { return step_names[static_cast<std::size_t>(item)]; }
+
+std::vector<std::string> worker_arguments(std::span<const std::string_view> args)
+{
+    std::vector<std::string> kept;
+    bool options_ended = false;
+    bool command_seen = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        const bool positional = options_ended || !a.starts_with("-") || a == "-";
+        options_ended = options_ended || a == "--";
+        if (positional && !command_seen) {
+            command_seen = true;  // "gang"
+            continue;
+        }
+        const std::string_view name = a.substr(0, a.find('='));
+        if (!positional && name == "--programmers") {
+            i += a.find('=') == std::string_view::npos ? 1 : 0;
+            continue;
+        }
+        kept.emplace_back(a);
+        if (!positional && takes_value(a) && i + 1 < args.size())
+            kept.emplace_back(args[++i]);
+    }
+    return kept;
+}
 
 std::variant<options, std::string> parse_options(std::span<const std::string_view> args)
 {
@@ -221,6 +300,10 @@ std::variant<options, std::string> parse_options(std::span<const std::string_vie
     o.arguments.assign(positional.begin() + 1, positional.end());
     if (auto error = check_command(o))
         return *error;
+    if (o.command == "gang")
+        o.worker_args = worker_arguments(args);
+    if (o.json && image_to_standard_output(o))
+        return std::string("--json cannot be used with 'read -': standard output carries the image");
     return o;
 }
 

@@ -32,17 +32,33 @@ struct options {
     bool read_twice = false;                // read: two passes compared block by block
     bool unprotect = false;                 // clear a chip's write protection for this run
     std::optional<app::item_choice> steps;  // the Auto items for this run; nothing: the chip's defaults
+    bool json = false;                      // standard output: JSON lines (json_text.h)
+    std::vector<std::string> programmers;   // gang: the programmers' IDs; empty: every one attached
+    struct socket_share {
+        unsigned index = 0;  // from 0
+        unsigned count = 1;
+    };
+    std::optional<socket_share> socket;    // a gang's worker: its socket's share of the serial numbers
+    std::vector<std::string> worker_args;  // gang: the command line of its workers (worker_arguments)
     bool help = false;
     bool version = false;
     std::string command;
     std::vector<std::string> arguments;
 };
 
+// The option value that gives this answer ("abort", "retest", ...).
+std::string_view answer_name(id_answer answer);
+std::string_view answer_name(pins_answer answer);
+
 // "read -": the image goes to standard output.
 bool image_to_standard_output(const options& opts);
 
 // The name of an Auto item in --steps.
 std::string_view step_name(app::auto_item item);
+
+// A gang's worker command line: `args` without the word "gang" and the
+// --programmers option (the worker adds what makes it one worker).
+std::vector<std::string> worker_arguments(std::span<const std::string_view> args);
 
 // The options, or the message that explains what is wrong. With --help or
 // --version no command is needed.

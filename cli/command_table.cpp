@@ -7,7 +7,7 @@ namespace vnt::cli {
 
 namespace {
 
-constexpr std::array<command_syntax, 20> commands{{
+constexpr std::array<command_syntax, 21> commands{{
     {"devices", "[TEXT]", 0, 1, "list devices whose name contains TEXT (no programmer)"},
     {"programmers", "", 0, 0, "list attached programmers: ID, then version or busy"},
     {"info", "", 0, 0, "show the programmer's firmware and offline storage"},
@@ -28,6 +28,7 @@ constexpr std::array<command_syntax, 20> commands{{
     {"offline-download", "FILE", 1, 1, "store the job and image FILE in the programmer"},
     {"offline-check", "FILE", 1, 1, "compare the programmer's stored image with FILE"},
     {"save-project", "FILE", 1, 1, "save the chip, --image and the settings as a project"},
+    {"gang", "COMMAND [ARGUMENT]...", 1, 4, "run a chip command on every programmer at once"},
 }};
 
 }  // namespace

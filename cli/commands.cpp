@@ -20,6 +20,10 @@
 #include "cli/cli_texts.h"
 #include "cli/engine_run.h"
 #include "cli/exit_status.h"
+#include "cli/gang_run.h"
+#include "cli/gang_serials.h"
+#include "cli/gang_table.h"
+#include "cli/json_text.h"
 #include "core/chip_id.h"
 #include "core/device_text.h"
 #include "core/hex_text.h"
@@ -435,7 +439,14 @@ int list_programmers(context& c)
     for (const auto& p : listed) {
         using enum programmer_availability;
         const std::string shown = p.availability == ready ? p.version : p.availability == busy ? "busy" : "unavailable";
-        c.out.print({log_colour::info, p.id + " " + shown});
+        auto event = json_event("programmer").add("id", p.id);
+        if (p.availability == busy)
+            event.add("busy", true);
+        else if (p.availability == ready)
+            event.add("firmware", p.version);
+        else
+            event.add_null("firmware");
+        c.out.print_as({{log_colour::info, p.id + " " + shown}}, event.text());
     }
     if (listed.empty()) {
         const std::string unbound = usb_bind_error();
@@ -459,6 +470,51 @@ bool chosen_programmer_attached(context& c)
     c.out.error(txt::say(txt::no_programmer_with_id,
                          {*c.opts.programmer, present.empty() ? txt::say(txt::none_attached) : present}));
     return false;
+}
+
+// A gang's worker takes its socket's share of the serial numbers.
+bool take_socket_share(context& c)
+{
+    if (!c.opts.socket || c.job().sn_enable() != 1)
+        return true;
+    const auto share = socket_serials(serial_settings_of(c.job()), c.opts.socket->index, c.opts.socket->count);
+    if (const auto* why = std::get_if<std::string>(&share)) {
+        c.out.error(*why);
+        return false;
+    }
+    return change_job(c, [&](app::job_edit& j) { set_serial_settings(j.job, std::get<serial_settings>(share)); });
+}
+
+// The command after "gang" on every listed or attached programmer at once;
+// passes only when every socket passed.
+int gang(context& c)
+{
+    const std::vector<std::string> programmers =
+        c.opts.programmers.empty() ? attached_programmer_ids() : c.opts.programmers;
+    if (programmers.empty()) {
+        c.out.error(txt::say(txt::no_programmers));
+        return exit_failed;
+    }
+    if (c.job().sn_enable() == 1) {
+        const auto share = socket_serials(serial_settings_of(c.job()), 0, static_cast<unsigned>(programmers.size()));
+        if (const auto* why = std::get_if<std::string>(&share)) {
+            c.out.error(*why + "; nothing was started");
+            return exit_failed;
+        }
+    }
+    spawned_workers workers;
+    // In JSON mode the sockets' lines are messages like every other line.
+    const bool live = c.out.output_is_terminal() && !c.out.json();
+    gang_table table(live ? c.out.output() : nullptr, [&](const std::string& row) {
+        c.out.print({log_colour::info, row});
+    });
+    const auto sockets = run_gang(programmers, c.opts.worker_args, workers,
+                                  [&](const std::vector<socket_state>& now) { table.show(now); });
+    const auto summary = gang_summary(sockets);
+    const bool all_passed = summary.size() == 1;
+    for (const auto& line : summary)
+        c.out.print({all_passed ? log_colour::ok : log_colour::ng, line});
+    return all_passed ? exit_ok : exit_failed;
 }
 
 std::string padded(std::string text, std::size_t width)
@@ -556,6 +612,8 @@ int run_command(const options& opts, terminal& out, engine_run& link)
         out.print(app::device_summary());
         return save_project_file(c);
     }
+    if (opts.command == "gang")
+        return gang(c);
     const auto& table = programmer_commands();
     const auto command = table.find(opts.command);
     if (command == table.end()) {
@@ -567,7 +625,7 @@ int run_command(const options& opts, terminal& out, engine_run& link)
         out.error(txt::say(txt::chip_lacks, {ret_Type_name(c.device()), txt::say(*feature)}));
         return exit_failed;
     }
-    if (!apply_steps(c))
+    if (!apply_steps(c) || !take_socket_share(c))
         return exit_failed;
     out.print(app::device_summary());
     if (steps.before_link != nullptr && !steps.before_link(c))

@@ -53,6 +53,12 @@ constexpr std::string_view options_part =
     "                          configuration registers) and secreg (write the\n"
     "                          security registers); the main array is always part\n"
     "                          of the job (default: see Steps below)\n"
+    "  --json                  standard output: one JSON object per line (see JSON\n"
+    "                          output below); the text goes to standard error\n"
+    "  --programmers IDS       gang: the programmers to run on, IDs separated by\n"
+    "                          commas (default: every one attached)\n"
+    "  --socket I/N            (set by gang for its workers) socket I, from 0, of\n"
+    "                          N: its share of the serial numbers\n"
     "  -h, --help              show this help and exit\n"
     "  -V, --version           show the version and exit\n"
     "Options may also be written --name=value, and may follow the command;\n"
@@ -155,6 +161,47 @@ constexpr std::string_view closing_part =
     "Example:\n"
     "  vnt561-cli --sim --device W25Q64JV program image.bin\n";
 
+constexpr std::string_view gang_part =
+    "\n"
+    "Gang runs:\n"
+    "  \"gang COMMAND [ARGUMENT]...\" runs the chip command on every programmer of\n"
+    "  --programmers, or every one attached, at once: one worker process of this\n"
+    "  program per programmer, with the other options and --programmer ID --json.\n"
+    "  A terminal shows a table (programmer, chip, step, percent, result, reason),\n"
+    "  other outputs a line per socket as it ends; then the summary. It exits 0\n"
+    "  only when every socket passed; a worker that crashes or is killed fails\n"
+    "  its socket alone. With serial numbers on, socket I of N starts at\n"
+    "  start + I x step, steps by N x step and makes ceil(quantity / N) chips, so\n"
+    "  no two sockets write the same number; when N x step exceeds 255 nothing\n"
+    "  starts. Each worker of \"auto\" writes its production-log line.\n";
+
+constexpr std::string_view json_part =
+    "\n"
+    "JSON output:\n"
+    "  With --json every line of standard output is one JSON object with the\n"
+    "  members \"event\" and \"version\" (1); later versions only add members.\n"
+    "  {\"event\":\"message\",\"version\":1,\"text\":T,\"kind\":K}\n"
+    "      a line of the log; K is info, ok, warning or error (its colour)\n"
+    "  {\"event\":\"progress\",\"version\":1,\"percent\":P,\"step\":T}\n"
+    "      the progress, 0 to 100; T is the last message before it\n"
+    "  {\"event\":\"question\",\"version\":1,\"text\":T,\"answer\":A}\n"
+    "      a question of the run and the answer the options gave (yes, no,\n"
+    "      abort, skip, save, retest, cancel, ignore)\n"
+    "  {\"event\":\"programmer\",\"version\":1,\"id\":ID,\"firmware\":V}\n"
+    "      one per programmer from \"programmers\"; \"busy\":true in place of\n"
+    "      the firmware when another program has claimed it, null when it did\n"
+    "      not answer\n"
+    "  {\"event\":\"result\",\"version\":1,\"command\":C,\"ok\":B,\"status\":N,\n"
+    "   \"reason\":T,\"chip\":T,\"programmer\":ID,\"image\":{\"path\":F,\"sha256\":H},\n"
+    "   \"elapsed_s\":S}\n"
+    "      always the last line: ok is true exactly when the exit status N is\n"
+    "      0; reason says why not (\"\" when ok); chip, programmer and image\n"
+    "      are null when the command has none (image: the file read, program,\n"
+    "      verify, auto and the offline commands name; sha256 null when it\n"
+    "      cannot be read)\n"
+    "  Texts are UTF-8 with control characters escaped; a byte that is not\n"
+    "  UTF-8 becomes U+FFFD. \"read -\" cannot be combined with --json.\n";
+
 std::string build_help()
 {
     std::string text = "Usage: " + std::string(program_name) + " [OPTION]... COMMAND [ARGUMENT]...\n";
@@ -170,6 +217,7 @@ std::string build_help()
         text += entry(left, c.summary);
     }
     text += closing_part;
+    text.insert(text.find("\nExit status:\n"), std::string(gang_part) + std::string(json_part));
     return text;
 }
 

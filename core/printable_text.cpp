@@ -3,10 +3,8 @@
 #include <cstdint>
 
 namespace vnt {
-namespace {
 
-// The length of the UTF-8 sequence at the start of `text`, 0 when it is not one.
-std::size_t sequence_length(std::string_view text)
+std::size_t utf8_sequence_length(std::string_view text)
 {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     const std::uint8_t lead = byte(0);
@@ -40,6 +38,8 @@ std::size_t sequence_length(std::string_view text)
     return length;
 }
 
+namespace {
+
 bool is_control(std::string_view sequence)
 {
     const auto lead = static_cast<std::uint8_t>(sequence[0]);
@@ -68,7 +68,7 @@ std::string printable(std::string_view text, line_breaks breaks)
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        const std::size_t length = sequence_length(text);
+        const std::size_t length = utf8_sequence_length(text);
         const std::string_view piece = text.substr(0, length == 0 ? 1 : length);
         if (length == 0 || (is_control(piece) && !(piece == "\n" && breaks == line_breaks::kept))) {
             append_escaped(out, piece);

@@ -7,6 +7,9 @@
 //
 // 1. In-process.
 // 2. The tool as a process.
+// 3. A gang of three simulated programmers beside one, on the realistic
+//    high-speed timing profile (the simulator waits bus and chip time):
+//    `auto` of a 128 KiB image on a W25Q80DV, as processes.
 // With --sim the tool leaves out the host's fixed pause inside exchanges
 // (the 200 ms before the reply to the chip open), which the simulator does
 // not need; a run against a real programmer keeps it.
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -39,13 +43,15 @@ namespace fs = std::filesystem;
 using seconds = std::chrono::duration<double>;
 
 constexpr int runs = 7;
+// Realistic timing takes seconds a run.
+constexpr int gang_runs = 3;
 
 fs::path exe_dir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
-double median_seconds(const std::function<bool()>& once)
+double median_seconds(const std::function<bool()>& once, int count = runs)
 {
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < count; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         if (!once())
             return -1;
@@ -84,14 +90,13 @@ bool run_in_process(const fs::path& app_dir, std::string_view command)
     return status == 0;
 }
 
-bool run_process(const fs::path& app_dir, const char* command)
+bool run_process(const fs::path& app_dir, const std::vector<std::string>& args)
 {
     const std::string tool = (exe_dir() / "vnt561-cli").string();
     const std::string dir = app_dir.string();
     std::vector<const char*> argv{tool.c_str(), "--app-dir", dir.c_str()};
-    if (std::string_view(command) != "devices")
-        argv.push_back("--sim");
-    argv.push_back(command);
+    for (const auto& a : args)
+        argv.push_back(a.c_str());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
@@ -103,6 +108,53 @@ bool run_process(const fs::path& app_dir, const char* command)
     posix_spawn_file_actions_destroy(&quiet);
     int status = 0;
     return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool run_process(const fs::path& app_dir, const char* command)
+{
+    if (std::string_view(command) == "devices")
+        return run_process(app_dir, std::vector<std::string>{command});
+    return run_process(app_dir, {"--sim", command});
+}
+
+// One programmer's `auto` and a gang's, each on a fresh chip state; the
+// simulator settings reach the tool's processes through the environment.
+void measure_gang(const fs::path& copy)
+{
+    const fs::path state = copy / "sim-state";
+    const std::string image = (copy / "image.bin").string();
+    {
+        std::FILE* f = std::fopen(image.c_str(), "wb");
+        for (int i = 0; f != nullptr && i < 0x20000; ++i)
+            std::fputc((i * 7) & 0xFF, f);
+        if (f != nullptr)
+            std::fclose(f);
+    }
+    ::setenv("VNT561_SIM_PROGRAMMERS", "3", 1);
+    ::setenv("VNT561_SIM_STATE", state.c_str(), 1);
+    ::setenv("VNT561_SIM_CHIP", "W25Q80DV", 1);
+    ::setenv("VNT561_SIM_TIMING", "realistic-hs", 1);
+    const auto fresh_run = [&](std::vector<std::string> args) {
+        std::error_code ec;
+        fs::remove_all(state, ec);
+        fs::create_directories(state, ec);
+        return run_process(copy, args);
+    };
+    const std::vector<std::string> common{"--sim", "--device", "W25Q80DV"};
+    auto one = common;
+    one.insert(one.end(), {"--programmer", "1-1.1", "auto", image});
+    auto gang = common;
+    gang.insert(gang.end(), {"gang", "auto", image});
+    const double single = median_seconds([&] { return fresh_run(one); }, gang_runs);
+    const double three = median_seconds([&] { return fresh_run(gang); }, gang_runs);
+    if (single < 0 || three < 0) {
+        std::fprintf(stderr, "bench_cli: a gang or single run failed\n");
+        return;
+    }
+    std::printf(
+        "vnt561-cli auto 128 KiB on W25Q80DV, realistic-hs simulator: one programmer %.3f s, gang of 3 %.3f s, "
+        "ratio %.2f (target: close to 1)\n",
+        single, three, three / single);
 }
 
 void print_line(const char* how, double read_id, double devices)
@@ -131,13 +183,14 @@ int main()
     const double devices = median_seconds([&] { return run_in_process(copy, "devices"); });
     const double process_read_id = median_seconds([&] { return run_process(copy, "read-id"); });
     const double process_devices = median_seconds([&] { return run_process(copy, "devices"); });
-    fs::remove_all(copy, ec);
-
     if (read_id < 0 || devices < 0 || process_read_id < 0 || process_devices < 0) {
+        fs::remove_all(copy, ec);
         std::fprintf(stderr, "bench_cli: a run of the tool failed\n");
         return 1;
     }
     print_line("in-process", read_id, devices);
     print_line("as a process", process_read_id, process_devices);
+    measure_gang(copy);
+    fs::remove_all(copy, ec);
     return 0;
 }

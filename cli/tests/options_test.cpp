@@ -75,6 +75,8 @@ TEST(CliOptions, OptionsMayFollowTheCommandAndDoubleDashEndsThem)
 TEST(CliOptions, EveryCommandAcceptsItsArgumentCounts)
 {
     for (const auto& c : command_table()) {
+        if (c.name == "gang")
+            continue;  // its arguments are a command line (GangOptions)
         std::vector<std::string_view> args{c.name};
         for (unsigned n = 0; n < c.least; ++n)
             args.push_back("1F");

@@ -78,6 +78,10 @@ expect "vnt561-cli --image=ima" "image.bin image.hex"
 # Programmer IDs from the programmers attached through the library chosen.
 VNT561_SIM_PROGRAMMERS=3 expect "vnt561-cli --sim --programmer 1-1." "1-1.1 1-1.2 1-1.3"
 VNT561_SIM_PROGRAMMERS=2 expect "vnt561-cli --sim --programmer=" "1-1.1 1-1.2"
+VNT561_SIM_PROGRAMMERS=3 expect "vnt561-cli --sim --programmers 1-1.1,1-1.3,1-1." "1-1.1,1-1.3,1-1.1 1-1.1,1-1.3,1-1.2 1-1.1,1-1.3,1-1.3"
+# A gang takes a chip command, then that command's files.
+expect "vnt561-cli gang read-s" "read-secreg"
+expect "vnt561-cli gang verify image.h" "image.hex"
 # Files only where the command takes one.
 expect "vnt561-cli --sim --device W25Q64JV program image.h" "image.hex"
 expect "vnt561-cli --sim erase " ""
