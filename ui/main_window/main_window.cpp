@@ -44,7 +44,6 @@ main_window::main_window(dialogs& asker, engine_clock& clock, const maker_links&
       desk_(asker, this),
       services_{this, host_, asker, [this](const log_line& line) { log().append_line(line); }, model_}
 {
-    set_engine_wake_hook([this](engine_event) { commands_->post_news(); });
     setWindowTitle(qs(product_name) + qs(product_version));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("com.vanto.vnt561"),
                                    QIcon(QString::fromStdString((app_dir() / "icons" / "vnt561.svg").string()))));
@@ -78,6 +77,7 @@ main_window::main_window(dialogs& asker, engine_clock& clock, const maker_links&
     show_availability(model_, controls_);
     follow_model(model_, controls_);
     commands_ = new command_runner(*this, model_, controls_, log(), *data_view, *status, asker, passes);
+    set_engine_wake_hook([this](engine_event) { commands_->post_news(); });
     mass_ = new mass_run(model_, controls_, *commands_, log(), *automatic->success_counter(),
                          *automatic->fail_counter(), passes);
     model_.subscribe([this](app::window_change what) {
