@@ -51,8 +51,6 @@ public:
     void switch_language(bool chinese);
 
     message_log& log() const;
-    // What a dialog opened from this window works with.
-    window_services& services() { return services_; }
     app::engine_host& host() { return host_; }
     app::window_model& model() { return model_; }
     const mass_production& mass() const;
