@@ -7,113 +7,6 @@
 namespace vnt {
 namespace {
 
-// Menus and their entries ("<menu>.<entry>"), toolbar buttons by their
-// control names, the three pages, the chip and data panels, the status bar
-// and the Setting page's boxes.
-constexpr caption main_window[] = {
-    {"file", {"File", "文件"}},
-    {"file.load", {"Load file", "加载文件"}},
-    {"file.save", {"Save File", "保存文件"}},
-    {"file.open_project", {"Open Projrct Flie", "打开项目文件"}},
-    {"file.save_project", {"Savs Project File", "保存项目文件"}},
-    {"file.exit", {"Exit", "退出"}},
-    {"edit", {"Edit", "编辑"}},
-    {"edit.buffer", {"Data Buffer", "数据缓冲区"}},
-    {"edit.clear_log", {"Clear Info. Window", "清除信息窗口"}},
-    {"programmer", {"Porgrammer", "编程器"}},
-    {"programmer.self_check", {"self Check", "编程器自检"}},
-    {"programmer.usb_driver", {"Installing a USB Drive", "USB驱动安装"}},
-    {"programmer.usb_ids", {"&USB (VID:0483  &PID:1499)", "&USB (VID:0483  &PID:1499)"}},
-    {"device", {"Device", "芯片"}},
-    {"device.select", {"Select Device", "选择芯片"}},
-    {"device.detect", {"Auto Detect Device Type", "自动检测型号"}},
-    {"device.config", {"Config Option", "配置/选项"}},
-    {"device.serial_number", {"Serial Number Setting", "滚动码设置"}},
-    {"device.info", {"Information", "信息"}},
-    {"device.offline", {"Offline Data Management", "脱机数据管理"}},
-    {"device.offline.download", {"Down Offline Data", "下载脱机数据"}},
-    {"device.offline.view", {"View Offline Data", "查看脱机数据"}},
-    {"device.spi_speed", {"SPI speed Setting", "SPI速度设置 "}},
-    {"device.nand", {"Nand_Flash_Options", "Nand Flash烧录选项"}},
-    {"device.uid", {"UID SecureEncryption", "UID安全加密"}},
-    {"operate", {"Operate", "操作"}},
-    {"operate.option", {"Option", "选项"}},
-    {"operate.auto", {"Auto Program", "自动烧录"}},
-    {"operate.mass", {"Mass Production", "量产烧录"}},
-    {"operate.erase", {"Erase", "擦除"}},
-    {"operate.blank", {"blank Check", "查空"}},
-    {"operate.program", {"Program", "编程"}},
-    {"operate.verify", {"Verify", "校验"}},
-    {"operate.write_config", {"Write Config", "写配置"}},
-    {"operate.write_security", {"Write Security Register", "写安全寄存器"}},
-    {"operate.read", {"Read Chip", "读芯片"}},
-    {"operate.read_config", {"Read Config", "读配置"}},
-    {"operate.read_security", {"Read Security Register", "读安全寄存器"}},
-    {"operate.read_id", {"Read ID", "读ID"}},
-    {"operate.read_pins", {"Read Pins", "读引脚"}},
-    {"help", {"Help", "帮助"}},
-    {"help.content", {"Content", "帮助主题"}},
-    {"help.update", {"Updata Check", "更新检查"}},
-    {"help.about", {"About", "关于"}},
-    {"language", {"Language", "语言选择"}},
-    {"language.english", {"English", "英文"}},
-    {"language.chinese", {"Chinese", "中文"}},
-
-    {"toolbLoad", {"Load", "加载文件"}},
-    {"toolbSave", {"Save", "保存文件"}},
-    {"toolbBuff", {"Buffer", "缓冲区"}},
-    {"toolbDevice", {"Device", "芯片"}},
-    {"toolbConfig", {"Config", "配置"}},
-    {"toolbInfo", {"Info.", "信息"}},
-    {"toolbOption", {"Option", "选项"}},
-    {"toolbHelp", {"Help", "帮助"}},
-
-    {"tab.manual", {"Manual", "手动烧录"}},
-    {"tab.auto", {"Auto", "自动烧录"}},
-    {"tab.setting", {"Setting", "设置"}},
-    {"manual.erase", {"Erase", "擦除"}},
-    {"manual.blank", {"Blank Check", "查空"}},
-    {"manual.program", {"Program", "编程"}},
-    {"manual.verify", {"Verify", "校验"}},
-    {"manual.write_config", {"Write Config", "写配置"}},
-    {"manual.read", {"Read Chip", "读芯片"}},
-    {"manual.read_config", {"Read Config", "读配置"}},
-    {"manual.write_security", {"Write Security", "写安全寄存器"}},
-    {"manual.read_security", {"Read Security", "读安全寄存器"}},
-    {"auto.items", {"Item:", "编程项目："}},
-    {"auto.item.erase", {"Erase", "擦除"}},
-    {"auto.item.blank", {"Blank", "查空"}},
-    {"auto.item.program", {"Program", "编程"}},
-    {"auto.item.verify", {"Verify", "校验"}},
-    {"auto.item.write_config", {"WritConfig", "写配置"}},
-    {"auto.item.security", {"SecurityReg", "写安全寄存器"}},
-    {"auto.start", {"Auto Start", "单个烧录"}},
-    {"auto.mass", {"Mass Product", "量产烧录"}},
-    {"auto.unprotect", {"Remove write protection without asking", "不询问, 直接解除写保护"}},
-    {"auto.success", {"Success:", "成功:"}},
-    {"auto.fail", {"Fail:", "失败:"}},
-
-    {"chip.type", {"Type:", "型号:"}},
-    {"chip.manufacturer", {"Manufacturer:", "厂商:"}},
-    {"chip.size", {"Size:", "大小:"}},
-    {"chip.adapter", {"Adapter:", "适配器:"}},
-    {"chip.volt", {"Work Volt:", "工作电压:"}},
-    {"data.file", {"Data File:", "数据文件:"}},
-    {"data.file_sum", {"File Checksum:", "文件累加和:"}},
-    {"data.buffer_sum", {"Buffer Checksum:", "缓冲区累加和:"}},
-
-    {"status.mail", {"E-Mail", "E-Mail"}},
-    {"status.no_device", {"no device!", "没有设备！!"}},
-    {"status.connected", {"dev connent!", "设备已连接!"}},
-
-    {"setting.spi_io", {"SPI IO", "SPI IO"}},
-    {"setting.area", {"Progragming Area", "烧录区域"}},
-    {"setting.spi_speed", {"SPI Speed", "SPI烧录速度"}},
-    {"setting.auto_sn", {"Auto S/N", "自动滚动码"}},
-    {"setting.uid", {"UID Encryption", "UID安全加密"}},
-    {"setting.nand", {"Nand Flaash Options", "Nand Flash烧录选项"}},
-};
-
 constexpr caption select_device[] = {
     {"title", {"select_device", "器件选择"}},
     {"search", {"Search", "查找"}},
@@ -256,7 +149,6 @@ std::string_view caption_of(caption_table table, std::string_view control, bool 
     return chinese ? found->text.zh : found->text.en;
 }
 
-caption_table main_window_captions() { return main_window; }
 caption_table select_device_captions() { return select_device; }
 caption_table device_info_captions() { return device_info; }
 caption_table read_id_captions() { return read_id; }

@@ -34,7 +34,6 @@ constexpr bool dialog_captions_chinese(std::uint8_t language) { return language 
 // showing an empty caption.
 std::string_view caption_of(caption_table table, std::string_view control, bool chinese);
 
-caption_table main_window_captions();
 caption_table select_device_captions();
 caption_table device_info_captions();
 caption_table read_id_captions();

@@ -1,7 +1,7 @@
 // What a dialog opened from the main window works with: the engine host for
 // every change it makes and any exchange or command, the dialog interface
-// for boxes and file dialogs, the log, and a way to have the main window
-// show what the change touched.
+// for boxes and file dialogs, the log, and the window model, which a dialog
+// tells what its change touched so that the window's parts show it.
 #pragma once
 
 #include <functional>
@@ -14,28 +14,19 @@ class QWidget;
 namespace vnt::app {
 class engine_host;
 struct job_edit;
+class window_model;
 }  // namespace vnt::app
 
 namespace vnt::ui {
 
 class dialogs;
 
-// The parts of the main window a dialog's change can make out of date.
-enum class window_part {
-    data_fields,   // data-file name and file checksum
-    buffer_sum,    // the buffer checksum
-    setting_page,  // the five boxes of the Setting page
-    availability,  // which operations and items are offered
-    job_items,     // the Auto items and areas as the job block holds them
-    whole_window,  // everything (a project was opened)
-};
-
 struct window_services {
     QWidget* parent = nullptr;
     app::engine_host& host;
     dialogs& asker;
     std::function<void(const log_line&)> log;
-    std::function<void(window_part)> refresh;
+    app::window_model& model;
 };
 
 // Runs `change` through the host; false, with the refusal logged, when a

@@ -15,6 +15,7 @@
 #include "app/engine_host.h"
 #include "app/models/buffer_editor_model.h"
 #include "app/models/data_dialog_captions.h"
+#include "app/models/window_model.h"
 #include "app/session.h"
 #include "core/hex_text.h"
 #include "files/image_commands.h"
@@ -346,7 +347,7 @@ void open_buffer_editor(window_services& services)
 {
     buffer_editor_dialog dialog(services, services.parent);
     services.asker.run_modal(dialog);
-    services.refresh(window_part::data_fields);
+    services.model.changed(app::window_change::data_fields);
 }
 
 }  // namespace vnt::ui

@@ -2,6 +2,7 @@
 
 #include "app/engine_host.h"
 #include "app/file_dialog_rules.h"
+#include "app/models/window_model.h"
 #include "files/image_commands.h"
 #include "files/project_file.h"
 #include "ui/common/window_services.h"
@@ -33,11 +34,11 @@ void open_load_file(window_services& services)
     log_all(services, view.file.log);
     if (!view.file.loaded)
         return;  // refused: the buffer and the fields still show what was there
-    services.refresh(window_part::data_fields);
-    services.refresh(window_part::buffer_sum);
+    services.model.changed(app::window_change::data_fields);
+    services.model.changed(app::window_change::buffer_sum);
     // The Auto item and the area box show that the registers are left out.
     if (view.security_switched_off)
-        services.refresh(window_part::job_items);
+        services.model.changed(app::window_change::job_items);
 }
 
 void open_save_file(window_services& services)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/engine_host.h"
+#include "app/models/window_model.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/window_services.h"
 
@@ -23,7 +24,7 @@ void open_feature_window(window_services& services, Args&&... args)
     }
     Window window(services, std::forward<Args>(args)...);
     services.asker.run_modal(window);
-    services.refresh(window_part::setting_page);
+    services.model.changed(app::window_change::setting_page);
 }
 
 }  // namespace vnt::ui

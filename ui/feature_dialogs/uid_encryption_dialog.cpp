@@ -17,6 +17,7 @@
 #include "app/engine_host.h"
 #include "app/models/feature_captions.h"
 #include "app/models/uid_help.h"
+#include "app/models/window_model.h"
 #include "app/session.h"
 #include "app/uid_read.h"
 #include "core/app_dir.h"
@@ -311,7 +312,7 @@ void open_uid_encryption(window_services& services)
     }
     for (const log_line& line : uid_report(services.host.job().job))
         services.log(line);
-    services.refresh(window_part::setting_page);
+    services.model.changed(app::window_change::setting_page);
 }
 
 }  // namespace vnt::ui

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/engine_host.h"
+#include "app/models/window_model.h"
 #include "core/job_fill.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/window_services.h"
@@ -142,8 +143,7 @@ void open_options(window_services& services)
     option_window window(services, chinese_windows());
     services.asker.run_modal(window);
     apply_change(services, [](app::job_edit&) { wusb_to_fhead(); });
-    if (services.refresh)
-        services.refresh(window_part::availability);
+    services.model.changed(app::window_change::availability);
 }
 
 }  // namespace vnt::ui

@@ -1,5 +1,6 @@
 #include "app/models/captions.h"
 #include "app/models/feature_captions.h"
+#include "app/models/main_window_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +8,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/command_codes.h"
+
 namespace vnt {
 namespace {
 
 TEST(Captions, EveryTableHoldsEachControlOnceInBothLanguages)
 {
     const std::pair<const char*, caption_table> tables[] = {
-        {"main", main_window_captions()},
         {"select_device", select_device_captions()},
         {"info", device_info_captions()},
         {"ReadID", read_id_captions()},
@@ -43,6 +45,29 @@ TEST(Captions, EveryTableHoldsEachControlOnceInBothLanguages)
     }
 }
 
+// The key list is checked when it compiles (one caption per key, in key
+// order); here: names the window finds its controls by, and both languages.
+TEST(Captions, EveryMainWindowKeyHasAUniqueNameAndBothCaptions)
+{
+    std::set<std::string_view> names;
+    for (const auto& c : main_window_controls()) {
+        EXPECT_TRUE(names.insert(c.name).second) << c.name << " twice";
+        EXPECT_EQ(name_of(c.key), c.name);
+        EXPECT_FALSE(caption_of(c.key, false).empty()) << c.name;
+        EXPECT_FALSE(caption_of(c.key, true).empty()) << c.name;
+    }
+    EXPECT_EQ(names.size(), main_control_count);
+}
+
+TEST(Captions, CommandControlsHandTheirCodes)
+{
+    EXPECT_EQ(command_of(main_control::manual_erase)->code, std::uint32_t{cmd_erase});
+    EXPECT_TRUE(command_of(main_control::auto_start)->prepare);
+    EXPECT_FALSE(command_of(main_control::device_offline_view)->prepare);
+    EXPECT_FALSE(command_of(main_control::file_load));
+    EXPECT_FALSE(command_of(main_control::operate_mass)) << "mass production is switched, not issued";
+}
+
 TEST(Captions, MainWindowShowsChineseOnlyForLanguageOne)
 {
     struct language_case {
@@ -51,7 +76,7 @@ TEST(Captions, MainWindowShowsChineseOnlyForLanguageOne)
     };
     const language_case cases[] = {{0, "Erase"}, {1, "擦除"}, {2, "Erase"}, {255, "Erase"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(caption_of(main_window_captions(), "operate.erase", main_captions_chinese(c.language)), c.erase_entry)
+        EXPECT_EQ(caption_of(main_control::operate_erase, main_captions_chinese(c.language)), c.erase_entry)
             << int{c.language};
     }
 }
@@ -66,13 +91,13 @@ TEST(Captions, DialogsShowChineseForEveryLanguageButZero)
 
 TEST(Captions, LookupByControl)
 {
-    EXPECT_EQ(caption_of(main_window_captions(), "toolbHelp", false), "Help");
-    EXPECT_EQ(caption_of(main_window_captions(), "device.spi_speed", true), "SPI速度设置 ");
-    EXPECT_EQ(caption_of(main_window_captions(), "operate.blank", false), "blank Check");
-    EXPECT_EQ(caption_of(main_window_captions(), "manual.blank", false), "Blank Check");
+    EXPECT_EQ(caption_of(main_control::tool_help, false), "Help");
+    EXPECT_EQ(caption_of(main_control::device_spi_speed, true), "SPI速度设置 ");
+    EXPECT_EQ(caption_of(main_control::operate_blank, false), "blank Check");
+    EXPECT_EQ(caption_of(main_control::manual_blank, false), "Blank Check");
     EXPECT_EQ(caption_of(device_info_captions(), "note2", true), "");
     EXPECT_EQ(caption_of(driver_install_captions(), "title", true), "usbInstall");
-    EXPECT_THROW(caption_of(main_window_captions(), "no.such.control", false), std::out_of_range);
+    EXPECT_THROW(caption_of(device_info_captions(), "no.such.control", false), std::out_of_range);
 }
 
 }  // namespace

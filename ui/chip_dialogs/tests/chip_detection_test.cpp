@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/models/window_model.h"
 #include "app/tests/engine_fixture.h"
 #include "core/byte_text.h"
 #include "core/globals.h"
@@ -41,8 +42,8 @@ protected:
 
     testing::scripted_dialogs asker;
     log_lines window_log;
-    window_services services{nullptr, host, asker, [this](const log_line& line) { window_log.push_back(line); },
-                             [](window_part) {}};
+    app::window_model model{host};
+    window_services services{nullptr, host, asker, [this](const log_line& line) { window_log.push_back(line); }, model};
 };
 
 TEST_F(ChipDetection, ListsTheChipInTheSocketWithoutBlockingAndADoubleClickSelectsIt)

@@ -15,6 +15,7 @@
 #include "app/device_catalog.h"
 #include "app/device_change.h"
 #include "app/engine_host.h"
+#include "app/models/window_model.h"
 #include "app/session.h"
 #include "app/unprotect_choice.h"
 #include "core/app_dir.h"
@@ -140,7 +141,8 @@ private:
     app::engine_host host_{desk_, clock_};
     app::session& changes_ = host_.changes();
     ui::qt_dialogs asker_;
-    ui::window_services services_{nullptr, host_, asker_, [](const log_line&) {}, [](ui::window_part) {}};
+    app::window_model model_{host_};
+    ui::window_services services_{nullptr, host_, asker_, [](const log_line&) {}, model_};
 };
 
 }  // namespace

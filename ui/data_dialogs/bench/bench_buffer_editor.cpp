@@ -16,6 +16,7 @@
 
 #include "app/engine_host.h"
 #include "app/models/buffer_editor_model.h"
+#include "app/models/window_model.h"
 #include "app/session.h"
 #include "core/globals.h"
 #include "engine/engine_clock.h"
@@ -71,7 +72,8 @@ int main(int argc, char** argv)
     closed_desk desk;
     app::engine_host host(desk, clock);
     ui::testing::scripted_dialogs asker;
-    ui::window_services services{nullptr, host, asker, [](const log_line&) {}, [](ui::window_part) {}};
+    app::window_model model(host);
+    ui::window_services services{nullptr, host, asker, [](const log_line&) {}, model};
     {
         ui::buffer_editor_dialog dialog(services);
         dialog.show();

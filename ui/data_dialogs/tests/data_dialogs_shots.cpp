@@ -8,6 +8,7 @@
 
 #include "app/engine_host.h"
 #include "app/models/buffer_editor_model.h"
+#include "app/models/window_model.h"
 #include "app/session.h"
 #include "core/globals.h"
 #include "engine/engine_clock.h"
@@ -66,7 +67,8 @@ int main(int argc, char* argv[])
     vnt::closed_desk desk;
     vnt::app::engine_host host(desk, clock);
     vnt::ui::testing::scripted_dialogs asker;
-    vnt::ui::window_services services{nullptr, host, asker, [](const vnt::log_line&) {}, [](vnt::ui::window_part) {}};
+    vnt::app::window_model model(host);
+    vnt::ui::window_services services{nullptr, host, asker, [](const vnt::log_line&) {}, model};
 
     bool saved = true;
     for (const bool chinese : {false, true}) {

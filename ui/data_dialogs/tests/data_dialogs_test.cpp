@@ -22,6 +22,7 @@
 #include "files/hex_writer.h"
 #include "files/project_file.h"
 #include "ui/common/testing/scripted_dialogs.h"
+#include "ui/common/testing/told_changes.h"
 #include "ui/common/window_services.h"
 #include "ui/data_dialogs/buffer_editor_dialog.h"
 #include "ui/data_dialogs/buffer_pane_view.h"
@@ -60,9 +61,9 @@ protected:
 
     testing::scripted_dialogs asker;
     log_lines window_log;
-    std::vector<window_part> refreshed;
-    window_services services{nullptr, host, asker, [this](const log_line& line) { window_log.push_back(line); },
-                             [this](window_part part) { refreshed.push_back(part); }};
+    app::window_model model{host};
+    testing::told_changes refreshed{model};
+    window_services services{nullptr, host, asker, [this](const log_line& line) { window_log.push_back(line); }, model};
 };
 
 // The editor window with the operator's mouse and keys.
@@ -131,7 +132,7 @@ TEST_F(DataDialogs, HexImageLoadedEditedInTheEditorAndSavedAsBinary)
     EXPECT_TRUE(logged_text("loadFile Size = 0x0000 1000"));
     EXPECT_EQ(shown_data_file().data_file, source.string());
     EXPECT_FALSE(shown_data_file().file_sum_text.empty());
-    EXPECT_EQ(refreshed, (std::vector{window_part::data_fields, window_part::buffer_sum}));
+    EXPECT_EQ(refreshed, (std::vector{app::window_change::data_fields, app::window_change::buffer_sum}));
 
     {
         editor_at_hand editor(services);
@@ -414,7 +415,7 @@ TEST_F(DataDialogs, ClosingTheEditorShowsTheDataFileAndRecomputesTheBufferChecks
 {
     open_buffer_editor(services);
     EXPECT_EQ(asker.modal_titles.back(), "Data Buffer");
-    EXPECT_EQ(refreshed, std::vector{window_part::data_fields}) << "the data fields include the buffer checksum";
+    EXPECT_EQ(refreshed, std::vector{app::window_change::data_fields}) << "the data fields include the buffer checksum";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/device_catalog.h"
 #include "app/engine_host.h"
+#include "app/models/window_model.h"
 #include "app/session.h"
 #include "core/app_dir.h"
 #include "engine/engine_clock.h"
@@ -114,7 +115,8 @@ int main(int argc, char** argv)
     app::engine_host host{desk, clock};
     app::session& changes = host.changes();
     ui::testing::scripted_dialogs asker;
-    ui::window_services services{nullptr, host, asker, [](const log_line&) {}, [](ui::window_part) {}};
+    app::window_model model(host);
+    ui::window_services services{nullptr, host, asker, [](const log_line&) {}, model};
     if (!set_app_dir(tree) || !changes.start_up().device.applied) {
         std::fprintf(stderr, "the data tree does not load\n");
         return 1;

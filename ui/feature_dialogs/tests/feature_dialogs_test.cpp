@@ -27,6 +27,7 @@
 #include "features/uid_encryption.h"
 #include "link/cusb.h"
 #include "ui/common/testing/scripted_dialogs.h"
+#include "ui/common/testing/told_changes.h"
 #include "ui/common/window_services.h"
 #include "ui/feature_dialogs/nand_options_dialog.h"
 #include "ui/feature_dialogs/partition_entry_dialog.h"
@@ -143,9 +144,9 @@ protected:
     testing::scripted_dialogs asker;
     QStringList notices;  // the one-line boxes shown, "title: text"
     log_lines shown;
-    std::vector<window_part> refreshed;
-    window_services services{nullptr, host, asker, [this](const log_line& line) { shown.push_back(line); },
-                             [this](window_part part) { refreshed.push_back(part); }};
+    app::window_model model{host};
+    testing::told_changes refreshed{model};
+    window_services services{nullptr, host, asker, [this](const log_line& line) { shown.push_back(line); }, model};
 
 private:
     fs::path trace_;
@@ -224,7 +225,7 @@ TEST_F(FeatureDialogs, RegisterEditorTakesTheCallersTitleAndCollapses)
 
     open_register_editor(services);
     EXPECT_EQ(asker.modal_titles, QList<QString>{QStringLiteral("Config Option")});
-    EXPECT_EQ(refreshed, std::vector<window_part>{window_part::setting_page});
+    EXPECT_EQ(refreshed, std::vector<app::window_change>{app::window_change::setting_page});
 }
 
 TEST_F(FeatureDialogs, ChipWithoutRegistersShowsNoRows)
@@ -292,7 +293,7 @@ TEST_F(FeatureDialogs, SerialNumberRefusalsAndCancel)
     EXPECT_EQ(wusb.sn_size(), 4);
 
     open_serial_number(services);
-    EXPECT_EQ(refreshed, std::vector<window_part>{window_part::setting_page});
+    EXPECT_EQ(refreshed, std::vector<app::window_change>{app::window_change::setting_page});
 }
 
 // ---- UID encryption ----

@@ -57,7 +57,7 @@ void data_file_shots(const QDir& out, const std::filesystem::path& tree)
         window.switch_language(chinese);
         for (const auto& [name, make] : states) {
             make();
-            window.refresh(ui::window_part::data_fields);
+            window.model().changed(app::window_change::data_fields);
             ui::testing::save_shot(
                 window, out,
                 QStringLiteral("data_file_%1_%2")

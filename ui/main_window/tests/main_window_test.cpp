@@ -20,9 +20,11 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/device_catalog.h"
 #include "app/device_change.h"
+#include "app/models/main_window_controls.h"
 #include "app/models/message_boxes.h"
 #include "app/models/setting_page.h"
 #include "app/simulator_control.h"
@@ -37,12 +39,62 @@
 #include "ui/common/testing/scripted_dialogs.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/message_log.h"
+#include "ui/main_window/pass_clock.h"
 
 namespace fs = std::filesystem;
 using namespace vnt;
 using namespace vnt::ui;
 
 namespace {
+
+// The window's passes run on Qt's timers, and at once when a test lets time
+// go by instead of waiting for it.
+class test_pass_clock final : public pass_clock {
+public:
+    std::unique_ptr<pass_timer> make(QObject* owner, const char* name, int period_ms, bool precise,
+                                     std::function<void()> pass) override
+    {
+        return std::make_unique<tracked>(*this, pass_clock::make(owner, name, period_ms, precise, pass), pass);
+    }
+
+    // Runs the passes that `ms` milliseconds bring, in time order.
+    void advance(int ms)
+    {
+        for (int elapsed = 1; elapsed <= ms; ++elapsed)
+            for (tracked* timer : std::vector(timers_))
+                if (timer->running && elapsed % timer->period_ms() == 0)
+                    timer->pass();
+        QCoreApplication::processEvents();
+    }
+
+private:
+    struct tracked final : pass_timer {
+        tracked(test_pass_clock& clock, std::unique_ptr<pass_timer> on_qt, std::function<void()> each)
+            : owner(clock), inner(std::move(on_qt)), pass(std::move(each))
+        {
+            owner.timers_.push_back(this);
+        }
+        ~tracked() override { std::erase(owner.timers_, this); }
+        void start() override
+        {
+            running = true;
+            inner->start();
+        }
+        void stop() override
+        {
+            running = false;
+            inner->stop();
+        }
+        int period_ms() const override { return inner->period_ms(); }
+        void set_period_ms(int ms) override { inner->set_period_ms(ms); }
+
+        test_pass_clock& owner;
+        std::unique_ptr<pass_timer> inner;
+        std::function<void()> pass;
+        bool running = false;
+    };
+    std::vector<tracked*> timers_;
+};
 
 // What a captioned control shows, whatever kind of control it is.
 QString shown_text(const QObject* control)
@@ -210,7 +262,7 @@ private slots:
                  QStringList{QStringLiteral("Main Core file load error,Please download and install again !")});
         QCOMPARE(first_line_colour(window_->log()), colour_of(log_colour::ng));
         // No worker runs: the programmer never counts as connected.
-        QTest::qWait(1200);
+        passes_.advance(1200);
         press("operate.erase");
         QCOMPARE(log_lines_of(window_->log()).last(), QStringLiteral("usb not Connent !"));
         QCOMPARE(usb_send_func_taken.load(), 0u);
@@ -241,7 +293,7 @@ private slots:
         QVERIFY(simulator_->configure("plugged", "0"));
         make_window();
         QVERIFY(window_->start_up());
-        QTest::qWait(1200);
+        passes_.advance(1200);
         for (const auto& control : command_controls) {
             window_->log().clear();
             press(control.key);
@@ -258,7 +310,7 @@ private slots:
         }
         // The Setting page and the Auto items change nothing meanwhile.
         window_->log().clear();
-        button("auto.item.program")->click();
+        QTest::mouseClick(button("auto.item.program"), Qt::LeftButton);
         QCOMPARE(log_lines_of(window_->log()), QStringList{QStringLiteral("usb busy Sending!")});
         QVERIFY(button("auto.item.program")->isChecked());
         QCOMPARE(wusb.auto_steps()[2], std::uint8_t{1});
@@ -272,7 +324,7 @@ private slots:
         window_->log().clear();
         press("operate.read_id");
         QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken == 1 && idle(), 10000);
-        QTest::qWait(600);  // a further display pass adds nothing
+        passes_.advance(600);  // a further display pass adds nothing
         const auto lines = coloured_lines(window_->log());
         QVERIFY(lines.size() >= 2);
         QVERIFY(lines.contains(std::pair{QStringLiteral("Read chip ID: 00EF 4017, Librarb chip ID: 00EF 4017"),
@@ -288,14 +340,14 @@ private slots:
 
         // A double click on the log asks the programmer who it is.
         window_->log().clear();
-        emit window_->log().double_clicked();
+        QTest::mouseDClick(window_->log().viewport(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(log_lines_of(window_->log()).size() == 4, 10000);
         QVERIFY(log_lines_of(window_->log()).first().startsWith(QStringLiteral("app type: ")));
 
         // A reply that holds no version says so.
         QVERIFY(simulator_->configure("faults", "refuse on=version count=all"));
         window_->log().clear();
-        emit window_->log().double_clicked();
+        QTest::mouseDClick(window_->log().viewport(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!log_lines_of(window_->log()).isEmpty(), 10000);
         QCOMPARE(coloured_lines(window_->log()),
                  (QList<std::pair<QString, QColor>>{
@@ -344,7 +396,7 @@ private slots:
         QVERIFY(simulator_->configure("chip", "none"));
         connect_programmer();
         const fs::path image = load_image_file();
-        button("auto.mass")->click();
+        QTest::mouseClick(button("auto.mass"), Qt::LeftButton);
         QVERIFY(window_->mass().on());
         const auto insert_prompt = [&] {
             return log_lines_of(window_->log()).contains(QStringLiteral("Please Insert The chip!"));
@@ -365,7 +417,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(insert_prompt(), 10000);
         QCOMPARE(counters(), std::pair(QStringLiteral("00002"), QStringLiteral("00001")));
         QCOMPARE(usb_send_func_taken.load(), 3u);
-        button("auto.mass")->click();
+        QTest::mouseClick(button("auto.mass"), Qt::LeftButton);
         QVERIFY(!window_->mass().on());
 
         // One line per chip, in order: pass, fail, pass.
@@ -466,7 +518,10 @@ private slots:
             QApplication::sendEvent(&dialog, &key);
         };
         const std::pair<const char*, std::function<void(QDialog&)>> looks[] = {
-            {"Cancel", [](QDialog& dialog) { dialog.findChild<QAbstractButton*>(QStringLiteral("cancel"))->click(); }},
+            {"Cancel",
+             [](QDialog& dialog) {
+                 QTest::mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("cancel")), Qt::LeftButton);
+             }},
             {"close box", [](QDialog& dialog) { dialog.close(); }},
             {"Escape", escape},
         };
@@ -479,8 +534,9 @@ private slots:
             QCOMPARE(UserBuff[0x10], std::uint8_t{0xFE});
             QCOMPARE(log_lines_of(window_->log()).value(1), QStringLiteral("Device Type : W25Q64JV"));
         }
-        dialogs_.modal_actions.push_back(
-            [](QDialog& dialog) { dialog.findChild<QAbstractButton*>(QStringLiteral("ok"))->click(); });
+        dialogs_.modal_actions.push_back([](QDialog& dialog) {
+            QTest::mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("ok")), Qt::LeftButton);
+        });
         action("device.select")->trigger();
         QCOMPARE(field("data.file")->text(), QString());
         QVERIFY(field("data.buffer_sum")->text() != read_sum);
@@ -561,9 +617,9 @@ private slots:
         }
         connect_programmer();
         give_the_buffer_data();
-        button("auto.mass")->click();
+        QTest::mouseClick(button("auto.mass"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window_->mass().on(), 20000);
-        QTest::qWait(600);  // the run's messages shown again below the prompt
+        passes_.advance(600);  // the run's messages shown again below the prompt
         const QStringList lines = log_lines_of(window_->log());
         QVERIFY(lines.contains(QStringLiteral("Mass program Switch = OFF!")));
         QCOMPARE(lines.filter(QStringLiteral("Production log not written: cannot create ")).size(), 1);
@@ -634,9 +690,9 @@ private slots:
             QCOMPARE(log_lines_of(window_->log()),
                      QStringList{chinese ? QStringLiteral("当前语言为简体中文!")
                                          : QStringLiteral("The current language is English!")});
-            for (const auto& [key, text] : main_window_captions()) {
-                const QObject* control = window_->findChild<QObject*>(qs(key));
-                QVERIFY2(control, key.data());
+            for (const auto& [key, name, text] : main_window_controls()) {
+                const QObject* control = window_->findChild<QObject*>(qs(name));
+                QVERIFY2(control, name.data());
                 QCOMPARE(shown_text(control), qs(chinese ? text.zh : text.en));
             }
             // The entries keep the marks they were created with.
@@ -691,12 +747,12 @@ private slots:
     {
         make_window();
         QVERIFY(window_->start_up());  // W25Q64JV: registers and security registers
-        button("auto.item.program")->click();
+        QTest::mouseClick(button("auto.item.program"), Qt::LeftButton);
         QCOMPARE(wusb.auto_steps()[2], std::uint8_t{0});
-        button("auto.item.write_config")->click();
+        QTest::mouseClick(button("auto.item.write_config"), Qt::LeftButton);
         QCOMPARE(wusb.auto_steps()[4], std::uint8_t{1});
         QVERIFY(window_->findChild<QCheckBox*>(QStringLiteral("setting.area.status"))->isChecked());
-        button("auto.item.security")->click();
+        QTest::mouseClick(button("auto.item.security"), Qt::LeftButton);
         QCOMPARE(wusb.secreg_on(), std::uint8_t{0});
         QVERIFY(!window_->findChild<QCheckBox*>(QStringLiteral("setting.area.security"))->isChecked());
     }
@@ -708,7 +764,7 @@ private slots:
         auto* speeds = window_->findChild<QComboBox*>(QStringLiteral("setting.spi_speed.list"));
         window_->switch_language(true);
         QCOMPARE(speeds->itemText(0), qs(spi_speed_items(true)[0]));
-        emit speeds->textActivated(speeds->itemText(0));
+        QTest::keyClick(speeds, Qt::Key_Home);  // the first item, chosen by keyboard
         QCOMPARE(wusb.spi_clock(), spi_speed_codes[0]);
         QCOMPARE(speeds->currentIndex(), 0);
         window_->switch_language(false);
@@ -764,7 +820,7 @@ private:
                         return true;
                     })
                     .done());
-        window_->refresh(window_part::data_fields);
+        window_->model().changed(app::window_change::data_fields);
     }
     void connect_programmer()
     {
@@ -788,7 +844,7 @@ private:
             entry->trigger();
         } else {
             button(key)->setEnabled(true);
-            button(key)->click();
+            QTest::mouseClick(button(key), Qt::LeftButton);
         }
     }
     QLineEdit* counter(const char* key) const
@@ -799,8 +855,8 @@ private:
     {
         window_.reset();
         window_ = std::make_unique<main_window>(
-            dialogs_, clock_,
-            maker_links{QStringLiteral("Maker"), QStringLiteral("https://maker.example/"), QString()});
+            dialogs_, clock_, maker_links{QStringLiteral("Maker"), QStringLiteral("https://maker.example/"), QString()},
+            passes_);
     }
     QLineEdit* field(const char* caption_key) const
     {
@@ -822,6 +878,7 @@ private:
     fs::path dir_;
     std::optional<app::simulator_control> simulator_;
     steady_engine_clock clock_;
+    test_pass_clock passes_;
     testing::scripted_dialogs dialogs_;
     std::unique_ptr<main_window> window_;
 };

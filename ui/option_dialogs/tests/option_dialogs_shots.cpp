@@ -10,6 +10,7 @@
 
 #include "app/device_change.h"
 #include "app/engine_host.h"
+#include "app/models/window_model.h"
 #include "app/session.h"
 #include "app/settings_file.h"
 #include "core/app_dir.h"
@@ -100,7 +101,8 @@ int main(int argc, char** argv)
         }
         host.apply([](app::job_edit& j) { std::ranges::fill(j.job.auto_steps(), std::uint8_t{1}); });
         ui::testing::scripted_dialogs asker;
-        ui::window_services services{nullptr, host, asker, {}, {}};
+        app::window_model model{host};
+        ui::window_services services{nullptr, host, asker, {}, model};
         for (const bool chinese : {false, true})
             shots(services, asker, folder, chinese);
         host.close();

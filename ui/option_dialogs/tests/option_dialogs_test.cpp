@@ -27,6 +27,7 @@
 #include "engine/engine_state.h"
 #include "engine/read_twice.h"
 #include "ui/common/testing/scripted_dialogs.h"
+#include "ui/common/testing/told_changes.h"
 #include "ui/common/window_services.h"
 #include "ui/option_dialogs/about_window.h"
 #include "ui/option_dialogs/manual_window.h"
@@ -92,9 +93,9 @@ protected:
     }
 
     testing::scripted_dialogs asker;
-    std::vector<window_part> refreshed;
-    window_services services{nullptr, host, asker, [this](const log_line& line) { log.push_back(line); },
-                             [this](window_part part) { refreshed.push_back(part); }};
+    app::window_model model{host};
+    testing::told_changes refreshed{model};
+    window_services services{nullptr, host, asker, [this](const log_line& line) { log.push_back(line); }, model};
 };
 
 TEST_F(OptionWindows, EveryOptionLastsAcrossARestart)
@@ -122,7 +123,7 @@ TEST_F(OptionWindows, EveryOptionLastsAcrossARestart)
         };
         refreshed.clear();
         open_options(services);
-        EXPECT_EQ(refreshed, std::vector<window_part>{window_part::availability});
+        EXPECT_EQ(refreshed, std::vector<app::window_change>{app::window_change::availability});
         EXPECT_EQ(fhead.sound_on(), r.on) << "the header holds the options once the window closed";
 
         restart();

@@ -1,4 +1,4 @@
-#include "ui/main_window/caption_registry.h"
+#include "ui/main_window/window_controls.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,71 +21,74 @@ QString spoken(const QString& caption)
 
 }  // namespace
 
-void caption_registry::add(std::string_view key, QAbstractButton* button)
+void window_controls::add(main_control key, QAbstractButton* button)
 {
-    button->setObjectName(qs(key));
+    button->setObjectName(qs(name_of(key)));
+    buttons_[static_cast<std::size_t>(key)] = button;
     add_setter(key, [button](const QString& text) {
         button->setText(text);
         button->setAccessibleName(spoken(text));
     });
 }
 
-void caption_registry::add(std::string_view key, QAction* action)
+void window_controls::add(main_control key, QAction* action)
 {
-    action->setObjectName(qs(key));
+    action->setObjectName(qs(name_of(key)));
+    entries_[static_cast<std::size_t>(key)] = action;
     add_setter(key, [action](const QString& text) { action->setText(text); });
 }
 
-void caption_registry::add(std::string_view key, QLabel* label)
+void window_controls::add(main_control key, QLabel* label)
 {
-    label->setObjectName(qs(key));
+    label->setObjectName(qs(name_of(key)));
     add_setter(key, [label](const QString& text) {
         label->setText(text);
         label->setAccessibleName(spoken(text));
     });
 }
 
-void caption_registry::add(std::string_view key, QGroupBox* box)
+void window_controls::add(main_control key, QGroupBox* box)
 {
-    box->setObjectName(qs(key));
+    box->setObjectName(qs(name_of(key)));
     add_setter(key, [box](const QString& text) {
         box->setTitle(text);
         box->setAccessibleName(spoken(text));
     });
 }
 
-void caption_registry::add(std::string_view key, QMenu* menu)
+void window_controls::add(main_control key, QMenu* menu)
 {
-    menu->setObjectName(qs(key));
+    menu->setObjectName(qs(name_of(key)));
+    entries_[static_cast<std::size_t>(key)] = menu->menuAction();
     add_setter(key, [menu](const QString& text) {
         menu->setTitle(text);
         menu->setAccessibleName(spoken(text));
     });
 }
 
-void caption_registry::add_tab(std::string_view key, QTabWidget* tabs, int index)
+void window_controls::add_tab(main_control key, QTabWidget* tabs, int index)
 {
-    tabs->widget(index)->setObjectName(qs(key));
+    tabs->widget(index)->setObjectName(qs(name_of(key)));
     add_setter(key, [tabs, index](const QString& text) {
         tabs->setTabText(index, text);
         tabs->widget(index)->setAccessibleName(spoken(text));
     });
 }
 
-void caption_registry::add_described(std::string_view key, QWidget* field)
+void window_controls::add_described(main_control key, QWidget* field)
 {
     add_setter(key, [field](const QString& text) { field->setAccessibleName(spoken(text)); });
 }
 
-void caption_registry::add_setter(std::string_view key, std::function<void(const QString&)> setter)
+void window_controls::add_setter(main_control key, std::function<void(const QString&)> setter)
 {
     setters_.emplace_back(key, std::move(setter));
 }
 
-void caption_registry::apply(bool chinese) const
+void window_controls::apply(bool chinese) const
 {
     for (const auto& [key, setter] : setters_)
-        setter(qs(caption_of(table_, key, chinese)));
+        setter(qs(caption_of(key, chinese)));
 }
 
 }  // namespace vnt::ui
