@@ -17,6 +17,7 @@
 #include "cli/worker_process.h"
 #include "cli_fixture.h"
 #include "core/printable_text.h"
+#include "serial_project.h"
 
 namespace vnt::cli::test {
 namespace {
@@ -120,7 +121,8 @@ protected:
     void TearDown() override
     {
         set_worker_program("/proc/self/exe");
-        for (const char* name : {"VNT561_SIM_PROGRAMMERS", "VNT561_SIM_STATE", "VNT561_SIM_CHIP", "VNT561_SIM_FAULTS"})
+        for (const char* name :
+             {"VNT561_SIM_PROGRAMMERS", "VNT561_SIM_STATE", "VNT561_SIM_CHIP", "VNT561_SIM_FAULTS", "VNT561_SIM_TRACE"})
             ::unsetenv(name);
         sim().set("state", "");
         sim().set("programmers", "1");
@@ -166,6 +168,36 @@ TEST_F(Gang, AutoProgramsAndVerifiesEverySocketAndOneFaultFailsOnlyItsSocket)
     EXPECT_EQ(last["ok"], false);
     EXPECT_EQ(last["reason"], "failed: 1-1.2: Verify Fail!");
     EXPECT_EQ(logged_runs(), 6u) << "a failed run is logged too";
+}
+
+TEST_F(Gang, EverySocketWritesItsOwnSerialNumbersAndAStepTooLargeForTheGangIsRefused)
+{
+    const std::string project = file("job.V5P").string();
+    ASSERT_EQ(sim_cli({"--device", "W25Q64JV", "--image", file("image.bin").string(), "save-project", project}).status,
+              0);
+    set_serial_numbers(project, {4, {0x78, 0x56, 0x34, 0x12}, 3, 0x100000, 10});
+    ::setenv("VNT561_SIM_TRACE", file("trace.txt").c_str(), 1);
+    const auto r = sim_cli({"--project", project, "gang", "auto"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    for (int socket = 0; socket < 3; ++socket) {
+        SCOPED_TRACE("socket " + std::to_string(socket));
+        const auto job = last_job_block(file("trace.txt." + std::to_string(socket + 1)));
+        ASSERT_EQ(job.size(), 2048u);
+        const auto first = static_cast<std::uint8_t>(0x78 + 3 * socket);
+        EXPECT_EQ((std::array{job[104], job[105], job[106], job[107]}),
+                  (std::array<std::uint8_t, 4>{first, 0x56, 0x34, 0x12}));
+        EXPECT_EQ(job[120] | job[121] << 8, 9) << "three sockets step over each other's numbers";
+        EXPECT_EQ(job[128], 4) << "ten chips shared by three sockets";
+    }
+
+    fs::remove(file("trace.txt.1"));
+    set_serial_numbers(project, {4, {0x78, 0x56, 0x34, 0x12}, 86, 0x100000, 10});
+    const auto refused = sim_cli({"--project", project, "gang", "auto"});
+    EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
+    EXPECT_TRUE(contains(refused.err,
+                         "3 sockets with the serial-number step 86 need the step 258, beyond the step's range 1-255"))
+        << refused.err;
+    EXPECT_FALSE(fs::exists(file("trace.txt.1"))) << "refused before any worker started";
 }
 
 // Kills the worker of one socket as soon as it has started.

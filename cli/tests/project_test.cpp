@@ -10,6 +10,7 @@
 #include "cli_fixture.h"
 #include "core/tests/file_size_limit.h"
 #include "files/project_file.h"
+#include "serial_project.h"
 
 namespace vnt::cli::test {
 namespace {
@@ -17,41 +18,7 @@ namespace {
 using Projects = sim_test;
 
 // Serial numbers: on, 4 bytes from 0x12345678 at 0x100000, step 3, 10 chips.
-constexpr std::uint8_t serial_width = 4;
-constexpr std::array<std::uint8_t, 4> serial_start{0x78, 0x56, 0x34, 0x12};
-constexpr std::uint32_t serial_step = 3;
-constexpr std::uint32_t serial_addr = 0x100000;
-constexpr std::uint32_t serial_count = 10;
-
-void put_le32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
-{
-    for (std::size_t i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-// Sets the serial-number fields in a saved project's job block, as the
-// window's dialog would have before its Save Project.
-void set_serial_numbers(const fs::path& project)
-{
-    auto bytes = read_file(project);
-    ASSERT_GT(bytes.size(), project_tail_size);
-    const auto block = std::span(bytes).subspan(bytes.size() - project_tail_size, project_sum_offset + 4);
-    XORS_V5P(block);
-    std::vector<std::uint8_t> job(block.begin(), block.end());
-    job[100] = 1;
-    job[101] = serial_width;
-    std::ranges::copy(serial_start, job.begin() + 104);
-    put_le32(job, 120, serial_step);
-    put_le32(job, 124, serial_addr);
-    put_le32(job, 128, serial_count);
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < project_sum_span; ++i)
-        sum += job[i];
-    put_le32(job, project_sum_offset, sum);
-    std::ranges::copy(job, block.begin());
-    XORS_V5P(block);
-    write_file(project, bytes);
-}
+constexpr project_serials serials{4, {0x78, 0x56, 0x34, 0x12}, 3, 0x100000, 10};
 
 TEST_F(Projects, ASavedProjectRunsInAFreshDataFolderWithItsSerialNumbersAndTheChipVerifies)
 {
@@ -61,7 +28,7 @@ TEST_F(Projects, ASavedProjectRunsInAFreshDataFolderWithItsSerialNumbersAndTheCh
     const auto saved = cli({"--device", "W25Q64JV", "--image", file("image.bin").string(), "save-project", project});
     ASSERT_EQ(saved.status, 0) << saved.err;
     EXPECT_TRUE(contains(saved.out, "saved in " + project)) << saved.out;
-    set_serial_numbers(project);
+    set_serial_numbers(project, serials);
 
     // A data folder that has never seen this chip, image or job.
     const fs::path fresh = file("fresh");
@@ -78,11 +45,11 @@ TEST_F(Projects, ASavedProjectRunsInAFreshDataFolderWithItsSerialNumbersAndTheCh
     const auto job = last_job_block(file("trace.txt"));
     ASSERT_EQ(job.size(), 2048u);
     EXPECT_EQ(job[100], 1);
-    EXPECT_EQ(job[101], serial_width);
-    EXPECT_EQ((std::array{job[104], job[105], job[106], job[107]}), serial_start);
-    EXPECT_EQ(job[120] | job[121] << 8, serial_step);
-    EXPECT_EQ(job[124] | job[125] << 8 | job[126] << 16, serial_addr);
-    EXPECT_EQ(job[128], serial_count);
+    EXPECT_EQ(job[101], serials.width);
+    EXPECT_EQ((std::array{job[104], job[105], job[106], job[107]}), serials.start);
+    EXPECT_EQ(job[120] | job[121] << 8, serials.step);
+    EXPECT_EQ(job[124] | job[125] << 8 | job[126] << 16, serials.address);
+    EXPECT_EQ(job[128], serials.quantity);
 
     // The chip is remembered from the project and holds the image.
     const auto verified = in_fresh({"verify", file("image.bin").string()});
