@@ -32,18 +32,30 @@ std::string trace_control_line(int request_type, int request, int value, int ind
 bool trace_writer::open(const std::string& path)
 {
     if (path.empty()) {
-        file_.reset();
+        close();
         return true;
     }
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr)
+    std::FILE* probe = std::fopen(path.c_str(), "a");
+    if (probe == nullptr)
         return false;
-    file_.reset(file);
+    std::fclose(probe);
+    file_.reset();
+    pending_ = path;
     return true;
+}
+
+void trace_writer::close()
+{
+    file_.reset();
+    pending_.clear();
 }
 
 void trace_writer::line(const std::string& text)
 {
+    if (!pending_.empty()) {
+        file_.reset(std::fopen(pending_.c_str(), "w"));
+        pending_.clear();
+    }
     if (!file_)
         return;
     std::fputs(text.c_str(), file_.get());
@@ -53,13 +65,13 @@ void trace_writer::line(const std::string& text)
 
 void trace_writer::out(int endpoint, std::span<const std::uint8_t> bytes)
 {
-    if (file_)
+    if (recording())
         line(trace_transfer_line("OUT", endpoint, bytes));
 }
 
 void trace_writer::in(int endpoint, std::span<const std::uint8_t> bytes)
 {
-    if (file_)
+    if (recording())
         line(trace_transfer_line("IN", endpoint, bytes));
 }
 

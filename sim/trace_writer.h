@@ -19,11 +19,13 @@ std::string trace_control_line(int request_type, int request, int value, int ind
 
 class trace_writer {
 public:
-    // An empty path turns the trace off; the file is started anew. False when
-    // it cannot be created, and the trace already open goes on.
+    // An empty path turns the trace off. False when the file cannot be
+    // created, and the trace already open goes on. The file is started anew
+    // at the first line written to it: several processes share a bus of
+    // programmers, and one that only looks at a programmer must not wipe the
+    // trace of the process that uses it.
     bool open(const std::string& path);
-    void close() { file_.reset(); }
-    bool active() const { return file_ != nullptr; }
+    void close();
 
     void out(int endpoint, std::span<const std::uint8_t> bytes);
     void in(int endpoint, std::span<const std::uint8_t> bytes);
@@ -31,12 +33,14 @@ public:
     void note(const std::string& text);
 
 private:
+    bool recording() const { return file_ != nullptr || !pending_.empty(); }
     void line(const std::string& text);
 
     struct closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     std::unique_ptr<std::FILE, closer> file_;
+    std::string pending_;  // opened at the next line
 };
 
 }  // namespace vnt::sim

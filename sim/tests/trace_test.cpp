@@ -60,5 +60,28 @@ TEST(Trace, UnusableTraceFileKeepsTheOpenTrace)
     EXPECT_TRUE(first.starts_with("OUT 01 40 ")) << first;
 }
 
+TEST(Trace, AFileIsStartedAnewOnlyWhenAProgrammerWritesToIt)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("vnt561sim-shared-" + std::to_string(::getpid()));
+    std::ofstream(path) << "OUT 01 40 written by the process that uses the programmer\n";
+    {
+        sim_host looking;  // a process that sets the trace but sends nothing
+        ASSERT_TRUE(looking.sim.configure("trace", path.string()));
+    }
+    std::ifstream kept(path);
+    std::string first;
+    std::getline(kept, first);
+    EXPECT_EQ(first, "OUT 01 40 written by the process that uses the programmer");
+    {
+        sim_host using_it;
+        ASSERT_TRUE(using_it.sim.configure("trace", path.string()));
+        using_it.read_after(status_header());
+    }
+    std::ifstream anew(path);
+    std::getline(anew, first);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(first.starts_with("OUT 01 40 5374617475")) << first;
+}
+
 }  // namespace
 }  // namespace vnt::sim::test
