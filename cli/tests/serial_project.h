@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "core/le_record.h"
 #include "files/project_file.h"
 
 namespace vnt::cli::test {
@@ -23,12 +24,6 @@ struct project_serials {
     std::uint32_t quantity;
 };
 
-inline void put_le32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
-{
-    for (std::size_t i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 inline void set_serial_numbers(const fs::path& project, const project_serials& serials)
 {
     auto bytes = read_file(project);
@@ -39,13 +34,13 @@ inline void set_serial_numbers(const fs::path& project, const project_serials& s
     job[100] = 1;
     job[101] = serials.width;
     std::ranges::copy(serials.start, job.begin() + 104);
-    put_le32(job, 120, serials.step);
-    put_le32(job, 124, serials.address);
-    put_le32(job, 128, serials.quantity);
+    store_le32(&job[120], serials.step);
+    store_le32(&job[124], serials.address);
+    store_le32(&job[128], serials.quantity);
     std::uint32_t sum = 0;
     for (std::size_t i = 0; i < project_sum_span; ++i)
         sum += job[i];
-    put_le32(job, project_sum_offset, sum);
+    store_le32(&job[project_sum_offset], sum);
     std::ranges::copy(job, block.begin());
     XORS_V5P(block);
     write_file(project, bytes);
