@@ -112,8 +112,12 @@ std::optional<std::uint32_t> engine_run::run(app::operation op)
             break;
         await_news();
     }
-    if (handed_over)
+    if (handed_over) {
+        // The hand-over and the end can arrive in one pass when the command
+        // is quick or this thread slow; the bar still shows where it ended.
+        out_.progress(host_.progress_tick());
         out_.end_progress();
+    }
     if (!end || end->what != app::operation_step::kind::finished)
         return std::nullopt;
     return end->result;
