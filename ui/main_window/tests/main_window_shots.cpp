@@ -63,10 +63,13 @@ void data_file_shots(const QDir& out, const std::filesystem::path& tree)
                 QStringLiteral("data_file_%1_%2")
                     .arg(QLatin1String(name), chinese ? QStringLiteral("zh") : QStringLiteral("en")));
         }
-        window.findChild<QTabWidget*>(QStringLiteral("tabControl1"))->setCurrentIndex(1);
-        ui::testing::save_shot(window, out,
-                               QStringLiteral("auto_page_") + (chinese ? QStringLiteral("zh") : QStringLiteral("en")));
-        window.findChild<QTabWidget*>(QStringLiteral("tabControl1"))->setCurrentIndex(0);
+        auto* pages = window.findChild<QTabWidget*>(QStringLiteral("tabControl1"));
+        for (const auto& [index, name] : {std::pair{1, "auto_page_"}, std::pair{2, "setting_page_"}}) {
+            pages->setCurrentIndex(index);
+            ui::testing::save_shot(window, out,
+                                   QLatin1String(name) + (chinese ? QStringLiteral("zh") : QStringLiteral("en")));
+        }
+        pages->setCurrentIndex(0);
     }
 }
 

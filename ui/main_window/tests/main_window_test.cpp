@@ -755,6 +755,12 @@ private slots:
         QTest::mouseClick(button("auto.item.security"), Qt::LeftButton);
         QCOMPARE(wusb.secreg_on(), std::uint8_t{0});
         QVERIFY(!window_->findChild<QCheckBox*>(QStringLiteral("setting.area.security"))->isChecked());
+
+        auto* flash = window_->findChild<QCheckBox*>(QStringLiteral("setting.area.flash"));
+        QCOMPARE(flash->text(), QStringLiteral("A: Flash(64 Mbit)"));
+        flash->click();
+        QVERIFY2(flash->isChecked(), "area A stays ticked");
+        QCOMPARE(wusb.area_flash(), std::uint8_t{1});
     }
 
     void the_speed_list_follows_the_language_and_writes_the_clock()
