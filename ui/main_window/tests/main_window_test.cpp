@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -650,20 +651,32 @@ private slots:
     }
 
     // A second window, in a program of its own, works beside the first on
-    // the next free programmer.
+    // the next free programmer, and the command line beside both on a third.
     void a_window_takes_the_first_programmer_no_other_program_holds()
     {
+        const fs::path state = dir_ / "state";
         QVERIFY(simulator_->configure("programmers", "3"));
-        QVERIFY(simulator_->configure("state", (dir_ / "state").string()));
+        QVERIFY(simulator_->configure("state", state.string()));
         const vnt::test::other_holder first_window("1-1.1");
         QVERIFY(first_window.holding());
         connect_programmer();
         QTRY_COMPARE_WITH_TIMEOUT(programmer_shown(), QStringLiteral("1-1.2"), 10000);
-        press("operate.erase");
-        QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken == 1 && idle(), 20000);
-        QVERIFY(log_lines_of(window_->log()).contains(QStringLiteral("Erase OK!")));
         // A replug finds the same programmer again.
         QCOMPARE(chosen_programmer(), std::string("1-1.2"));
+
+        QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VNT561_SIM_PROGRAMMERS"), QStringLiteral("3"));
+        environment.insert(QStringLiteral("VNT561_SIM_STATE"), qs(state.string()));
+        cli.setProcessEnvironment(environment);
+        cli.start(QString::fromUtf8(VNT561_CLI_PATH),
+                  {QStringLiteral("--app-dir"), qs(dir_.string()), QStringLiteral("--sim"),
+                   QStringLiteral("--programmer"), QStringLiteral("1-1.3"), QStringLiteral("erase")});
+        press("operate.erase");
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken == 1 && idle(), 20000);
+        QVERIFY(log_lines_of(window_->log()).contains(QStringLiteral("Erase OK!")));
     }
 
     void a_production_log_that_cannot_be_written_stops_mass_production()
