@@ -2,15 +2,12 @@
 
 #include "core/socket_pins.h"
 #include "core/wusb.h"
-#include "engine/texts.h"
 
 namespace vnt {
 namespace {
 
 constexpr bi_text switch_on{"Mass program Switch = ON!", "批量烧录开关 = 已开启!"};
 constexpr bi_text switch_off{"Mass program Switch = OFF!", "批量烧录开关 = 已关闭!"};
-constexpr bi_text insert_chip{"Please Insert The chip!", "请插入芯片!"};
-constexpr bi_text remove_chip{"Please Remove The chip!", "请取出芯片!"};
 constexpr std::string_view busy = "usb now busy..";
 
 std::string in_language(const bi_text& text, bool chinese) { return std::string(chinese ? text.zh : text.en); }
@@ -88,7 +85,7 @@ mass_actions mass_production::wait_for_chip(const mass_query& query, const mass_
     out.clear_log = true;
     out.lines.push_back(red(switch_on, in.chinese));
     if (flags_.insert_prompt == 1) {
-        out.lines.push_back(green(insert_chip, in.chinese));
+        out.lines.push_back(green(insert_chip_prompt, in.chinese));
     }
     return out;
 }
@@ -110,7 +107,7 @@ mass_actions mass_production::follow_run(const mass_query& query, const mass_inp
     out.lines.push_back(red(switch_on, in.chinese));
     if (flags_.remove_prompt == 1) {
         out.show_run_messages_again = true;
-        out.lines.push_back(green(remove_chip, in.chinese));
+        out.lines.push_back(green(remove_chip_prompt, in.chinese));
         if (flags_.counted == 0) {
             flags_.counted = 1;
             count(in.last_result);
