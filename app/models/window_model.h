@@ -7,6 +7,7 @@
 #include "app/availability.h"
 #include "app/change_signal.h"
 #include "app/device_change.h"
+#include "app/production_lock.h"
 
 namespace vnt::app {
 
@@ -23,6 +24,7 @@ enum class window_change {
     device,        // device(): a chip was made current
     language,      // the captions' language
     connection,    // connected(): told at every display pass
+    lock,          // lock(): the window was locked for production or unlocked
 };
 
 class window_model {
@@ -47,6 +49,9 @@ public:
     void connection_seen(bool connected);
     bool connected() const { return connected_; }
 
+    production_lock& lock() { return lock_; }
+    const production_lock& lock() const { return lock_; }
+
     // `LanguageSelectDisp` of the job header.
     bool chinese_captions() const;
 
@@ -58,6 +63,7 @@ private:
     device_view device_;
     operation_availability availability_{};
     bool connected_ = false;
+    production_lock lock_;  // as the settings file holds it
 };
 
 }  // namespace vnt::app
