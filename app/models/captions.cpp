@@ -139,6 +139,20 @@ constexpr caption driver_install[] = {
     {"guide", {"Setup steps (7 pictures)", "设置步骤 (7图)"}},
 };
 
+constexpr caption password[] = {
+    {"lock_title", {"Lock for Production", "生产锁定"}},
+    {"unlock_title", {"Unlock", "解除锁定"}},
+    {"lock_note",
+     {"Until the window is unlocked with this password, only the Auto page works.",
+      "用此密码解除锁定之前，只有自动烧录页可用。"}},
+    {"unlock_note", {"The password the window was locked with.", "锁定窗口时设置的密码。"}},
+    {"hidden_note", {"Nothing is shown as you type.", "输入时不显示任何字符。"}},
+    {"password", {"Password:", "密码:"}},
+    {"again", {"Password again:", "再次输入密码:"}},
+    {"ok", {"OK", "确定"}},
+    {"cancel", {"Cancel", "取消"}},
+};
+
 }  // namespace
 
 std::string_view caption_of(caption_table table, std::string_view control, bool chinese)
@@ -162,5 +176,6 @@ caption_table about_captions() { return about; }
 caption_table manual_window_captions() { return manual_window; }
 caption_table software_update_captions() { return software_update; }
 caption_table driver_install_captions() { return driver_install; }
+caption_table password_captions() { return password; }
 
 }  // namespace vnt

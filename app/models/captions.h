@@ -47,5 +47,6 @@ caption_table about_captions();
 caption_table manual_window_captions();
 caption_table software_update_captions();
 caption_table driver_install_captions();
+caption_table password_captions();  // the production lock's password window
 
 }  // namespace vnt

@@ -1,6 +1,7 @@
 #include "app/models/main_window_controls.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/command_codes.h"
 
@@ -11,23 +12,25 @@ namespace {
 // control names, the three pages, the chip and data panels, the status bar
 // and the Setting page's boxes.
 constexpr main_control_caption main_window[] = {
-    {main_control::file, "file", {"File", "文件"}},
+    {main_control::file, "file", {"&File", "文件(&F)"}},
     {main_control::file_load, "file.load", {"Load file", "加载文件"}},
     {main_control::file_save, "file.save", {"Save File", "保存文件"}},
     {main_control::file_open_project, "file.open_project", {"Open Projrct Flie", "打开项目文件"}},
     {main_control::file_save_project, "file.save_project", {"Savs Project File", "保存项目文件"}},
+    {main_control::file_lock, "file.lock", {"Lock for Production", "生产锁定"}},
+    {main_control::file_unlock, "file.unlock", {"Unlock", "解除锁定"}},
     {main_control::file_exit, "file.exit", {"Exit", "退出"}},
-    {main_control::edit, "edit", {"Edit", "编辑"}},
+    {main_control::edit, "edit", {"&Edit", "编辑(&E)"}},
     {main_control::edit_buffer, "edit.buffer", {"Data Buffer", "数据缓冲区"}},
     {main_control::edit_clear_log, "edit.clear_log", {"Clear Info. Window", "清除信息窗口"}},
-    {main_control::programmer, "programmer", {"Porgrammer", "编程器"}},
+    {main_control::programmer, "programmer", {"&Porgrammer", "编程器(&P)"}},
     {main_control::programmer_self_check, "programmer.self_check", {"self Check", "编程器自检"}},
     {main_control::programmer_usb_driver, "programmer.usb_driver", {"Installing a USB Drive", "USB驱动安装"}},
     {main_control::programmer_usb_ids,
      "programmer.usb_ids",
      {"&USB (VID:0483  &PID:1499)", "&USB (VID:0483  &PID:1499)"}},
     {main_control::programmer_use, "programmer.use", {"Use Programmer", "选择编程器"}},
-    {main_control::device, "device", {"Device", "芯片"}},
+    {main_control::device, "device", {"&Device", "芯片(&D)"}},
     {main_control::device_select, "device.select", {"Select Device", "选择芯片"}},
     {main_control::device_detect, "device.detect", {"Auto Detect Device Type", "自动检测型号"}},
     {main_control::device_config, "device.config", {"Config Option", "配置/选项"}},
@@ -39,7 +42,7 @@ constexpr main_control_caption main_window[] = {
     {main_control::device_spi_speed, "device.spi_speed", {"SPI speed Setting", "SPI速度设置 "}},
     {main_control::device_nand, "device.nand", {"Nand_Flash_Options", "Nand Flash烧录选项"}},
     {main_control::device_uid, "device.uid", {"UID SecureEncryption", "UID安全加密"}},
-    {main_control::operate, "operate", {"Operate", "操作"}},
+    {main_control::operate, "operate", {"&Operate", "操作(&O)"}},
     {main_control::operate_option, "operate.option", {"Option", "选项"}},
     {main_control::operate_auto, "operate.auto", {"Auto Program", "自动烧录"}},
     {main_control::operate_mass, "operate.mass", {"Mass Production", "量产烧录"}},
@@ -54,11 +57,11 @@ constexpr main_control_caption main_window[] = {
     {main_control::operate_read_security, "operate.read_security", {"Read Security Register", "读安全寄存器"}},
     {main_control::operate_read_id, "operate.read_id", {"Read ID", "读ID"}},
     {main_control::operate_read_pins, "operate.read_pins", {"Read Pins", "读引脚"}},
-    {main_control::help, "help", {"Help", "帮助"}},
+    {main_control::help, "help", {"&Help", "帮助(&H)"}},
     {main_control::help_content, "help.content", {"Content", "帮助主题"}},
     {main_control::help_update, "help.update", {"Updata Check", "更新检查"}},
     {main_control::help_about, "help.about", {"About", "关于"}},
-    {main_control::language, "language", {"Language", "语言选择"}},
+    {main_control::language, "language", {"&Language", "语言选择(&L)"}},
     {main_control::language_english, "language.english", {"English", "英文"}},
     {main_control::language_chinese, "language.chinese", {"Chinese", "中文"}},
 
@@ -131,6 +134,67 @@ constexpr bool in_key_order()
 static_assert(std::size(main_window) == main_control_count, "every key has one caption");
 static_assert(in_key_order(), "the captions are in key order");
 
+constexpr std::pair<main_control, lock_rule> lock_rules[] = {
+    {main_control::file, lock_rule::always},
+    {main_control::file_unlock, lock_rule::locked},
+    {main_control::file_exit, lock_rule::always},
+    {main_control::edit, lock_rule::always},
+    {main_control::edit_clear_log, lock_rule::always},
+    {main_control::operate, lock_rule::always},
+    {main_control::operate_auto, lock_rule::always},
+    {main_control::operate_mass, lock_rule::always},
+    {main_control::help, lock_rule::always},
+    {main_control::help_content, lock_rule::always},
+    {main_control::help_about, lock_rule::always},
+    {main_control::language, lock_rule::always},
+    {main_control::language_english, lock_rule::always},
+    {main_control::language_chinese, lock_rule::always},
+    {main_control::tool_help, lock_rule::always},
+    {main_control::tab_auto, lock_rule::always},
+    {main_control::auto_start, lock_rule::always},
+    {main_control::auto_mass, lock_rule::always},
+};
+
+// Buttons besides the Auto items' (controls_of_item) and the entries they stand for.
+constexpr std::pair<main_control, main_control> button_entries[] = {
+    {main_control::tool_load, main_control::file_load},
+    {main_control::tool_save, main_control::file_save},
+    {main_control::tool_buffer, main_control::edit_buffer},
+    {main_control::tool_device, main_control::device_select},
+    {main_control::tool_config, main_control::device_config},
+    {main_control::tool_info, main_control::device_info},
+    {main_control::tool_option, main_control::operate_option},
+    {main_control::tool_help, main_control::help_about},
+    {main_control::manual_read, main_control::operate_read},
+    {main_control::manual_read_config, main_control::operate_read_config},
+    {main_control::manual_read_security, main_control::operate_read_security},
+    {main_control::auto_start, main_control::operate_auto},
+    {main_control::auto_mass, main_control::operate_mass},
+};
+
+// Files and device on Ctrl; the chip operations on F2-F9 in the order of
+// the Operate menu (erase, blank check, program, verify, read, the two
+// automatic runs, read ID); F1 is help and F10 the menu bar, as on every desktop.
+constexpr std::pair<main_control, std::string_view> shortcuts[] = {
+    {main_control::file_load, "Ctrl+O"},
+    {main_control::file_save, "Ctrl+S"},
+    {main_control::file_open_project, "Ctrl+Shift+O"},
+    {main_control::file_save_project, "Ctrl+Shift+S"},
+    {main_control::file_exit, "Ctrl+Q"},
+    {main_control::edit_buffer, "Ctrl+B"},
+    {main_control::device_select, "Ctrl+D"},
+    {main_control::device_detect, "Ctrl+Shift+D"},
+    {main_control::help_content, "F1"},
+    {main_control::operate_erase, "F2"},
+    {main_control::operate_blank, "F3"},
+    {main_control::operate_program, "F4"},
+    {main_control::operate_verify, "F5"},
+    {main_control::operate_read, "F6"},
+    {main_control::operate_auto, "F7"},
+    {main_control::operate_mass, "F8"},
+    {main_control::operate_read_id, "F9"},
+};
+
 struct command_control {
     main_control key;
     main_command command;
@@ -171,6 +235,40 @@ std::string_view caption_of(main_control key, bool chinese)
 {
     const bi_text& text = main_window[static_cast<std::size_t>(key)].text;
     return chinese ? text.zh : text.en;
+}
+
+lock_rule lock_rule_of(main_control key)
+{
+    for (const auto& [listed, rule] : lock_rules)
+        if (listed == key)
+            return rule;
+    return lock_rule::unlocked;
+}
+
+bool works(main_control key, bool locked)
+{
+    const lock_rule rule = lock_rule_of(key);
+    return rule == lock_rule::always || (rule == lock_rule::locked) == locked;
+}
+
+main_control entry_of(main_control key)
+{
+    for (const auto& item : controls_of_item)
+        if (item.button == key)
+            return item.entry;
+    for (const auto& [button, entry] : button_entries)
+        if (button == key)
+            return entry;
+    return key;
+}
+
+std::string_view shortcut_of(main_control key)
+{
+    const main_control entry = entry_of(key);
+    for (const auto& [listed, keys] : shortcuts)
+        if (listed == entry)
+            return keys;
+    return {};
 }
 
 std::optional<main_command> command_of(main_control key)

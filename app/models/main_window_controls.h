@@ -21,6 +21,8 @@ enum class main_control : std::uint8_t {
     file_save,
     file_open_project,
     file_save_project,
+    file_lock,
+    file_unlock,
     file_exit,
     edit,
     edit_buffer,
@@ -133,6 +135,22 @@ std::span<const main_control_caption> main_window_controls();
 
 std::string_view name_of(main_control key);
 std::string_view caption_of(main_control key, bool chinese);
+
+// When a control works. A new key is locked out until it is listed as
+// working on the production line: a locked station stays locked.
+enum class lock_rule : std::uint8_t {
+    unlocked,  // only while the window is unlocked
+    always,    // the Auto page's runs, Exit, Help, Language
+    locked,    // only while locked: Unlock
+};
+lock_rule lock_rule_of(main_control key);
+bool works(main_control key, bool locked);
+
+// The menu entry a toolbar or page button stands for; an entry stands for itself.
+main_control entry_of(main_control key);
+// The keyboard shortcut ("Ctrl+O", "F5") of an entry or of the entry a
+// button stands for; empty for none.
+std::string_view shortcut_of(main_control key);
 
 // A control that hands a code to the worker when clicked.
 struct main_command {

@@ -8,6 +8,7 @@
 #include "app/change_signal.h"
 #include "app/device_change.h"
 #include "app/models/programmer_choice.h"
+#include "app/production_lock.h"
 
 namespace vnt::app {
 
@@ -24,6 +25,7 @@ enum class window_change {
     device,        // device(): a chip was made current
     language,      // the captions' language
     connection,    // connected(): told at every display pass
+    lock,          // lock(): the window was locked for production or unlocked
 };
 
 class window_model {
@@ -50,6 +52,9 @@ public:
     void connection_seen(bool connected);
     bool connected() const { return connected_; }
 
+    production_lock& lock() { return lock_; }
+    const production_lock& lock() const { return lock_; }
+
     // `LanguageSelectDisp` of the job header.
     bool chinese_captions() const;
 
@@ -62,6 +67,7 @@ private:
     device_view device_;
     operation_availability availability_{};
     bool connected_ = false;
+    production_lock lock_;  // as the settings file holds it
 };
 
 }  // namespace vnt::app

@@ -51,6 +51,7 @@ auto_page::auto_page(app::window_model& model, window_controls& controls, window
         auto* counter = new QLineEdit(QStringLiteral("00000"), this);
         counter->setObjectName(qs(name_of(key)) + QStringLiteral(".value"));
         counter->setReadOnly(true);
+        counter->setFocusPolicy(Qt::ClickFocus);  // Tab passes it by
         counter->setAlignment(Qt::AlignRight);
         label->setBuddy(counter);
         controls.add_described(key, counter);

@@ -12,7 +12,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/models/captions.h"
 #include "app/read_twice_option.h"
 #include "app/settings_store.h"
 #include "core/app_dir.h"
@@ -30,6 +29,7 @@
 #include "ui/main_window/mass_run.h"
 #include "ui/main_window/menus.h"
 #include "ui/main_window/message_log.h"
+#include "ui/main_window/production_lock_view.h"
 #include "ui/main_window/programmer_menu.h"
 #include "ui/main_window/setting_page.h"
 #include "ui/main_window/simulator_menu.h"
@@ -46,7 +46,6 @@ main_window::main_window(dialogs& asker, engine_clock& clock, const maker_links&
       desk_(asker, this),
       services_{this, host_, asker, [this](const log_line& line) { log().append_line(line); }, model_}
 {
-    setWindowTitle(qs(product_name) + qs(product_version));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("com.vanto.vnt561"),
                                    QIcon(QString::fromStdString((app_dir() / "icons" / "vnt561.svg").string()))));
     build_menus(*menuBar(), controls_);
@@ -91,7 +90,9 @@ main_window::main_window(dialogs& asker, engine_clock& clock, const maker_links&
     });
     connect_entries();
     connect_dialogs();
+    follow_production_lock(*this, model_, controls_, asker, log());
     model_.connection_seen(false);
+    model_.changed(app::window_change::lock);
     model_.changed(app::window_change::language);
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <initializer_list>
@@ -50,7 +51,13 @@ void build_menus(QMenuBar& bar, window_controls& controls)
     using enum main_control;
     const auto top = [&](main_control key) { return add_menu(bar.addMenu(QString()), controls, key); };
     fill(top(file), controls,
-         {{file_load, true}, {file_save, true}, {file_open_project, true}, {file_save_project, true}, {file_exit}});
+         {{file_load, true},
+          {file_save, true},
+          {file_open_project, true},
+          {file_save_project, true},
+          {file_lock},
+          {file_unlock, true},
+          {file_exit}});
     fill(top(edit), controls, {{edit_buffer}, {edit_clear_log}});
     QMenu* programmer_menu = top(programmer);
     fill(programmer_menu, controls,
@@ -86,30 +93,30 @@ void build_menus(QMenuBar& bar, window_controls& controls)
     for (const main_control key : {language_english, language_chinese})
         controls.entry(key)->setCheckable(true);
     controls.entry(language_english)->setChecked(true);
-    controls.entry(file_load)->setShortcut(QKeySequence::Open);
-    controls.entry(file_save)->setShortcut(QKeySequence::Save);
-    controls.entry(file_exit)->setShortcut(QKeySequence::Quit);
+
+    // F10 opens the first menu, as on the desktops; Alt and a menu's underlined letter open that menu.
+    auto* open_bar = new QShortcut(QKeySequence(Qt::Key_F10), &bar);
+    QObject::connect(open_bar, &QShortcut::activated, &bar, [&bar] { bar.setActiveAction(bar.actions().value(0)); });
 }
 
 QToolBar* build_toolbar(QWidget* parent, window_controls& controls)
 {
     struct tool {
         main_control key;
-        main_control same_as;    // the menu entry it stands for
         const char* icon;        // standard icon name
         const char* own_icon;    // our picture of it
         bool drop_down = false;  // followed by an arrow without entries
     };
     using enum main_control;
     static constexpr tool tools[] = {
-        {tool_load, file_load, "document-open", "document-open", true},
-        {tool_save, file_save, "document-save", "document-save"},
-        {tool_buffer, edit_buffer, "accessories-text-editor", "accessories-text-editor"},
-        {tool_device, device_select, "drive-removable-media", "media-flash", true},
-        {tool_config, device_config, "preferences-system", "preferences-system"},
-        {tool_info, device_info, "dialog-information", "dialog-information"},
-        {tool_option, operate_option, "preferences-other", "preferences-other"},
-        {tool_help, help_about, "help-about", "help-about"},
+        {tool_load, "document-open", "document-open", true},
+        {tool_save, "document-save", "document-save"},
+        {tool_buffer, "accessories-text-editor", "accessories-text-editor"},
+        {tool_device, "drive-removable-media", "media-flash", true},
+        {tool_config, "preferences-system", "preferences-system"},
+        {tool_info, "dialog-information", "dialog-information"},
+        {tool_option, "preferences-other", "preferences-other"},
+        {tool_help, "help-about", "help-about"},
     };
     auto* toolbar = new QToolBar(parent);
     toolbar->setObjectName(QStringLiteral("toolbar"));
@@ -123,7 +130,7 @@ QToolBar* build_toolbar(QWidget* parent, window_controls& controls)
             button->setPopupMode(QToolButton::MenuButtonPopup);
             button->setMenu(new QMenu(button));
         }
-        QObject::connect(button, &QToolButton::clicked, controls.entry(item.same_as), &QAction::trigger);
+        QObject::connect(button, &QToolButton::clicked, controls.entry(entry_of(item.key)), &QAction::trigger);
         toolbar->addWidget(button);
         controls.add(item.key, button);
     }
@@ -134,10 +141,10 @@ void follow_model(app::window_model& model, window_controls& controls)
 {
     model.subscribe([&model, &controls](app::window_change what) {
         if (what == app::window_change::device && model.device().applied)
-            controls.entry(main_control::device_nand)->setEnabled(model.device().nand_options);
+            controls.set_enabled(main_control::device_nand, model.device().nand_options);
         if (what != app::window_change::connection)
             return;
-        controls.entry(main_control::device_uid)->setEnabled(model.connected());
+        controls.set_enabled(main_control::device_uid, model.connected());
         // Shown at start; once connected it follows the programmer's support for stand-alone data.
         if (model.connected())
             controls.entry(main_control::device_offline)->setVisible(model.host().offline_storage());

@@ -18,6 +18,7 @@ class window_controls;
 // The desktop theme's icon of that standard name, else our own picture of it.
 QIcon themed(const char* name, const char* own);
 
+// Also F10, which opens the first menu.
 void build_menus(QMenuBar& bar, window_controls& controls);
 // Each toolbar button triggers the menu entry it stands for.
 QToolBar* build_toolbar(QWidget* parent, window_controls& controls);

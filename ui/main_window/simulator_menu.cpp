@@ -32,7 +32,7 @@ constexpr std::array<fault, 6> faults{{
 void add_simulator_menu(QMenuBar& bar, const app::simulator_control& simulator, const app::engine_host& host,
                         std::function<void(const QString&)> report)
 {
-    QMenu* menu = bar.addMenu(QStringLiteral("Simulator"));
+    QMenu* menu = bar.addMenu(QStringLiteral("&Simulator"));
     menu->setObjectName(QStringLiteral("simulator"));
     const auto add = [&](QMenu* into, const QString& caption, const char* key, const QString& value,
                          const QString& said) {

@@ -17,6 +17,7 @@ QLineEdit* add_value_field(QGridLayout* grid, int row, main_control key, QWidget
     auto* field = new QLineEdit(parent);
     field->setObjectName(qs(name_of(key)) + QStringLiteral(".value"));
     field->setReadOnly(true);
+    field->setFocusPolicy(Qt::ClickFocus);  // Tab passes it by; a click still selects for copying
     QPalette colours = field->palette();
     colours.setColor(QPalette::Base, QColor(192, 255, 255));
     colours.setColor(QPalette::Text, text);

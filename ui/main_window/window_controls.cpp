@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include "ui/common/qt_text.h"
@@ -12,12 +14,16 @@
 namespace vnt::ui {
 namespace {
 
-// Mnemonic markers are not part of what a screen reader should say.
+// Mnemonic markers, a Chinese caption's "(&F)" included, are not part of
+// what a screen reader should say.
 QString spoken(const QString& caption)
 {
+    static const QRegularExpression bracketed(QStringLiteral("\\(&.\\)$"));
     QString text = caption;
-    return text.remove(QLatin1Char('&')).trimmed();
+    return text.remove(bracketed).remove(QLatin1Char('&')).trimmed();
 }
+
+QKeySequence shortcut(main_control key) { return QKeySequence(qs(shortcut_of(key))); }
 
 }  // namespace
 
@@ -25,9 +31,11 @@ void window_controls::add(main_control key, QAbstractButton* button)
 {
     button->setObjectName(qs(name_of(key)));
     buttons_[static_cast<std::size_t>(key)] = button;
-    add_setter(key, [button](const QString& text) {
+    add_setter(key, [button, keys = shortcut(key)](const QString& text) {
         button->setText(text);
         button->setAccessibleName(spoken(text));
+        if (!keys.isEmpty())
+            button->setToolTip(QStringLiteral("%1 (%2)").arg(spoken(text), keys.toString(QKeySequence::NativeText)));
     });
 }
 
@@ -35,6 +43,7 @@ void window_controls::add(main_control key, QAction* action)
 {
     action->setObjectName(qs(name_of(key)));
     entries_[static_cast<std::size_t>(key)] = action;
+    action->setShortcut(shortcut(key));
     add_setter(key, [action](const QString& text) { action->setText(text); });
 }
 
@@ -69,6 +78,7 @@ void window_controls::add(main_control key, QMenu* menu)
 void window_controls::add_tab(main_control key, QTabWidget* tabs, int index)
 {
     tabs->widget(index)->setObjectName(qs(name_of(key)));
+    tabs_[static_cast<std::size_t>(key)] = {tabs, index};
     add_setter(key, [tabs, index](const QString& text) {
         tabs->setTabText(index, text);
         tabs->widget(index)->setAccessibleName(spoken(text));
@@ -89,6 +99,31 @@ void window_controls::apply(bool chinese) const
 {
     for (const auto& [key, setter] : setters_)
         setter(qs(caption_of(key, chinese)));
+}
+
+void window_controls::set_enabled(main_control key, bool enabled)
+{
+    asked_enabled_[static_cast<std::size_t>(key)] = enabled;
+    show_enabled(key);
+}
+
+void window_controls::set_locked(bool locked)
+{
+    locked_ = locked;
+    for (std::size_t i = 0; i < main_control_count; ++i)
+        show_enabled(static_cast<main_control>(i));
+}
+
+void window_controls::show_enabled(main_control key) const
+{
+    const auto i = static_cast<std::size_t>(key);
+    const bool enabled = asked_enabled_[i] && works(key, locked_);
+    if (entries_[i])
+        entries_[i]->setEnabled(enabled);
+    if (buttons_[i])
+        buttons_[i]->setEnabled(enabled);
+    if (const auto [tabs, index] = tabs_[i]; tabs)
+        tabs->setTabEnabled(index, enabled);
 }
 
 }  // namespace vnt::ui

@@ -1,7 +1,12 @@
 // The main window's captioned controls by key. Each control is named after
 // its key (tests and screen readers find it by it) and gets its caption, and
-// its accessible name, whenever the language is applied; the parts find the
-// entries and buttons of other parts by key.
+// its accessible name, whenever the language is applied; an entry gets its
+// shortcut and a button shows that of the entry it stands for. The parts find
+// the entries and buttons of other parts by key.
+//
+// Whether an entry, button or page works is decided here in one place: what
+// its part asks for (set_enabled) and what the production lock lets work
+// (lock_rule_of).
 #pragma once
 
 #include <QString>
@@ -38,12 +43,27 @@ public:
 
     void apply(bool chinese) const;
 
+    // What the part of the control asks for; the lock may still keep it off.
+    void set_enabled(main_control key, bool enabled);
+    void set_locked(bool locked);
+
 private:
     void add_setter(main_control key, std::function<void(const QString&)> setter);
+    void show_enabled(main_control key) const;
 
     std::vector<std::pair<main_control, std::function<void(const QString&)>>> setters_;
     std::array<QAction*, main_control_count> entries_{};
     std::array<QAbstractButton*, main_control_count> buttons_{};
+    std::array<std::pair<QTabWidget*, int>, main_control_count> tabs_{};
+    std::array<bool, main_control_count> asked_enabled_ = all_enabled();
+    bool locked_ = false;
+
+    static constexpr std::array<bool, main_control_count> all_enabled()
+    {
+        std::array<bool, main_control_count> on{};
+        on.fill(true);
+        return on;
+    }
 };
 
 }  // namespace vnt::ui

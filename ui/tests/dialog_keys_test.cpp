@@ -19,6 +19,7 @@
 #include "ui/chip_dialogs/window_desk.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/testing/scripted_dialogs.h"
+#include "ui/main_window/password_dialog.h"
 #include "ui/option_dialogs/manual_window.h"
 #include "ui/option_dialogs/message_boxes.h"
 #include "ui/update_dialogs/driver_dialog.h"
@@ -116,6 +117,8 @@ TEST_F(DialogKeys, EscapeGivesWhatClosingGivesAndEnterInAQuestionChangesNothing)
              setup.installer = "/nonexistent";
              return std::make_unique<driver_dialog>(setup);
          },
+         accepted_or_not, "rejected", false},
+        {"password", [] { return std::make_unique<password_dialog>(nullptr, password_purpose::lock, false); },
          accepted_or_not, "rejected", false},
     };
     for (const auto& c : cases) {

@@ -34,6 +34,7 @@ TEST(Captions, EveryTableHoldsEachControlOnceInBothLanguages)
         {"UIDencryption", uid_encryption_captions()},
         {"Nand_options", nand_options_captions()},
         {"Nand_Add", partition_entry_captions()},
+        {"password", password_captions()},
     };
     for (const auto& [window, table] : tables) {
         std::set<std::string_view> controls;

@@ -1,8 +1,9 @@
 // Renders the main window's own pictures for review: the three start-up
 // pictures, as they cover the message log, the window with each state of
-// the Data File field in both languages, and the window connected to the
-// second of three simulated programmers with its Programmer menu, on a
-// private copy of the data tree:
+// the Data File field, the File and Operate menus with their shortcuts, the
+// password window and the window locked for production, in both languages,
+// and the window connected to the second of three simulated programmers
+// with its Programmer menu, on a private copy of the data tree:
 //   QT_QPA_PLATFORM=offscreen main_window_shots <output folder>
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include "ui/common/testing/scripted_dialogs.h"
 #include "ui/common/testing/shots.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/password_dialog.h"
 #include "ui/main_window/startup_pictures.h"
 
 namespace {
@@ -77,6 +79,47 @@ void data_file_shots(const QDir& out, const std::filesystem::path& tree)
         }
         pages->setCurrentIndex(0);
     }
+}
+
+QString language_suffix(bool chinese) { return chinese ? QStringLiteral("zh") : QStringLiteral("en"); }
+
+void menu_shots(ui::main_window& window, const QDir& out, bool chinese)
+{
+    for (const char* name : {"file", "operate"}) {
+        auto* menu = window.findChild<QMenu*>(QString::fromLatin1(name));
+        menu->adjustSize();
+        ui::testing::save_shot(*menu, out,
+                               QStringLiteral("menu_%1_%2").arg(QLatin1String(name), language_suffix(chinese)));
+    }
+}
+
+// The password window, then the window locked on a loaded image.
+void lock_shots(const QDir& out, const std::filesystem::path& tree)
+{
+    steady_engine_clock clock;
+    ui::testing::scripted_dialogs asker;
+    ui::main_window window(asker, clock, {});
+    window.resize(1000, 700);
+    window.start_up();
+    app::note_file_loaded((tree / "images" / "boot.bin").string(), "0012 3456H");
+    for (const bool chinese : {false, true}) {
+        window.switch_language(chinese);
+        ui::password_dialog lock(&window, ui::password_purpose::lock, chinese);
+        ui::testing::save_shot(lock, out, QStringLiteral("password_lock_") + language_suffix(chinese));
+        ui::password_dialog unlock(&window, ui::password_purpose::unlock, chinese);
+        ui::testing::save_shot(unlock, out, QStringLiteral("password_unlock_") + language_suffix(chinese));
+        menu_shots(window, out, chinese);
+    }
+    if (!window.model().lock().lock("shots", "shots").done) {
+        std::fprintf(stderr, "the window does not lock\n");
+        return;
+    }
+    window.model().changed(app::window_change::lock);
+    for (const bool chinese : {false, true}) {
+        window.switch_language(chinese);
+        ui::testing::save_shot(window, out, QStringLiteral("locked_") + language_suffix(chinese));
+    }
+    window.model().lock().unlock("shots");
 }
 
 // Runs the window's passes until `done` or ten seconds.
@@ -148,6 +191,7 @@ int main(int argc, char* argv[])
     qputenv("VNT561_APP_DIR", QByteArray::fromStdString(tree.path().string()));
     set_usb_library_path(VNT561SIM_PATH);
     data_file_shots(out, tree.path());
+    lock_shots(out, tree.path());
     const bool programmers = programmer_shots(out);
     return startup_shots(out) && programmers ? 0 : 1;
 }

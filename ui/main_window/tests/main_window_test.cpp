@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "app/models/main_window_controls.h"
 #include "app/models/message_boxes.h"
 #include "app/models/setting_page.h"
+#include "app/settings_file.h"
 #include "app/simulator_control.h"
 #include "core/app_dir.h"
 #include "core/database.h"
@@ -862,6 +864,121 @@ private slots:
         QVERIFY(dialogs_.messages.isEmpty());
     }
 
+    // Locked, only the Auto page's runs and Unlock work, whatever a chip
+    // change offers; the lock outlives the window; only its password lifts it.
+    void a_locked_window_runs_the_auto_page_only_until_its_password_unlocks()
+    {
+        make_window();
+        QVERIFY(window_->start_up());
+        load_image_file();
+        answer_password({QStringLiteral("Line 3"), QStringLiteral("Line 4")});
+        action("file.lock")->trigger();
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QCOMPARE(dialogs_.messages[0].text, QStringLiteral("The two passwords differ: the window is not locked."));
+        QVERIFY(action("file.load")->isEnabled());
+
+        answer_password({QStringLiteral("Line 3"), QStringLiteral("Line 3")});
+        action("file.lock")->trigger();
+        QCOMPARE(dialogs_.modal_titles.last(), QStringLiteral("Lock for Production"));
+        const auto check_locked = [this](const QString& title) {
+            QVERIFY2(window_->windowTitle().startsWith(QStringLiteral("VNT-561B [64GB] V2.30 - Locked for Production") +
+                                                       title),
+                     qPrintable(window_->windowTitle()));
+            locked_out_controls_refuse();
+            for (const char* key : {"auto.start", "auto.mass", "toolbHelp"})
+                QVERIFY2(button(key)->isEnabled(), key);
+            for (const char* key : {"operate.auto", "operate.mass", "file.unlock", "file.exit", "help.content"})
+                QVERIFY2(action(key)->isEnabled(), key);
+            auto* pages = window_->findChild<QTabWidget*>(QStringLiteral("tabControl1"));
+            QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("tab.auto"));
+        };
+        check_locked(QStringLiteral(" - image.bin  File Checksum: "));
+        QVERIFY(log_lines_of(window_->log()).last().startsWith(QStringLiteral("Locked for production")));
+        const std::string kept = settings_text();
+        QVERIFY2(kept.find("Line 3") == std::string::npos, kept.c_str());
+        QVERIFY2(kept.find("production_lock = pbkdf2-sha256$") != std::string::npos, kept.c_str());
+
+        // A chip change offers its operations, the lock still keeps them off.
+        const auto found = app::lookup_device("W25N01GV").matches;
+        QCOMPARE(found.size(), std::size_t{1});
+        window_->show_device(app::choose_device(found.front()));
+        QVERIFY(!action("operate.erase")->isEnabled());
+        QVERIFY(!action("device.nand")->isEnabled());
+
+        make_window();  // a restart on the same settings: the buffer starts blank
+        QVERIFY(window_->start_up());
+        check_locked({});
+
+        dialogs_.messages.clear();
+        answer_password({QStringLiteral("line 3")});
+        action("file.unlock")->trigger();
+        QCOMPARE(dialogs_.modal_titles.last(), QStringLiteral("Unlock"));
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QCOMPARE(dialogs_.messages[0].text, QStringLiteral("Wrong password: the window stays locked."));
+        check_locked({});
+        QCOMPARE(settings_text(), kept);
+
+        answer_password({QStringLiteral("Line 3")});
+        action("file.unlock")->trigger();
+        QCOMPARE(window_->windowTitle(), QStringLiteral("VNT-561B [64GB] V2.30"));
+        for (const char* key : {"file.load", "file.save", "device.select", "edit.buffer", "file.lock"})
+            QVERIFY2(action(key)->isEnabled(), key);
+        QVERIFY(window_->findChild<QWidget*>(QStringLiteral("tab.manual"))->isEnabled());
+        QVERIFY(!action("file.unlock")->isEnabled());
+    }
+
+    // Alt and a menu's letter, or F10, open the menus in both languages; a
+    // shortcut runs its operation; Tab passes the read-only fields by.
+    void the_keyboard_reaches_the_menus_and_the_operations()
+    {
+        connect_programmer();
+        window_->show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        button("manual.erase")->setFocus();
+        QStringList read_only_reached;
+        int buttons_reached = 0;
+        for (int step = 0; step < 60; ++step) {
+            QTest::keyClick(window_.get(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            buttons_reached += qobject_cast<QAbstractButton*>(focused) ? 1 : 0;
+            if (auto* field = qobject_cast<QLineEdit*>(focused); field && field->isReadOnly())
+                read_only_reached << field->objectName();
+        }
+        QVERIFY(buttons_reached > 10);
+        QVERIFY2(read_only_reached.isEmpty(), qPrintable(read_only_reached.join(u' ')));
+
+        const auto opened_by = [this](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            QTest::keyClick(window_.get(), key, modifiers);
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            const QString name = popup ? popup->objectName() : QString();
+            if (popup)
+                popup->close();
+            return name;
+        };
+        for (const bool chinese : {false, true}) {
+            window_->switch_language(chinese);
+            QCOMPARE(opened_by(Qt::Key_F10, Qt::NoModifier), QStringLiteral("file"));
+            const std::pair<Qt::Key, const char*> mnemonics[] = {
+                {Qt::Key_F, "file"},    {Qt::Key_E, "edit"}, {Qt::Key_P, "programmer"}, {Qt::Key_D, "device"},
+                {Qt::Key_O, "operate"}, {Qt::Key_H, "help"}, {Qt::Key_L, "language"},
+            };
+            for (const auto& [letter, menu] : mnemonics)
+                QCOMPARE(opened_by(letter, Qt::AltModifier), QString::fromLatin1(menu));
+        }
+        window_->switch_language(false);
+
+        QCOMPARE(action("operate.program")->shortcut(), QKeySequence(Qt::Key_F4));
+        QCOMPARE(button("manual.program")->toolTip(), QStringLiteral("Program (F4)"));
+        QCOMPARE(button("toolbLoad")->toolTip(), QStringLiteral("Load (Ctrl+O)"));
+        QVERIFY(action("operate.read_id")->isEnabled());
+        const std::uint32_t taken = usb_send_func_taken;
+        QTest::keyClick(window_.get(), Qt::Key_F9);
+        QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken > taken && idle(), 10000);
+        QCOMPARE(usb_send_func_bank.load(), std::uint32_t{cmd_read_id});
+    }
+
 private:
     // The one file of the production log, line by line.
     QStringList production_lines() const
@@ -876,6 +993,45 @@ private:
         for (std::string line; std::getline(in, line);)
             lines << QString::fromStdString(line).trimmed();
         return lines;
+    }
+    // The next password window is filled in with `fields` (password, then
+    // again) and OK.
+    void answer_password(const QStringList& fields)
+    {
+        dialogs_.modal_actions.push_back([fields](QDialog& dialog) {
+            const QList<QLineEdit*> boxes = dialog.findChildren<QLineEdit*>();
+            QCOMPARE(boxes.size(), fields.size());
+            for (qsizetype i = 0; i < fields.size(); ++i) {
+                QCOMPARE(boxes[i]->echoMode(), QLineEdit::NoEcho);
+                QTest::keyClicks(boxes[i], fields[i]);
+            }
+        });
+        dialogs_.modal_results.push_back(QDialog::Accepted);
+    }
+    std::string settings_text() const
+    {
+        std::ifstream in(dir_ / settings_file_relative);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The controls the lock takes away ask nothing and open nothing.
+    void locked_out_controls_refuse()
+    {
+        const auto asked = dialogs_.files_asked.size();
+        const auto opened = dialogs_.modal_titles.size();
+        for (const char* key : {"file.load", "file.save", "file.open_project", "file.save_project", "file.lock",
+                                "edit.buffer", "device.select", "device.detect", "device.config",
+                                "device.serial_number", "device.offline.download", "device.nand", "device.uid",
+                                "operate.option", "operate.erase", "operate.program", "operate.read", "help.update"}) {
+            QVERIFY2(!action(key)->isEnabled(), key);
+            action(key)->trigger();
+        }
+        for (const char* key : {"toolbLoad", "toolbSave", "toolbBuff", "toolbDevice", "toolbConfig", "toolbOption",
+                                "auto.item.program", "auto.unprotect"})
+            QVERIFY2(!button(key)->isEnabled(), key);
+        for (const char* page : {"tab.manual", "tab.setting"})
+            QVERIFY2(!window_->findChild<QWidget*>(QString::fromLatin1(page))->isEnabled(), page);
+        QCOMPARE(dialogs_.files_asked.size(), asked);
+        QCOMPARE(dialogs_.modal_titles.size(), opened);
     }
     // An image file loaded through the Load file entry.
     fs::path load_image_file()
