@@ -1,7 +1,8 @@
 // The settings of our own that the device database header has no room for:
 // the maker's name, the two status-bar addresses, the production-log folder,
 // the software-update site and its download folder, the folders the file
-// dialogs were last in, and whether Read Chip reads twice. They live in a small `key = value` text file in the
+// dialogs were last in, whether Read Chip reads twice and after how many
+// good chips mass production stops. They live in a small `key = value` text file in the
 // data folder; lines the program does not know (keys of a newer version,
 // comments) are kept as they are when the file is written back.
 #pragma once
@@ -30,6 +31,7 @@ inline constexpr char download_folder[] = "download_folder";
 inline constexpr char image_folder[] = "image_folder";      // where the image file dialogs last were
 inline constexpr char project_folder[] = "project_folder";  // where the project file dialogs last were
 inline constexpr char read_twice[] = "read_twice";          // Read Chip reads twice and compares: on or off
+inline constexpr char stop_after[] = "mass_stop_after";     // mass production stops after this many good chips
 }  // namespace setting
 
 class settings_file {

@@ -96,6 +96,8 @@ constexpr main_control_caption main_window[] = {
      {"Remove write protection without asking", "不询问, 直接解除写保护"}},
     {main_control::auto_success, "auto.success", {"Success:", "成功:"}},
     {main_control::auto_fail, "auto.fail", {"Fail:", "失败:"}},
+    {main_control::auto_stop_after, "auto.stop_after", {"Stop after", "达到良品数后停止"}},
+    {main_control::auto_result, "auto.result", {"Result", "结果"}},
 
     {main_control::chip_type, "chip.type", {"Type:", "型号:"}},
     {main_control::chip_manufacturer, "chip.manufacturer", {"Manufacturer:", "厂商:"}},
