@@ -15,7 +15,6 @@
 #include "ui/main_window/pass_clock.h"
 
 class QLineEdit;
-class QSpinBox;
 
 namespace vnt::app {
 class window_model;
