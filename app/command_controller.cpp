@@ -48,6 +48,7 @@ std::optional<log_line> command_controller::run(operation op)
         auto_image_ = image_of_run(buffer_origin(), wusb, UserBuff);
     // The clock starts here, on this thread, which also reads it.
     Get_time_start();
+    pump_.restart_progress();
     issue_out_ = true;
     exchanges_.start([this, op = std::move(op)]() -> exchange_result { return hand_over(op); });
     return std::nullopt;

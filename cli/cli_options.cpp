@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -33,9 +34,9 @@ constexpr std::array<std::pair<std::string_view, std::uint8_t>, 2> languages{{{"
 constexpr std::array<std::string_view, app::auto_item_count> step_names{"erase",  "blank",  "program",
                                                                         "verify", "config", "secreg"};
 
-constexpr std::array<std::string_view, 14> value_options{
-    "--app-dir", "--device", "--libusb",     "--lang",    "--on-id-mismatch", "--on-pins",     "--pin-check",
-    "--update",  "--steps",  "--programmer", "--project", "--image",          "--programmers", "--socket"};
+constexpr std::array<std::string_view, 15> value_options{
+    "--app-dir", "--device",     "--libusb",  "--lang",  "--on-id-mismatch", "--on-pins", "--pin-check", "--update",
+    "--steps",   "--programmer", "--project", "--image", "--programmers",    "--socket",  "--count"};
 
 bool takes_value(std::string_view name) { return std::ranges::find(value_options, name) != value_options.end(); }
 
@@ -50,6 +51,8 @@ bool apply_flag(options& o, std::string_view name)
         o.unprotect = true;
     else if (name == "--json")
         o.json = true;
+    else if (name == "--mass")
+        o.mass = true;
     else if (name == "--help" || name == "-h")
         o.help = true;
     else if (name == "--version" || name == "-V")
@@ -137,6 +140,17 @@ std::optional<std::string> parse_socket(options& o, std::string_view value)
     return std::nullopt;
 }
 
+// A number of good chips, 1 or more.
+std::optional<std::string> parse_count(options& o, std::string_view value)
+{
+    std::uint32_t n = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (error != std::errc{} || end != value.data() + value.size() || n == 0)
+        return "invalid value '" + std::string(value) + "' for --count (a number of good chips, 1 or more)";
+    o.count = n;
+    return std::nullopt;
+}
+
 // Sets one of the value_options; the error, if any.
 std::optional<std::string> apply_value(options& o, std::string_view name, std::string_view value)
 {
@@ -164,6 +178,8 @@ std::optional<std::string> apply_value(options& o, std::string_view name, std::s
         return parse_programmers(o, value);
     if (name == "--socket")
         return parse_socket(o, value);
+    if (name == "--count")
+        return parse_count(o, value);
     if (name == "--steps") {
         auto steps = parse_steps(value);
         if (auto* why = std::get_if<std::string>(&steps))
@@ -197,6 +213,10 @@ std::optional<std::string> check_command(const options& o)
         return std::string("--project chooses the chip: it does not go with --device");
     if (o.image && o.command != "save-project")
         return "option --image is for save-project; '" + o.command + "' takes its image as FILE";
+    if (o.count && !o.mass)
+        return std::string("--count is for --mass: the good chips a mass run makes");
+    if (o.mass && o.command != "auto" && (o.command != "gang" || o.arguments.front() != "auto"))
+        return "--mass repeats 'auto', not '" + (o.command == "gang" ? o.arguments.front() : o.command) + "'";
     if (o.command == "gang") {
         options inner = o;
         inner.command = o.arguments.front();

@@ -40,6 +40,8 @@ struct options {
     };
     std::optional<socket_share> socket;    // a gang's worker: its socket's share of the serial numbers
     std::vector<std::string> worker_args;  // gang: the command line of its workers (worker_arguments)
+    bool mass = false;                     // auto: one chip after another as they are inserted
+    std::optional<std::uint32_t> count;    // --mass: stop after this many good chips (per socket)
     bool help = false;
     bool version = false;
     std::string command;

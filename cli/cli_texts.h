@@ -62,6 +62,10 @@ inline constexpr bi_text registers{"registers: ", "寄存器: "};
 inline constexpr bi_text uid{"UID: ", "UID: "};
 inline constexpr bi_text file_checksum{"File checksum: ", "文件校验和: "};
 
+// Mass production.
+inline constexpr bi_text good_chip{"good chip; so far {} good, {} bad", "合格芯片; 目前合格 {}，不合格 {}"};
+inline constexpr bi_text bad_chip{"bad chip: {}; so far {} good, {} bad", "不合格芯片: {}; 目前合格 {}，不合格 {}"};
+
 // Operator answers given on the command line.
 inline constexpr bi_text id_not_saved{"the database already holds an ID; not saving", "芯片库已有ID，不保存"};
 inline constexpr bi_text pins_given_up{"pins still without contact after {} retests; cancelling",

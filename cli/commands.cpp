@@ -24,6 +24,7 @@
 #include "cli/gang_serials.h"
 #include "cli/gang_table.h"
 #include "cli/json_text.h"
+#include "cli/mass_run.h"
 #include "core/chip_id.h"
 #include "core/device_text.h"
 #include "core/hex_text.h"
@@ -239,14 +240,15 @@ int program_and_verify(context& c)
 // The automatic sequence posts no detail line for a verify failure; the
 // command line shows it, as a single verify does. Every run the worker ends
 // goes to the production log, as in the window; a chip that could not be
-// logged fails the command.
-int auto_sequence(context& c)
+// logged fails the command. `finished` tells whether the programmer ran it.
+int automatic_run(context& c, bool prepare, bool& finished)
 {
     app::programmer_identity programmer;
     if (!c.link->exchange(
             app::programmer_identity_query([&](const app::programmer_identity& found) { programmer = found; }), false))
         return exit_failed;
-    const auto result = c.link->run({cmd_auto, true});
+    const auto result = c.link->run({cmd_auto, prepare});
+    finished = result.has_value();
     if (result && *result != 0) {
         if (const auto difference = c.host().verify_difference())
             c.out.print(*difference);
@@ -259,6 +261,22 @@ int auto_sequence(context& c)
         return exit_failed;
     }
     return status;
+}
+
+// With --mass one chip after another. As in the window's mass production
+// only the first run sends the job: the programmer steps the serial number
+// from chip to chip, which a job sent again would set back.
+int auto_sequence(context& c)
+{
+    bool prepared = false;
+    if (!c.opts.mass)
+        return automatic_run(c, true, prepared);
+    return run_mass(*c.link, c.out, c.opts.count, [&] {
+        bool finished = false;
+        const bool good = automatic_run(c, !prepared, finished) == exit_ok;
+        prepared = prepared || finished;
+        return good;
+    });
 }
 
 int read_chip(context& c)
@@ -486,7 +504,7 @@ bool take_socket_share(context& c)
 }
 
 // The command after "gang" on every listed or attached programmer at once;
-// passes only when every socket passed.
+// passes only when every socket passed (in a mass run: made its count).
 int gang(context& c)
 {
     const std::vector<std::string> programmers =
@@ -505,15 +523,20 @@ int gang(context& c)
     spawned_workers workers;
     // In JSON mode the sockets' lines are messages like every other line.
     const bool live = c.out.output_is_terminal() && !c.out.json();
-    gang_table table(live ? c.out.output() : nullptr, [&](const std::string& row) {
-        c.out.print({log_colour::info, row});
-    });
+    gang_table table(
+        live ? c.out.output() : nullptr,
+        [&](const std::string& row) {
+            c.out.print({log_colour::info, row});
+        },
+        c.opts.mass);
     const auto sockets = run_gang(programmers, c.opts.worker_args, workers,
                                   [&](const std::vector<socket_state>& now) { table.show(now); });
-    const auto summary = gang_summary(sockets);
-    const bool all_passed = summary.size() == 1;
+    const bool all_passed = all_sockets_passed(sockets);
+    const auto summary = gang_summary(sockets, c.opts.mass);
+    // The chips of a mass run are counts; the failures and the last line tell how it went.
+    const log_colour outcome = all_passed ? log_colour::ok : log_colour::ng;
     for (const auto& line : summary)
-        c.out.print({all_passed ? log_colour::ok : log_colour::ng, line});
+        c.out.print({&line == &summary.back() || line.starts_with("failed: ") ? outcome : log_colour::info, line});
     return all_passed ? exit_ok : exit_failed;
 }
 

@@ -68,6 +68,11 @@ bool engine_run::wait_for(Predicate done, std::uint32_t limit_ms)
     return true;
 }
 
+void engine_run::idle(std::uint32_t ms)
+{
+    wait_for([] { return false; }, ms);
+}
+
 bool engine_run::connect()
 {
     host_.start(usb_send::first_check::at_once);

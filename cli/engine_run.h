@@ -46,6 +46,9 @@ public:
     // until its outcome is delivered; false, with the refusal printed, when
     // the controller refused it.
     bool exchange(app::exchange_job job, bool uses_job);
+    // Shows what the engine reports for `ms` of the clock; returns early on a
+    // stop request.
+    void idle(std::uint32_t ms);
     // The one way this run reaches the engine: changes to the job block, the
     // image and the selection, and what the engine reports.
     app::engine_host& host() { return host_; }

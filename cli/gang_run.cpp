@@ -76,6 +76,15 @@ bool take_worker_line(socket_state& socket, const std::string& line)
     } else if (event == "progress") {
         if (const auto percent = object.find("percent"); percent != object.end() && percent->is_number_unsigned())
             socket.percent = percent->get<std::uint32_t>();
+    } else if (event == "chip") {
+        const auto number = [&](const char* key) {
+            const auto found = object.find(key);
+            return found != object.end() && found->is_number_unsigned() ? found->get<std::uint32_t>() : 0u;
+        };
+        socket.good = number("good");
+        socket.bad = number("bad");
+        if (const auto ok = object.find("ok"); ok == object.end() || !ok->is_boolean() || !ok->get<bool>())
+            socket.last_bad = text_member(object, "reason");
     } else if (event == "result") {
         const auto ok = object.find("ok");
         const bool passed = ok != object.end() && ok->is_boolean() && ok->get<bool>();

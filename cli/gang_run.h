@@ -21,6 +21,10 @@ struct socket_state {
     std::uint32_t percent = 0;
     outcome result = outcome::running;
     std::string reason;
+    // A mass run's chips so far, and why the last bad one failed.
+    std::uint32_t good = 0;
+    std::uint32_t bad = 0;
+    std::string last_bad;
 };
 
 // Shows the sockets as they change; called after every batch of news.

@@ -57,6 +57,12 @@ public:
     // else the first red line of the log other than the elapsed time and the
     // result; "" when there was none.
     const std::string& failure() const { return tool_error_.empty() ? first_failure_ : tool_error_; }
+    // From now on failure() tells of what follows only (the next chip of a mass run).
+    void forget_failure()
+    {
+        tool_error_.clear();
+        first_failure_.clear();
+    }
 
     // From now on the log lines go to the error stream as well, so that the
     // output stream carries only the data written to data_output().

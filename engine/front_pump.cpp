@@ -99,6 +99,13 @@ void front_pump::animate_progress()
     shown_progress_ = v;
 }
 
+void front_pump::restart_progress()
+{
+    usb_progress_value = 0;
+    worker_progress_ = 0;
+    shown_progress_ = 0;
+}
+
 std::uint32_t front_pump::progress_tick()
 {
     // The worker owns its value; the bar shows a copy that takes each new

@@ -44,6 +44,9 @@ public:
     display_output display_pass();
     // The value to show on the progress bar.
     std::uint32_t progress_tick();
+    // A new command starts from 0, whatever the last one left behind;
+    // called before the command is handed over, while the worker is idle.
+    void restart_progress();
     // True while printed messages still wait for their end-of-command actions.
     bool batch_open() const { return batch_open_; }
 

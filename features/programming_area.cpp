@@ -55,6 +55,8 @@ check_box_state checkBoxSecurityReg_Click(wusb_def& job, bool ticked, bool b_ena
     return {ticked, ticked || b_enabled};
 }
 
+void flash_area_click(wusb_def& job, bool) { job.set_area_flash(1); }
+
 void status_area_click(wusb_def& job, bool ticked)
 {
     if (job.has_config() == 0)

@@ -39,6 +39,8 @@ programming_area_view disp_secReg_flash(wusb_def& job, std::string_view size_tex
 check_box_state checkBoxWritConfig_Click(wusb_def& job, bool ticked, bool c_enabled);
 // The Auto-page "SecurityReg" box was clicked; returns the state of box B.
 check_box_state checkBoxSecurityReg_Click(wusb_def& job, bool ticked, bool b_enabled);
+// Box A was clicked: it stays ticked, and so does the flash area.
+void flash_area_click(wusb_def& job, bool ticked);
 // Box C was clicked (only acts when the device has registers).
 void status_area_click(wusb_def& job, bool ticked);
 // Box B was clicked.

@@ -45,16 +45,17 @@ void buffer_editor::open()
     pane_ = pane::data;
     caret_ = 0;
     digit_ = 0;
-    data_writable_ = true;
-    chars_writable_ = false;
+    data_writable_ = chars_writable_ = true;
 }
 
 std::string buffer_editor::set_mode(std::string_view text)
 {
     const bool read_only = text == view_mode;
     data_writable_ = chars_writable_ = !read_only;
-    return std::string(read_only ? view_mode : edit_mode);
+    return mode_text();
 }
+
+std::string buffer_editor::mode_text() const { return std::string(data_writable_ ? edit_mode : view_mode); }
 
 bool buffer_editor::has_security_tab() const { return job_.secreg_on() == 1; }
 
@@ -139,11 +140,10 @@ std::uint32_t buffer_editor::wheel(int notches)
 std::uint32_t buffer_editor::go_to(std::uint32_t address)
 {
     const std::uint32_t chip = job_.chip_size();
-    if (address > chip)
+    if (address >= chip)
         address = chip <= view_size ? 0 : chip - view_size;
-    caret_ = 0;
-    digit_ = 0;
-    return scroll_to(address);
+    reveal(address);
+    return first_;
 }
 
 bool buffer_editor::reveal(std::uint32_t address)

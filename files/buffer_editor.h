@@ -37,11 +37,13 @@ public:
     // `image` is the whole image buffer.
     buffer_editor(const wusb_def& job, std::span<std::uint8_t> image);
 
-    // Opening: flash tab, range = the chip; the view stays where it was left.
+    // Opening: flash tab, range = the chip, "Edit" mode; the view stays
+    // where it was left.
     void open();
     // "Edit" makes both panes writable, "View(Read Only)" neither; any other
     // text is taken as "Edit". Returns the text the selector shows.
     std::string set_mode(std::string_view text);
+    std::string mode_text() const;
     bool data_writable() const { return data_writable_; }
     bool chars_writable() const { return chars_writable_; }
 
@@ -59,7 +61,8 @@ public:
     std::uint32_t scroll_to(std::uint32_t value);
     // Mouse wheel: `notches` > 0 moves down.
     std::uint32_t wheel(int notches);
-    // Goto (or its Cancel, which goes to 0).
+    // Goto: the flash line holding `address` with the caret on it; beyond
+    // the chip, its last bytes. Returns the first address shown.
     std::uint32_t go_to(std::uint32_t address);
     // Shows `address` (on the tab that holds it) with the caret on it, for
     // a find or a difference; false, with nothing moved, outside both tabs.

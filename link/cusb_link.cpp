@@ -31,7 +31,23 @@ std::atomic<link_failure> connect_failure{link_failure::unplugged};
 
 }  // namespace
 
-bool cusb_def::Connent() { return connect_programmer(chosen_programmer()); }
+bool cusb_def::Connent()
+{
+    const std::string id = chosen_programmer();
+    if (!id.empty() || !takes_first_free_programmer())
+        return connect_programmer(id);
+    link_guard guard = lock_link();
+    vnt::usb_init();
+    vnt::usb_find_busses();
+    vnt::usb_find_devices();
+    // A claim is the only sure test of a programmer being free: another
+    // program may claim one between a look and a connection.
+    connect_failure = link_failure::unplugged;  // none on the bus
+    for (const auto& port : programmer_ports())
+        if (connect_programmer(port.id))
+            return true;
+    return false;
+}
 
 bool connect_programmer(std::string_view id)
 {

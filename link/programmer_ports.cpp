@@ -22,6 +22,7 @@ namespace {
 // Written by a front end's thread, read by whoever connects.
 std::mutex choice_mutex;
 std::string chosen;
+bool first_free = false;
 
 bool is_programmer(const struct usb_device* dev)
 {
@@ -40,6 +41,18 @@ std::string chosen_programmer()
 {
     std::lock_guard lock(choice_mutex);
     return chosen;
+}
+
+void take_first_free_programmer(bool on)
+{
+    std::lock_guard lock(choice_mutex);
+    first_free = on;
+}
+
+bool takes_first_free_programmer()
+{
+    std::lock_guard lock(choice_mutex);
+    return first_free;
 }
 
 usb_address usb_address_of(const struct usb_device* dev)

@@ -22,6 +22,12 @@ namespace vnt {
 // Takes effect at the next connection.
 void choose_programmer(std::string id);
 std::string chosen_programmer();
+// Without a choice, connect to the first programmer in bus order that no
+// other program has claimed (the window, so that a second window works beside
+// the first) rather than to the first in bus order (the command line, whose
+// scripts name the programmer they mean).
+void take_first_free_programmer(bool on);
+bool takes_first_free_programmer();
 
 // A device's bus and device numbers, as libusb-0.1 gives them.
 struct usb_address {
@@ -51,7 +57,8 @@ struct usb_device* find_programmer(std::string_view id);
 usb_dev_handle* open_programmer(std::string_view id);
 
 // cusb.Connent() on the programmer with that ID ("": the first in bus order);
-// Connent itself connects to the chosen one.
+// Connent itself connects to the chosen one, without a choice to the first
+// in bus order or the first free one (take_first_free_programmer).
 bool connect_programmer(std::string_view id);
 // Why the last connect_programmer() failed: unplugged when no programmer was
 // found or opened, in_use when another program holds it, claim_failed; none

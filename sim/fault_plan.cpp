@@ -58,6 +58,9 @@ bool apply_option(fault_rule& rule, std::string_view key, std::string_view value
         return rule.seed.has_value();
     }
     const auto n = number32(value);
+    // A chip taken out and put back: no-chip for some commands only.
+    if (rule.kind == fault_kind::no_chip && (key == "on" || key == "nth" || key == "count"))
+        rule.scheduled = true;
     if (key == "on") {
         if (value == "any") {
             rule.on.reset();
@@ -190,7 +193,7 @@ socket_conditions fault_plan::conditions() const
         case fault_kind::ecc: c.ecc_errors.push_back({r.page, r.bits}); break;
         case fault_kind::chip_id: c.id = r.value; break;
         case fault_kind::open_pin: c.open_pins = static_cast<std::uint8_t>(c.open_pins | (1u << (r.pin - 1))); break;
-        case fault_kind::no_chip: c.no_chip = true; break;
+        case fault_kind::no_chip: c.no_chip = c.no_chip || !r.scheduled; break;
         default: break;
         }
     }

@@ -28,7 +28,7 @@ enum class fault_kind : std::uint8_t {
     flip,      // a read-back byte is XORed with `mask`, or bytes read flip a bit at `rate`
     chip_id,   // the chip answers `value` to both ID commands
     open_pin,  // socket pin `pin` has no contact
-    no_chip,   // the socket is empty
+    no_chip,   // the socket is empty (an event with on=, nth= or count=: for those commands only)
     ecc,       // NAND page `page` holds `bits` bit errors
 };
 
@@ -51,8 +51,9 @@ struct fault_rule {
     std::uint32_t value = 0;                  // chip-id
     std::uint8_t pin = 0;                     // open-pin
     std::optional<std::uint32_t> programmer;  // the programmer it hits (1-based); nullopt: every one
+    bool scheduled = false;                   // no-chip: for the matching commands only
 
-    bool is_event() const { return kind <= fault_kind::unplug; }
+    bool is_event() const { return kind <= fault_kind::unplug || scheduled; }
 };
 
 struct fault_plan {

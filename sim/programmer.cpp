@@ -229,7 +229,7 @@ void programmer::on_header(header_view header, outcome& out)
 
 chip* programmer::present_chip() const
 {
-    if (chip_ == nullptr || conditions_.no_chip)
+    if (chip_ == nullptr || conditions_.no_chip || chip_out_)
         return nullptr;
     // A job for another interface family talks a protocol the chip does not answer.
     if (job_received_ && job_.get(job::chip_type) != static_cast<std::uint8_t>(chip_->traits().family))
@@ -249,7 +249,7 @@ std::uint8_t programmer::pin_map() const
     constexpr auto microwire_code = static_cast<std::uint32_t>(chip_family::microwire_eeprom);
     const bool microwire = job_received_ ? job_.get(job::chip_type) == microwire_code
                                          : chip_ != nullptr && chip_->traits().family == chip_family::microwire_eeprom;
-    if (chip_ == nullptr || conditions_.no_chip)
+    if (chip_ == nullptr || conditions_.no_chip || chip_out_)
         return microwire ? 0x10 : 0x08;  // only the ground pin answers
     return static_cast<std::uint8_t>(0xFF & ~conditions_.open_pins);
 }

@@ -76,6 +76,9 @@ public:
     void set_conditions(socket_conditions conditions);
     // The level of the socket's /WP pin (high unless set low).
     void set_wp_low(bool low) { wp_low_ = low; }
+    // The chip is out of the socket for the command that starts now (a
+    // scheduled no-chip fault), back in for the next one.
+    void set_chip_out(bool out) { chip_out_ = out; }
 
     struct outcome {
         std::vector<in_packet> packets;
@@ -151,6 +154,7 @@ private:
     socket_conditions conditions_;
     std::mt19937_64 flip_random_;
     bool wp_low_ = false;
+    bool chip_out_ = false;
     programmer_mode mode_ = programmer_mode::application;
     bool chip_open_ = false;
     job_block job_;

@@ -508,6 +508,8 @@ int simulator::bulk_write(connection c, int endpoint, std::span<const std::uint8
     if (header) {
         const command cmd = classify_header(bytes.first<packet_size>());
         active_faults_ = faults_.on_command(cmd);
+        programmer_->set_chip_out(
+            std::ranges::any_of(active_faults_, [](const fault_rule& r) { return r.kind == fault_kind::no_chip; }));
         replies_of_command_ = 0;
         queue_.clear();  // replies the host never read are discarded by a new command
         const auto unplugging = std::find_if(active_faults_.begin(), active_faults_.end(),

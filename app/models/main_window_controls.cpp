@@ -26,6 +26,7 @@ constexpr main_control_caption main_window[] = {
     {main_control::programmer_usb_ids,
      "programmer.usb_ids",
      {"&USB (VID:0483  &PID:1499)", "&USB (VID:0483  &PID:1499)"}},
+    {main_control::programmer_use, "programmer.use", {"Use Programmer", "选择编程器"}},
     {main_control::device, "device", {"Device", "芯片"}},
     {main_control::device_select, "device.select", {"Select Device", "选择芯片"}},
     {main_control::device_detect, "device.detect", {"Auto Detect Device Type", "自动检测型号"}},
@@ -111,6 +112,7 @@ constexpr main_control_caption main_window[] = {
     {main_control::status_mail, "status.mail", {"E-Mail", "E-Mail"}},
     {main_control::status_no_device, "status.no_device", {"no device!", "没有设备！!"}},
     {main_control::status_connected, "status.connected", {"dev connent!", "设备已连接!"}},
+    {main_control::status_programmer, "status.programmer", {"Programmer:", "编程器:"}},
 
     {main_control::setting_spi_io, "setting.spi_io", {"SPI IO", "SPI IO"}},
     {main_control::setting_area, "setting.area", {"Progragming Area", "烧录区域"}},

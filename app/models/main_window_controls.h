@@ -29,6 +29,7 @@ enum class main_control : std::uint8_t {
     programmer_self_check,
     programmer_usb_driver,
     programmer_usb_ids,
+    programmer_use,
     device,
     device_select,
     device_detect,
@@ -112,6 +113,7 @@ enum class main_control : std::uint8_t {
     status_mail,
     status_no_device,
     status_connected,
+    status_programmer,
 
     setting_spi_io,
     setting_area,

@@ -3,15 +3,12 @@
 #include "app/models/pin_view.h"
 #include "core/socket_pins.h"
 #include "core/wusb.h"
-#include "engine/texts.h"
 
 namespace vnt {
 namespace {
 
 constexpr bi_text switch_on{"Mass program Switch = ON!", "批量烧录开关 = 已开启!"};
 constexpr bi_text switch_off{"Mass program Switch = OFF!", "批量烧录开关 = 已关闭!"};
-constexpr bi_text insert_chip{"Please Insert The chip!", "请插入芯片!"};
-constexpr bi_text remove_chip{"Please Remove The chip!", "请取出芯片!"};
 constexpr std::string_view busy = "usb now busy..";
 constexpr bi_text pins_open{"Pins without contact: ", "未接触的引脚: "};
 constexpr bi_text programmer_busy{"Programmer busy, waiting...", "编程器忙, 等待中..."};
@@ -147,7 +144,7 @@ mass_actions mass_production::wait_for_chip(const mass_query& query, const mass_
     case socket_state::empty:
     case socket_state::unread: break;
     }
-    return waiting_prompt(green(insert_chip, in.chinese), in.chinese);
+    return waiting_prompt(green(insert_chip_prompt, in.chinese), in.chinese);
 }
 
 mass_actions mass_production::follow_run(const mass_query& query, const mass_inputs& in)
@@ -174,7 +171,7 @@ mass_actions mass_production::follow_run(const mass_query& query, const mass_inp
     out.lines.push_back(red(switch_on, in.chinese));
     if (flags_.remove_prompt == 1) {
         out.show_run_messages_again = true;
-        out.lines.push_back(green(remove_chip, in.chinese));
+        out.lines.push_back(green(remove_chip_prompt, in.chinese));
     }
     return out;
 }

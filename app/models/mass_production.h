@@ -16,8 +16,13 @@
 #include <string>
 
 #include "core/log_line.h"
+#include "engine/texts.h"
 
 namespace vnt {
+
+// The prompts of mass production, in the window and on the command line.
+inline constexpr bi_text insert_chip_prompt{"Please Insert The chip!", "请插入芯片!"};
+inline constexpr bi_text remove_chip_prompt{"Please Remove The chip!", "请取出芯片!"};
 
 inline constexpr std::uint32_t mass_tick_ms = 800;
 

@@ -7,6 +7,7 @@
 #include "app/availability.h"
 #include "app/change_signal.h"
 #include "app/device_change.h"
+#include "app/models/programmer_choice.h"
 
 namespace vnt::app {
 
@@ -27,9 +28,11 @@ enum class window_change {
 
 class window_model {
 public:
-    explicit window_model(engine_host& host) : host_(host) {}
+    explicit window_model(engine_host& host) : host_(host), programmers_(host) {}
 
     engine_host& host() const { return host_; }
+    programmer_choice& programmers() { return programmers_; }
+    const programmer_choice& programmers() const { return programmers_; }
     void subscribe(change_signal<window_change>::handler handler) { changes_.subscribe(std::move(handler)); }
 
     // Tells the parts that `what` changed. A new item set (availability,
@@ -54,6 +57,7 @@ private:
     bool compute_items(item_source source);
 
     engine_host& host_;
+    programmer_choice programmers_;
     change_signal<window_change> changes_;
     device_view device_;
     operation_availability availability_{};

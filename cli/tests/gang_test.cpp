@@ -67,6 +67,7 @@ TEST(GangOptions, WorkersGetTheCommandLineWithoutGangAndTheProgrammerList)
         {{"--sim", "gang", "--programmers", "1-1.1,1-1.3", "auto", "a.bin"}, {"--sim", "auto", "a.bin"}},
         {{"--device", "gang", "gang", "--programmers=1-1.2", "verify", "--", "-x.bin"},
          {"--device", "gang", "verify", "--", "-x.bin"}},
+        {{"gang", "--mass", "--count", "3", "auto", "a.bin"}, {"--mass", "--count", "3", "auto", "a.bin"}},
     };
     for (const auto& c : cases) {
         const auto parsed = parse_options(c.args);
@@ -75,8 +76,16 @@ TEST(GangOptions, WorkersGetTheCommandLineWithoutGangAndTheProgrammerList)
     }
     const auto listed = std::get<options>(parse_options(cases[1].args));
     EXPECT_EQ(listed.programmers, (std::vector<std::string>{"1-1.1", "1-1.3"}));
-    for (const auto& wrong : std::vector<std::vector<std::string_view>>{
-             {"gang"}, {"gang", "devices"}, {"gang", "gang", "auto"}, {"gang", "verify"}, {"--socket", "3/3", "auto"}})
+    for (const auto& wrong : std::vector<std::vector<std::string_view>>{{"gang"},
+                                                                        {"gang", "devices"},
+                                                                        {"gang", "gang", "auto"},
+                                                                        {"gang", "verify"},
+                                                                        {"--socket", "3/3", "auto"},
+                                                                        {"--count", "2", "auto"},
+                                                                        {"--mass", "--count", "0", "auto"},
+                                                                        {"--mass", "--count=2x", "auto"},
+                                                                        {"--mass", "verify", "a.bin"},
+                                                                        {"--mass", "gang", "program", "a.bin"}})
         EXPECT_TRUE(std::holds_alternative<std::string>(parse_options(wrong))) << wrong.size();
 }
 
@@ -87,7 +96,7 @@ TEST(GangTable, RowsCutLongTextsOnWholeCharactersAndTheSummaryNamesEachFailure)
     s.chip = "W25Q64JV [SOP8]";
     s.step = "编程中编程中编程中编程中编程中";  // three bytes a character
     s.percent = 40;
-    const std::string row = socket_row(s);
+    const std::string row = socket_row(s, false);
     EXPECT_TRUE(row.starts_with("1-1.2        W25Q64JV [SOP8]    编程中编程中编程~")) << row;
     for (std::string_view rest = row; !rest.empty();) {
         const auto length = utf8_sequence_length(rest);
@@ -99,8 +108,20 @@ TEST(GangTable, RowsCutLongTextsOnWholeCharactersAndTheSummaryNamesEachFailure)
     failed.reason = "Verify Fail!";
     socket_state passed = s;
     passed.result = socket_state::outcome::passed;
-    EXPECT_EQ(gang_summary({passed, failed, passed}),
+    EXPECT_EQ(gang_summary({passed, failed, passed}, false),
               (std::vector<std::string>{"failed: 1-1.2: Verify Fail!", "gang: 2 of 3 sockets passed"}));
+
+    // A mass run: the chips per socket, the last bad chip's reason, the totals.
+    socket_state counted = s;
+    counted.good = 12;
+    counted.bad = 1;
+    counted.last_bad = "Verify Fail!";
+    EXPECT_TRUE(socket_row(counted, true).ends_with(" 12/1      Verify Fail!")) << socket_row(counted, true);
+    passed.good = 3;
+    EXPECT_EQ(
+        gang_summary({counted, passed}, true),
+        (std::vector<std::string>{"1-1.2: 12 good, 1 bad (the last bad chip: Verify Fail!)", "1-1.2: 3 good, 0 bad",
+                                  "failed: 1-1.2: ", "gang: 1 of 2 sockets passed; 15 good chips, 1 bad"}));
 }
 
 // Three simulated programmers whose state the worker processes share.
@@ -198,6 +219,25 @@ TEST_F(Gang, EverySocketWritesItsOwnSerialNumbersAndAStepTooLargeForTheGangIsRef
                          "3 sockets with the serial-number step 86 need the step 258, beyond the step's range 1-255"))
         << refused.err;
     EXPECT_FALSE(fs::exists(file("trace.txt.1"))) << "refused before any worker started";
+}
+
+TEST_F(Gang, MassProductionGoesOnPerSocketAsChipsComeAndGoUntilEachSocketHasItsCount)
+{
+    // Each socket sees its chip taken out and another put in at its own pin
+    // tests; the third socket's first chip is refused its erase.
+    ::setenv("VNT561_SIM_FAULTS",
+             "no-chip on=pins nth=2 count=1 programmer=1; no-chip on=pins nth=2 count=3 programmer=2; "
+             "refuse on=erase programmer=3; no-chip on=pins nth=2 count=1 programmer=3; "
+             "no-chip on=pins nth=4 count=1 programmer=3",
+             1);
+    const auto r = sim_cli({"--device", "W25Q64JV", "--pin-check", "off", "gang", "--mass", "--count", "2", "auto",
+                            file("image.bin").string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(
+        contains(r.out, "1-1.1: 2 good, 0 bad\n1-1.2: 2 good, 0 bad\n1-1.3: 2 good, 1 bad (the last bad chip: "))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "gang: 3 of 3 sockets passed; 6 good chips, 1 bad\n")) << r.out;
+    EXPECT_EQ(logged_runs(), 7u) << "every chip, good or bad, is logged";
 }
 
 // Kills the worker of one socket as soon as it has started.

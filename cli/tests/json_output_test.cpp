@@ -11,7 +11,7 @@
 
 #include "cli/json_text.h"
 #include "cli_fixture.h"
-#include "other_holder.h"
+#include "link/tests/other_holder.h"
 
 namespace vnt::cli::test {
 namespace {
@@ -175,7 +175,7 @@ TEST_F(JsonOutput, ProgrammersAreObjectsWithTheirFirmwareOrBusy)
     sim().set("version", "H1.23");
     sim().set("state", file("sim-state").string());
     {
-        const other_holder other("1-1.2");
+        const vnt::test::other_holder other("1-1.2");
         ASSERT_TRUE(other.holding());
         const auto r = sim_cli({"programmers", "--json"});
         EXPECT_EQ(r.status, 0) << r.err;

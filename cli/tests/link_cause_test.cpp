@@ -9,7 +9,7 @@
 #include "cli_fixture.h"
 #include "core/db_records.h"
 #include "core/le_record.h"
-#include "other_holder.h"
+#include "link/tests/other_holder.h"
 
 namespace vnt::cli::test {
 namespace {
@@ -65,7 +65,7 @@ TEST_F(LinkCauses, ProgrammerHeldByAnotherProgramIsReportedBusy)
 {
     sim().set("state", file("sim-state").string());
     {
-        const other_holder other;
+        const vnt::test::other_holder other;
         ASSERT_TRUE(other.holding());
         for (const auto& [language, line] : {std::pair{"en", "Cause: busy programmer, claimed by another program\n"},
                                              std::pair{"zh", "原因：编程器忙，已被其他程序占用\n"}}) {

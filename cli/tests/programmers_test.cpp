@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli_fixture.h"
-#include "other_holder.h"
+#include "link/tests/other_holder.h"
 
 namespace vnt::cli::test {
 namespace {
@@ -45,7 +45,7 @@ TEST_F(Programmers, ListsEachProgrammerInBusOrderWithItsVersionOrBusy)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1-1.1 1.23\n1-1.2 1.23\n1-1.3 1.23\n");
 
-    const other_holder other("1-1.2");
+    const vnt::test::other_holder other("1-1.2");
     ASSERT_TRUE(other.holding());
     const auto busy = sim_cli({"programmers"});
     EXPECT_EQ(busy.status, 0) << busy.err;
@@ -67,7 +67,7 @@ TEST_F(Programmers, ACommandRunsOnTheChosenProgrammerOnly)
 
 TEST_F(Programmers, AProgrammerClaimedElsewhereIsNotUsed)
 {
-    const other_holder other("1-1.3");
+    const vnt::test::other_holder other("1-1.3");
     ASSERT_TRUE(other.holding());
     const auto busy = sim_cli({"--programmer", "1-1.3", "read-id"});
     EXPECT_EQ(busy.status, 1);

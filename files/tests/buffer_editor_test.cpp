@@ -68,21 +68,35 @@ TEST_F(BufferEditor, SmallChipShowsEightLinesAndDoesNotScroll)
     EXPECT_FALSE(e.scrollable());
 }
 
-TEST_F(BufferEditor, GotoSnapsToLines)
+TEST_F(BufferEditor, GotoShowsTheLineOfTheAddressWithTheCaretOnIt)
 {
     chip(1u << 20);
     buffer_editor& e = with_image();
-    EXPECT_EQ(e.go_to(0x1234), 0x1230u);
-    e.go_to(0);
-    EXPECT_EQ(e.go_to(0x1231), 0x1240u);  // one past a line, moving forward
-    EXPECT_EQ(e.go_to(0x1231), 0x1230u);  // moving back: rounded down
+    const struct {
+        std::uint32_t asked, first, caret;
+    } cases[] = {
+        {0x1234, 0x1230, 0x1234},
+        {0x1231, 0x1230, 0x1231},  // one past a line start still shows that line
+        {0xFFFFF, (1u << 20) - 256, 0xFFFFF},
+        {1u << 20, (1u << 20) - 256, (1u << 20) - 256},  // beyond the chip: its last bytes
+        {0x7FFFFFFF, (1u << 20) - 256, (1u << 20) - 256},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(e.go_to(c.asked), c.first) << c.asked;
+        EXPECT_EQ(e.caret_address(), c.caret) << c.asked;
+        EXPECT_EQ(e.caret_digit(), 0);
+    }
 
-    chip(8u << 20);
-    buffer_editor& big = with_image();
-    EXPECT_EQ(big.go_to(0x7FFFFFFF), (8u << 20) - 256);
+    chip(4096, 768);
+    buffer_editor& with_security = with_image();
+    with_security.select_tab(buffer_editor::tab::security);
+    EXPECT_EQ(with_security.go_to(0x100), 0x100u);
+    EXPECT_EQ(with_security.current_tab(), buffer_editor::tab::flash);
+
     chip(256);
     buffer_editor& tiny = with_image();
     EXPECT_EQ(tiny.go_to(0x1000), 0u);
+    EXPECT_EQ(tiny.caret_address(), 0u);
 }
 
 TEST_F(BufferEditor, ScrollingStaysInsideTheTab)
@@ -139,8 +153,10 @@ TEST_F(BufferEditor, CharacterOvertyping)
 {
     chip(4096);
     buffer_editor& e = with_image();
+    EXPECT_EQ(e.mode_text(), "Edit");
     e.click_chars(0, 15);
-    EXPECT_FALSE(e.type_char("x"));  // read-only until "Edit" is chosen
+    e.set_mode("View(Read Only)");
+    EXPECT_FALSE(e.type_char("x"));
     e.set_mode("Edit");
     EXPECT_TRUE(e.type_char("x"));
     EXPECT_EQ(image[15], 'x');

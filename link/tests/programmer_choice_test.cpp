@@ -12,6 +12,7 @@
 #include "link/cusb.h"
 #include "link/port_path.h"
 #include "link/programmer_ports.h"
+#include "link/tests/other_holder.h"
 #include "link/transport.h"
 #include "link/usb_binding.h"
 
@@ -112,33 +113,34 @@ TEST_F(ProgrammerChoice, TheIdStaysAcrossReEnumerationInTheSamePort)
     }
 }
 
-TEST_F(ProgrammerChoice, AProgrammerClaimedByAnotherProcessIsListedBusy)
-{
-    const auto folder = std::filesystem::temp_directory_path() / ("vnt_link_claim_" + std::to_string(::getpid()));
-    ASSERT_EQ(configure_("state", folder.c_str()), 0);
-    ASSERT_EQ(configure_("version", "H1.23"), 0);
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const char claimed = connect_programmer("1-1.3") ? 'y' : 'n';
-        char end = 0;
-        if (::write(ready[1], &claimed, 1) != 1 || ::read(done[0], &end, 1) < 0)
-            ::_exit(2);
-        ::_exit(0);
+// A state folder the processes of a test share, so that their claims meet.
+class SharedProgrammers : public ProgrammerChoice {
+protected:
+    void SetUp() override
+    {
+        ProgrammerChoice::SetUp();
+        ASSERT_EQ(configure_("state", folder_.c_str()), 0);
     }
-    char claimed = 0;
-    ASSERT_EQ(::read(ready[0], &claimed, 1), 1);
-    ASSERT_EQ(claimed, 'y');
+    void TearDown() override
+    {
+        take_first_free_programmer(false);
+        ProgrammerChoice::TearDown();
+        std::filesystem::remove_all(folder_);
+    }
 
-    const auto listed = list_attached_programmers();
-    ASSERT_EQ(::write(done[1], "x", 1), 1);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    std::filesystem::remove_all(folder);
+    std::filesystem::path folder_ =
+        std::filesystem::temp_directory_path() / ("vnt_link_claim_" + std::to_string(::getpid()));
+};
 
+TEST_F(SharedProgrammers, AProgrammerClaimedByAnotherProcessIsListedBusy)
+{
+    ASSERT_EQ(configure_("version", "H1.23"), 0);
+    std::vector<attached_programmer> listed;
+    {
+        const other_holder other("1-1.3");
+        ASSERT_TRUE(other.holding());
+        listed = list_attached_programmers();
+    }
     ASSERT_EQ(listed.size(), 3u);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(listed[i].availability, programmer_availability::ready) << listed[i].id;
@@ -147,6 +149,23 @@ TEST_F(ProgrammerChoice, AProgrammerClaimedByAnotherProcessIsListedBusy)
     EXPECT_EQ(listed[2].id, "1-1.3");
     EXPECT_EQ(listed[2].availability, programmer_availability::busy);
     EXPECT_EQ(dev_hand, nullptr) << "the listing leaves the link closed";
+}
+
+TEST_F(SharedProgrammers, WithoutAChoiceTheFirstFreeProgrammerIsTakenWhenAsked)
+{
+    const other_holder first("1-1.1");
+    ASSERT_TRUE(first.holding());
+    EXPECT_FALSE(cusb.Connent()) << "the first in bus order is busy";
+    take_first_free_programmer(true);
+    ASSERT_TRUE(cusb.Connent());
+    EXPECT_EQ(connected_id(), "1-1.2");
+    cusb.Close();
+    const other_holder second("1-1.2");
+    ASSERT_TRUE(second.holding());
+    ASSERT_TRUE(cusb.Connent());
+    EXPECT_EQ(connected_id(), "1-1.3");
+    choose_programmer("1-1.2");
+    EXPECT_FALSE(cusb.Connent()) << "a chosen programmer is never traded for a free one";
 }
 
 }  // namespace

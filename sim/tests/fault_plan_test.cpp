@@ -34,7 +34,7 @@ TEST(FaultPlan, RejectsMistakes)
 {
     for (const char* text :
          {"explode", "refuse on=frobnicate", "reply-size", "reply-size size=64", "late reads=0", "chip-id",
-          "open-pin pin=9", "refuse nth=0", "flip mask=0x100", "no-chip on=read", "refuse size=3", "flip rate=0",
+          "open-pin pin=9", "refuse nth=0", "flip mask=0x100", "no-chip pin=3", "refuse size=3", "flip rate=0",
           "flip rate=1.5", "flip rate=x", "flip seed=3", "ecc page=3", "ecc bits=0", "ecc page=1 bits=2 rate=0.5"})
         EXPECT_TRUE(std::holds_alternative<std::string>(parse_faults(text))) << text;
     EXPECT_TRUE(parse_ok("").rules.empty());

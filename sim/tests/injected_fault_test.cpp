@@ -63,6 +63,17 @@ TEST(InjectedFault, BusyStatus)
     EXPECT_TRUE(is_pass(host.read_after(status_header())));
 }
 
+TEST(InjectedFault, ScheduledNoChipEmptiesTheSocketForTheCommandsItHitsOnly)
+{
+    sim_host host;
+    ASSERT_TRUE(host.sim.configure("faults", "no-chip on=pins nth=2 count=2"));
+    host.open_chip();
+    std::vector<int> maps;
+    for (int i = 0; i < 4; ++i)
+        maps.push_back(host.chip_command(9, true).at(32));
+    EXPECT_EQ(maps, (std::vector<int>{0xFF, 0x08, 0x08, 0xFF}));
+}
+
 TEST(InjectedFault, BlockRefusedTwiceThenAccepted)
 {
     sim_host host("nor:size=64K,id=EF4010");

@@ -129,7 +129,8 @@ QWidget* buffer_editor_dialog::build_address_row()
     mode_->setAccessibleName(caption("mode"));
     mode_->setEditable(true);
     mode_->addItems({caption("mode.edit"), caption("mode.view")});
-    mode_->setCurrentIndex(-1);  // neither: the data pane writable, the character pane not
+    mode_->setInsertPolicy(QComboBox::NoInsert);  // a typed text chooses a mode, it adds no item
+    mode_->setCurrentText(qs(model_.editor().mode_text()));
     connect(mode_, &QComboBox::activated, this, [this](int index) { choose_mode(mode_->itemText(index)); });
     connect(mode_->lineEdit(), &QLineEdit::editingFinished, this, [this] { choose_mode(mode_->currentText()); });
     flash_range_ = new QLabel(row);
@@ -276,9 +277,9 @@ void buffer_editor_dialog::go_to()
     buffer_goto_dialog dialog(chinese_, this);
     if (services_.asker.run_modal(dialog) != QDialog::Accepted)
         return;  // Cancel leaves the view where it is
-    const std::uint32_t first = model_.editor().go_to(dialog.address());
+    model_.editor().go_to(dialog.address());
     show_view();
-    show_address(" " + decToHex(first));
+    show_address(model_.caret_text());
 }
 
 void buffer_editor_dialog::fill()

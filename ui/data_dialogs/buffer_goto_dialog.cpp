@@ -4,11 +4,14 @@
 #include <QLineEdit>
 
 #include "core/hex_text.h"
+#include "ui/common/hex_digit_field.h"
 #include "ui/data_dialogs/data_dialog_parts.h"
 
 namespace vnt::ui {
 
-buffer_goto_dialog::buffer_goto_dialog(bool chinese, QWidget* parent) : QDialog(parent), field_(new QLineEdit(this))
+buffer_goto_dialog::buffer_goto_dialog(bool chinese, QWidget* parent)
+    : QDialog(parent),
+      field_(new hex_digit_field(QStringLiteral("  >HHHH HHHH"), hex_digit_field::after_last_digit::stay, this))
 {
     const dialog_captions caption(buffer_goto_captions(), chinese);
     setWindowTitle(caption("title"));
@@ -18,7 +21,6 @@ buffer_goto_dialog::buffer_goto_dialog(bool chinese, QWidget* parent) : QDialog(
     // over digits only, skips the blank between them and makes them upper case.
     field_->setObjectName(QStringLiteral("address"));
     field_->setAccessibleName(caption("address"));
-    field_->setInputMask(QStringLiteral("  >HHHH HHHH"));
     field_->setText(QString::fromStdString("  " + decToHex(0)));
     field_->setFont(QFont(QStringLiteral("monospace")));
 

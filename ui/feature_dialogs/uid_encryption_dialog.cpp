@@ -21,6 +21,7 @@
 #include "app/session.h"
 #include "app/uid_read.h"
 #include "core/app_dir.h"
+#include "ui/common/hex_digit_field.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
 #include "ui/feature_dialogs/feature_text.h"
@@ -126,10 +127,9 @@ QWidget* uid_encryption_dialog::build_options()
     length_->setObjectName(QStringLiteral("length"));
     add_labelled(grid, 2, caption("length"), length_);
 
-    address_ = new QLineEdit;
-    address_->setObjectName(QStringLiteral("address"));
     // Overwrite mode over eight digits with a blank after the fourth.
-    address_->setInputMask(QStringLiteral(">HHHH HHHH;0"));
+    address_ = new hex_digit_field(QStringLiteral(">HHHH HHHH;0"), hex_digit_field::after_last_digit::wrap);
+    address_->setObjectName(QStringLiteral("address"));
     connect(address_, &QLineEdit::textEdited, this, &uid_encryption_dialog::edit_address);
     add_labelled(grid, 3, caption("address"), address_);
     grid->addWidget(new QLabel(QStringLiteral("H")), 3, 2);
@@ -210,7 +210,7 @@ void uid_encryption_dialog::show_state()
     algorithm_->setCurrentIndex(algorithm);
     uid_count_->setCurrentText(qs(model_.uid_count_text()));
     length_->setText(qs(model_.length_text()));
-    if (address_->text() != qs(model_.address_text())) {
+    if (address_->displayText() != qs(model_.address_text())) {
         const int cursor = address_->cursorPosition();
         address_->setText(qs(model_.address_text()));
         address_->setCursorPosition(cursor);
@@ -237,9 +237,11 @@ void uid_encryption_dialog::edit_key(const QString& typed)
             this, {message_style::warning, QLatin1String(warning_title), QLatin1String(uid_key_warning)});
 }
 
-void uid_encryption_dialog::edit_address(const QString& typed)
+// The mask shows a missing digit as 0 and text() leaves those out, typed
+// zeros too: the address is what the box shows.
+void uid_encryption_dialog::edit_address()
 {
-    const std::uint32_t address = address_of(typed);
+    const std::uint32_t address = address_of(address_->displayText());
     change([this, address] { model_.set_address(address); });
 }
 

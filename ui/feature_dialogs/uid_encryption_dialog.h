@@ -42,7 +42,7 @@ private:
     bool change(const std::function<void()>& edit);
     void show_state();
     void edit_key(const QString& typed);
-    void edit_address(const QString& typed);
+    void edit_address();
     void read_uid();
     void uid_arrived(const app::uid_read_outcome& outcome);
     void help();

@@ -103,12 +103,17 @@ void command_runner::display_tick()
     app::engine_host& host = model_.host();
     const bool connected = host.connected();
     model_.connection_seen(connected);
-    if (!connected)
+    if (!connected) {
         programmer_.reset();
-    else if (!programmer_ && !host.command_pending() && !host.busy() && !host.changes().refusal())
-        host.exchange(
-            app::programmer_identity_query([this](const app::programmer_identity& found) { programmer_ = found; }),
-            false);
+        model_.programmers().disconnected();
+    } else if (!programmer_ && !host.command_pending() && !host.busy() && !host.changes().refusal()) {
+        host.exchange(app::programmer_identity_query([this](const app::programmer_identity& found) {
+                          programmer_ = found;
+                          model_.programmers().connected_to(found.id);
+                          model_.changed(app::window_change::connection);  // the status bar shows it at once
+                      }),
+                      false);
+    }
     news_pass();
 }
 

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -30,6 +31,7 @@
 #include "ui/main_window/mass_run.h"
 #include "ui/main_window/menus.h"
 #include "ui/main_window/message_log.h"
+#include "ui/main_window/programmer_menu.h"
 #include "ui/main_window/setting_page.h"
 #include "ui/main_window/simulator_menu.h"
 #include "ui/main_window/startup_pictures.h"
@@ -49,6 +51,9 @@ main_window::main_window(dialogs& asker, engine_clock& clock, const maker_links&
     setWindowIcon(QIcon::fromTheme(QStringLiteral("com.vanto.vnt561"),
                                    QIcon(QString::fromStdString((app_dir() / "icons" / "vnt561.svg").string()))));
     build_menus(*menuBar(), controls_);
+    model_.programmers().take_first_free();
+    follow_programmers(*menuBar()->findChild<QMenu*>(qs(name_of(main_control::programmer_use))), model_,
+                       [this](const log_line& line) { log().append_line(line); });
     // Looked for once the window is up: loading the USB library takes a moment.
     QTimer::singleShot(0, this, [this] {
         if (const auto simulator = app::simulator_control::of_library(usb_library_path()))

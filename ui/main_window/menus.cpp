@@ -52,7 +52,10 @@ void build_menus(QMenuBar& bar, window_controls& controls)
     fill(top(file), controls,
          {{file_load, true}, {file_save, true}, {file_open_project, true}, {file_save_project, true}, {file_exit}});
     fill(top(edit), controls, {{edit_buffer}, {edit_clear_log}});
-    fill(top(programmer), controls, {{programmer_self_check, true}, {programmer_usb_driver}, {programmer_usb_ids}});
+    QMenu* programmer_menu = top(programmer);
+    fill(programmer_menu, controls,
+         {{programmer_self_check, true}, {programmer_usb_driver}, {programmer_usb_ids, true}});
+    add_menu(programmer_menu->addMenu(QString()), controls, programmer_use);
 
     QMenu* device_menu = top(device);
     fill(device_menu, controls,

@@ -54,8 +54,9 @@ setting_page::setting_page(app::window_model& model, window_controls& controls, 
 
     QGroupBox* area = add_box(main_control::setting_area);
     auto* area_grid = new QGridLayout(area);
-    flash_area_ = new QLabel(area);
-    flash_area_->setObjectName(QStringLiteral("setting.area.flash"));
+    flash_area_ = add_area(area, QStringLiteral("A: Flash"), QStringLiteral("setting.area.flash"), flash_area_click);
+    flash_area_->setChecked(true);
+    connect(flash_area_, &QAbstractButton::clicked, flash_area_, [this] { flash_area_->setChecked(true); });
     // The area names are the same in both languages.
     security_area_ = add_area(area, QStringLiteral("B: Security Register"), QStringLiteral("setting.area.security"),
                               security_area_click);
@@ -181,6 +182,7 @@ void setting_page::show_device()
         return;
     const programming_area_view& area = view.area;
     flash_area_->setText(qs(area.flash_text));
+    flash_area_->setAccessibleName(qs(area.flash_text));
     security_area_->setChecked(area.security.checked);
     security_area_->setEnabled(area.security.enabled);
     security_size_->setText(qs(area.security_size_text));

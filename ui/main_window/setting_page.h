@@ -47,7 +47,7 @@ private:
     QComboBox* spi_speed_list_ = nullptr;
     QComboBox* auto_sn_list_ = nullptr;
     QComboBox* uid_list_ = nullptr;
-    QLabel* flash_area_ = nullptr;
+    QCheckBox* flash_area_ = nullptr;
     QCheckBox* security_area_ = nullptr;
     QLabel* security_size_ = nullptr;
     QCheckBox* status_area_ = nullptr;

@@ -41,11 +41,24 @@ status_bar::status_bar(QStatusBar& bar, const maker_links& links, app::window_mo
     controls.add(main_control::status_connected, connected);
     bar.addWidget(no_device);
     bar.addWidget(connected);
-    model.subscribe([this, no_device, connected](app::window_change what) {
+    // The programmer the window uses: its ID, the USB port path.
+    auto* programmer = new QLabel(&bar);
+    controls.add(main_control::status_programmer, programmer);
+    auto* programmer_id = new QLabel(&bar);
+    programmer_id->setObjectName(QStringLiteral("status.programmer.id"));
+    programmer_id->setAccessibleName(QStringLiteral("Programmer ID"));
+    programmer_id->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bar.addWidget(programmer);
+    bar.addWidget(programmer_id);
+    model.subscribe([this, no_device, connected, programmer, programmer_id](app::window_change what) {
         if (what != app::window_change::connection)
             return;
         no_device->setVisible(!model_.connected());
         connected->setVisible(model_.connected());
+        const QString id = qs(model_.programmers().current());
+        programmer->setVisible(!id.isEmpty());
+        if (programmer_id->text() != id)
+            programmer_id->setText(id);
     });
 
     progress_timer_ = passes.make(this, "timer10Ms", progress_period_ms, true, [this] { progress_tick(); });

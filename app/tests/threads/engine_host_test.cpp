@@ -163,6 +163,33 @@ TEST_F(EngineHost, ACommandIsHandedOverAndReportsItsEnd)
     });
 }
 
+TEST_F(EngineHost, EachCommandStartsTheBarAtZero)
+{
+    const auto run_to_end = [&](std::uint32_t code) {
+        bool ended = false;
+        std::size_t first_tick = 0;
+        window->call([&] {
+            first_tick = window->bar.size();
+            operation op{code};
+            op.report = [&](const operation_step& step) { ended = step.what == operation_step::kind::finished; };
+            EXPECT_EQ(host.run(std::move(op)), std::nullopt);
+        });
+        EXPECT_TRUE(window->until([&] { return ended && host.idle(); }));
+        std::vector<std::uint32_t> ticks;
+        window->call(
+            [&] { ticks.assign(window->bar.begin() + static_cast<std::ptrdiff_t>(first_tick), window->bar.end()); });
+        return ticks;
+    };
+    const auto erase = run_to_end(cmd_erase);
+    ASSERT_FALSE(erase.empty());
+    EXPECT_EQ(erase.back(), 98u);
+    // Reading the ID reports no progress of its own: the bar stays at 0
+    // instead of showing the erase's end.
+    const auto read_id = run_to_end(cmd_read_id);
+    ASSERT_FALSE(read_id.empty());
+    EXPECT_TRUE(std::ranges::all_of(read_id, [](std::uint32_t v) { return v == 0; }));
+}
+
 TEST_F(EngineHost, ADialogEditsTheJobBlockAndSendsACommand)
 {
     std::optional<std::uint32_t> shown;

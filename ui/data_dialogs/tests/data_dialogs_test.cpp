@@ -294,6 +294,9 @@ TEST_F(LargeChip, GotoFillAndCopy)
     EXPECT_EQ(asker.modal_titles.back(), "Goto Address");
     EXPECT_EQ(editor.first_shown(), 0x1234560u);
     EXPECT_EQ(editor.dialog.findChild<QScrollBar*>()->value(), 0x1234560);
+    EXPECT_EQ(editor.text_of("address"), " 0123 4567") << "the caret on the byte asked for";
+    editor.type("AB");
+    EXPECT_EQ(UserBuff[0x1234567], 0xAB);
 
     answer_modal(asker, {{"address", "  0000 0100"}}, QDialog::Rejected);
     editor.trigger("goto");
@@ -302,6 +305,7 @@ TEST_F(LargeChip, GotoFillAndCopy)
     answer_modal(asker, {{"address", "  FFFF FFFF"}}, QDialog::Accepted);
     editor.trigger("goto");
     EXPECT_EQ(editor.first_shown(), (128u << 20) - 256) << "beyond the chip: its last bytes";
+    EXPECT_EQ(editor.text_of("address"), " 07FF FF00");
 
     answer_modal(asker, {{"value", "00"}}, QDialog::Accepted);
     editor.trigger("fill");
@@ -390,13 +394,12 @@ TEST_F(DataDialogs, KeysGoToThePaneClickedLastAsTheModeAllows)
     editor_at_hand editor(services);
     std::fill_n(UserBuff.begin(), 0x40, 0x00);
     auto* mode = editor.dialog.findChild<QComboBox*>(QStringLiteral("mode"));
-    editor.click(editor.panes->char_position(2, 4));
-    editor.type("Z");
-    EXPECT_EQ(UserBuff[0x24], 0x00) << "the character pane starts read-only";
+    EXPECT_EQ(mode->currentText(), "Edit") << "the mode the editor opens in";
 
     mode->setCurrentText("anything");
     emit mode->lineEdit()->editingFinished();
     EXPECT_EQ(mode->currentText(), "Edit");
+    EXPECT_EQ(mode->count(), 2) << "a typed text adds no item";
     editor.click(editor.panes->char_position(2, 4));
     editor.type("Zy");
     EXPECT_EQ(UserBuff[0x24], 'Z');

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 
 #include <openssl/sha.h>
@@ -307,7 +308,12 @@ TEST_F(FeatureDialogs, UidValueLandsAtTheChosenAddress)
         QComboBox* algorithm = control<QComboBox>(dialog, "algorithm");
         choose(algorithm, algorithm->findText(QStringLiteral("SHA256")));
         EXPECT_EQ(control<QLineEdit>(dialog, "length")->text(), QStringLiteral("32-Bytes"));
-        type(control<QLineEdit>(dialog, "address"), QStringLiteral("0000 1000"));
+        QLineEdit* address = control<QLineEdit>(dialog, "address");
+        address->setCursorPosition(0);
+        QTest::keyClicks(address, QStringLiteral("00002000"));
+        EXPECT_EQ(uid_settings::address(wusb), 0x2000u) << "typed key by key";
+        EXPECT_EQ(address->cursorPosition(), 0) << "the caret wraps to the first digit";
+        type(address, QStringLiteral("0000 1000"));
         EXPECT_EQ(uid_settings::address(wusb), 0x1000u);
         type(control<QLineEdit>(dialog, "key"), QStringLiteral("abc"));
         EXPECT_EQ(control<QLineEdit>(dialog, "key")->echoMode(), QLineEdit::Password);

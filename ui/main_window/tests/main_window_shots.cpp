@@ -1,11 +1,16 @@
 // Renders the main window's own pictures for review: the three start-up
 // pictures, as they cover the message log, the window with each state of
-// the Data File field and the Auto page with its result panel and prompts,
-// in both languages, on a private copy of the data tree:
+// the Data File field and the Auto page with its result panel and prompts
+// in both languages, and the window connected to the second of three
+// simulated programmers with its Programmer menu, on a private copy of the
+// data tree:
 //   QT_QPA_PLATFORM=offscreen main_window_shots <output folder>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QMenu>
 #include <QTabWidget>
+#include <QThread>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -14,6 +19,8 @@
 #include "app/image_origin.h"
 #include "app/models/mass_production.h"
 #include "app/models/result_panel.h"
+#include "app/models/window_model.h"
+#include "app/simulator_control.h"
 #include "core/app_dir.h"
 #include "engine/engine_clock.h"
 #include "link/usb_binding.h"
@@ -109,12 +116,66 @@ void data_file_shots(const QDir& out, const std::filesystem::path& tree)
                 QStringLiteral("data_file_%1_%2")
                     .arg(QLatin1String(name), chinese ? QStringLiteral("zh") : QStringLiteral("en")));
         }
-        window.findChild<QTabWidget*>(QStringLiteral("tabControl1"))->setCurrentIndex(1);
-        ui::testing::save_shot(window, out,
-                               QStringLiteral("auto_page_") + (chinese ? QStringLiteral("zh") : QStringLiteral("en")));
+        auto* pages = window.findChild<QTabWidget*>(QStringLiteral("tabControl1"));
+        for (const auto& [index, name] : {std::pair{1, "auto_page_"}, std::pair{2, "setting_page_"}}) {
+            pages->setCurrentIndex(index);
+            ui::testing::save_shot(window, out,
+                                   QLatin1String(name) + (chinese ? QStringLiteral("zh") : QStringLiteral("en")));
+        }
+        pages->setCurrentIndex(1);
         auto_page_result_shots(window, out, chinese);
-        window.findChild<QTabWidget*>(QStringLiteral("tabControl1"))->setCurrentIndex(0);
+        pages->setCurrentIndex(0);
     }
+}
+
+// Runs the window's passes until `done` or ten seconds.
+bool wait_until(const std::function<bool()>& done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 10000) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+// The status bar with the programmer's ID, the Programmer menu and its Use
+// Programmer list, the window moved to the second programmer.
+bool programmer_shots(const QDir& out)
+{
+    const auto simulator = app::simulator_control::of_library(VNT561SIM_PATH);
+    if (!simulator || !simulator->configure("programmers", "3"))
+        return false;
+    steady_engine_clock clock;
+    ui::testing::scripted_dialogs asker;
+    ui::main_window window(asker, clock, {});
+    window.resize(1000, 700);
+    window.start_up();
+    window.show();
+    app::window_model& model = window.model();
+    auto* use = window.findChild<QMenu*>(QStringLiteral("programmer.use"));
+    if (!wait_until([&] { return model.programmers().current() == "1-1.1"; }))
+        return false;
+    emit use->aboutToShow();
+    if (!wait_until([&] { return use->actions().size() == 3; }))
+        return false;
+    use->actions().at(1)->trigger();
+    if (!wait_until([&] { return model.programmers().current() == "1-1.2"; }))
+        return false;
+    for (const bool chinese : {false, true}) {
+        window.switch_language(chinese);
+        const QString language = chinese ? QStringLiteral("zh") : QStringLiteral("en");
+        ui::testing::save_shot(window, out, QStringLiteral("programmer_status_") + language);
+        emit use->aboutToShow();
+        wait_until([&] { return use->actions().size() == 3; });
+        for (auto* menu : {window.findChild<QMenu*>(QStringLiteral("programmer")), use}) {
+            menu->adjustSize();
+            if (!menu->grab().save(out.filePath(QStringLiteral("%1_menu_%2.png").arg(menu->objectName(), language))))
+                return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -136,5 +197,6 @@ int main(int argc, char* argv[])
     qputenv("VNT561_APP_DIR", QByteArray::fromStdString(tree.path().string()));
     set_usb_library_path(VNT561SIM_PATH);
     data_file_shots(out, tree.path());
-    return startup_shots(out) ? 0 : 1;
+    const bool programmers = programmer_shots(out);
+    return startup_shots(out) && programmers ? 0 : 1;
 }

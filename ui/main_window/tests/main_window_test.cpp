@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -41,6 +42,8 @@
 #include "engine/engine_clock.h"
 #include "engine/engine_state.h"
 #include "engine/message_list.h"
+#include "link/programmer_ports.h"
+#include "link/tests/other_holder.h"
 #include "link/usb_binding.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/testing/scripted_dialogs.h"
@@ -224,6 +227,9 @@ private slots:
     void cleanup()
     {
         window_.reset();
+        choose_programmer("");
+        take_first_free_programmer(false);
+        simulator_->configure("state", "");
         fs::remove_all(dir_);
     }
 
@@ -736,6 +742,69 @@ private slots:
         QVERIFY(log_lines_of(window_->log()).contains(QStringLiteral("device id = Fail!")));
     }
 
+    void the_status_bar_names_the_programmer_and_the_menu_moves_the_window_to_another()
+    {
+        QVERIFY(simulator_->configure("programmers", "3"));
+        const fs::path trace = dir_ / "trace.txt";
+        QVERIFY(simulator_->configure("trace", trace.string()));
+        connect_programmer();
+        QTRY_COMPARE_WITH_TIMEOUT(programmer_shown(), QStringLiteral("1-1.1"), 10000);
+        auto* use = window_->findChild<QMenu*>(QStringLiteral("programmer.use"));
+        emit use->aboutToShow();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            entry_texts(*use), (QStringList{QStringLiteral("1-1.1"), QStringLiteral("1-1.2"), QStringLiteral("1-1.3")}),
+            10000);
+        QVERIFY(action("programmer.use.1-1.1")->isChecked());
+
+        action("programmer.use.1-1.2")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(programmer_shown(), QStringLiteral("1-1.2"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(ready() && idle(), 10000);
+        emit use->aboutToShow();
+        QTRY_VERIFY_WITH_TIMEOUT(action("programmer.use.1-1.2")->isChecked(), 10000);
+        QVERIFY(!action("programmer.use.1-1.1")->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);  // the menu's look at the bus
+
+        // The work lands on the programmer now in use.
+        const auto trace_size = [&](int programmer) {
+            return fs::file_size(fs::path(trace.string() + "." + std::to_string(programmer)));
+        };
+        const auto before = std::pair{trace_size(1), trace_size(2)};
+        press("operate.erase");
+        QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken == 1 && idle(), 20000);
+        QVERIFY(log_lines_of(window_->log()).contains(QStringLiteral("Erase OK!")));
+        QCOMPARE(trace_size(1), before.first);
+        QVERIFY(trace_size(2) > before.second);
+    }
+
+    // A second window, in a program of its own, works beside the first on
+    // the next free programmer, and the command line beside both on a third.
+    void a_window_takes_the_first_programmer_no_other_program_holds()
+    {
+        const fs::path state = dir_ / "state";
+        QVERIFY(simulator_->configure("programmers", "3"));
+        QVERIFY(simulator_->configure("state", state.string()));
+        const vnt::test::other_holder first_window("1-1.1");
+        QVERIFY(first_window.holding());
+        connect_programmer();
+        QTRY_COMPARE_WITH_TIMEOUT(programmer_shown(), QStringLiteral("1-1.2"), 10000);
+        // A replug finds the same programmer again.
+        QCOMPARE(chosen_programmer(), std::string("1-1.2"));
+
+        QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VNT561_SIM_PROGRAMMERS"), QStringLiteral("3"));
+        environment.insert(QStringLiteral("VNT561_SIM_STATE"), qs(state.string()));
+        cli.setProcessEnvironment(environment);
+        cli.start(QString::fromUtf8(VNT561_CLI_PATH),
+                  {QStringLiteral("--app-dir"), qs(dir_.string()), QStringLiteral("--sim"),
+                   QStringLiteral("--programmer"), QStringLiteral("1-1.3"), QStringLiteral("erase")});
+        press("operate.erase");
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(usb_send_func_taken == 1 && idle(), 20000);
+        QVERIFY(log_lines_of(window_->log()).contains(QStringLiteral("Erase OK!")));
+    }
+
     void a_production_log_that_cannot_be_written_stops_mass_production()
     {
         {
@@ -881,6 +950,12 @@ private slots:
         QTest::mouseClick(button("auto.item.security"), Qt::LeftButton);
         QCOMPARE(wusb.secreg_on(), std::uint8_t{0});
         QVERIFY(!window_->findChild<QCheckBox*>(QStringLiteral("setting.area.security"))->isChecked());
+
+        auto* flash = window_->findChild<QCheckBox*>(QStringLiteral("setting.area.flash"));
+        QCOMPARE(flash->text(), QStringLiteral("A: Flash(64 Mbit)"));
+        flash->click();
+        QVERIFY2(flash->isChecked(), "area A stays ticked");
+        QCOMPARE(wusb.area_flash(), std::uint8_t{1});
     }
 
     void the_speed_list_follows_the_language_and_writes_the_clock()
@@ -954,6 +1029,17 @@ private:
         QVERIFY(window_->start_up());
         QTRY_VERIFY_WITH_TIMEOUT(ready() && window_->programmer(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+    }
+    QString programmer_shown() const
+    {
+        return window_->findChild<QLabel*>(QStringLiteral("status.programmer.id"))->text();
+    }
+    static QStringList entry_texts(const QMenu& menu)
+    {
+        QStringList texts;
+        for (const QAction* entry : menu.actions())
+            texts << entry->text();
+        return texts;
     }
     bool ready() const { return window_->host().connected() && !window_->host().changes().refusal(); }
     // No command, exchange or message batch is under way.

@@ -10,11 +10,11 @@
 #include "link/programmer_ports.h"
 #include "link/usb_binding.h"
 
-namespace vnt::cli::test {
+namespace vnt::test {
 
 // Another process that has claimed the simulated programmer with that ID,
 // by default the first (both use one state folder, as two programs on one
-// real programmer would).
+// real programmer would). The test program defines VNT561SIM_PATH.
 class other_holder {
 public:
     explicit other_holder(const std::string& programmer = "")
@@ -54,4 +54,4 @@ private:
     bool holding_ = false;
 };
 
-}  // namespace vnt::cli::test
+}  // namespace vnt::test

@@ -1,0 +1,50 @@
+#include "ui/main_window/programmer_menu.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <algorithm>
+
+#include "app/models/window_model.h"
+#include "ui/common/qt_text.h"
+
+namespace vnt::ui {
+namespace {
+
+void fill(QMenu& menu, app::window_model& model, const std::function<void(const log_line&)>& report)
+{
+    qDeleteAll(menu.findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
+    menu.clear();
+    const app::programmer_choice& choice = model.programmers();
+    std::vector<std::string> ids = choice.attached();
+    // The one in use is listed even before the first look.
+    if (!choice.current().empty() && std::ranges::find(ids, choice.current()) == ids.end())
+        ids.insert(ids.begin(), choice.current());
+    auto* group = new QActionGroup(&menu);
+    for (const std::string& id : ids) {
+        QAction* entry = menu.addAction(qs(id));
+        entry->setObjectName(QStringLiteral("programmer.use.") + qs(id));
+        entry->setCheckable(true);
+        entry->setChecked(id == choice.current());
+        group->addAction(entry);
+        QObject::connect(entry, &QAction::triggered, &menu, [&model, id, report] {
+            if (id == model.programmers().current())
+                return;
+            if (const auto refused = model.programmers().move_to(id))
+                report(*refused);
+        });
+    }
+}
+
+}  // namespace
+
+void follow_programmers(QMenu& menu, app::window_model& model, std::function<void(const log_line&)> report)
+{
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu, &model, report = std::move(report)] {
+        fill(menu, model, report);
+        // While another exchange runs the list stays as last seen.
+        model.programmers().look_for_programmers([&menu, &model, report] { fill(menu, model, report); });
+    });
+}
+
+}  // namespace vnt::ui
