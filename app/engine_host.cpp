@@ -1,6 +1,7 @@
 #include "app/engine_host.h"
 
 #include "engine/engine_state.h"
+#include "engine/failure_cause.h"
 #include "engine/message_list.h"
 
 namespace vnt::app {
@@ -59,7 +60,12 @@ std::uint32_t engine_host::last_result() const { return usb_send_func_ret.load()
 
 mass_inputs engine_host::mass_state() const
 {
-    return {connected(), usb_send_func, msglist.count() != msglist.shown(), usb_send_func_ret, job().job.chinese()};
+    const link_failure why = engine_.connection_failure();
+    const programmer_absence absence = why == link_failure::in_use    ? programmer_absence::claimed
+                                       : why == link_failure::refused ? programmer_absence::busy
+                                                                      : programmer_absence::unplugged;
+    return {connected(),       usb_send_func,       msglist.count() != msglist.shown(),
+            usb_send_func_ret, job().job.chinese(), absence};
 }
 
 void engine_host::show_run_messages_again() { msglist.set_shown(1); }
@@ -69,6 +75,19 @@ std::optional<log_line> engine_host::verify_difference() const
     if (!last_verify_difference.found)
         return std::nullopt;
     return log_line{log_colour::ng, verify_difference_line(last_verify_difference)};
+}
+
+std::vector<std::string> engine_host::failure_reasons() const
+{
+    std::vector<std::string> reasons;
+    for (std::size_t i = 0; i < msglist.count(); ++i)
+        if (const posted_message posted = msglist.entry(i); posted.kind != 0)
+            reasons.push_back(posted.text);
+    if (const auto cause = failure_cause_line())
+        reasons.push_back(*cause);
+    if (const auto difference = verify_difference())
+        reasons.push_back(difference->text);
+    return reasons;
 }
 
 }  // namespace vnt::app

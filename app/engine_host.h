@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/command_controller.h"
 #include "app/models/mass_production.h"
@@ -90,6 +91,9 @@ public:
     std::uint32_t last_chip_id() const;
     // The first difference the last verify found, as its detail line.
     std::optional<log_line> verify_difference() const;
+    // Why the last command failed: its failure messages, then the link's
+    // cause and the verify difference when there are.
+    std::vector<std::string> failure_reasons() const;
     // The worker's result of the last command it ended.
     std::uint32_t last_result() const;
     // What mass production looks at on its tick.

@@ -11,9 +11,10 @@
 
 namespace vnt::app {
 
-exchange_job mass_pin_query(std::uint8_t chip_type, std::function<void(const mass_query&)> deliver)
+exchange_job mass_pin_query(std::uint8_t chip_type, std::uint8_t pin_count,
+                            std::function<void(const mass_query&)> deliver)
 {
-    return [chip_type, deliver = std::move(deliver)]() -> exchange_result {
+    return [chip_type, pin_count, deliver = std::move(deliver)]() -> exchange_result {
         mass_query query;
         {
             // The connection monitor may query the programmer at the same moment.
@@ -23,7 +24,7 @@ exchange_job mass_pin_query(std::uint8_t chip_type, std::function<void(const mas
                 std::optional<std::uint8_t> pin_code;
                 if (cusb.ObjReadPin() == 0)
                     pin_code = inBuff64[32];
-                query.chip_present = chip_present(chip_type, pin_code);
+                query.socket = read_socket(chip_type, pin_count, pin_code);
             }
         }
         return [deliver, query] { deliver(query); };

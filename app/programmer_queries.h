@@ -13,8 +13,10 @@
 namespace vnt::app {
 
 // The mass-production tick: the programmer's status and, when it is idle,
-// the pin query that tells whether a chip sits in the socket.
-exchange_job mass_pin_query(std::uint8_t chip_type, std::function<void(const mass_query&)> deliver);
+// the pin query that tells what sits in the socket of a chip of that
+// interface type and pin count.
+exchange_job mass_pin_query(std::uint8_t chip_type, std::uint8_t pin_count,
+                            std::function<void(const mass_query&)> deliver);
 
 // What the production log says of the programmer a front end uses.
 struct programmer_identity {

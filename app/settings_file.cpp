@@ -17,7 +17,7 @@ namespace {
 // Keys the program knows, with the value used while the file does not set
 // them. The addresses and the update site stay empty until someone sets them:
 // their links then do nothing and the update check says no site is set.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 9> defaults{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 10> defaults{{
     {setting::maker_name, "VANTO"},
     {setting::maker_name_zh, ""},
     {setting::maker_site, ""},
@@ -27,6 +27,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 9> defaults{
     {setting::update_site, ""},
     {setting::download_folder, "update-download"},
     {setting::read_twice, "off"},
+    {setting::stop_after, "0"},
 }};
 
 std::string_view trim(std::string_view text)

@@ -1,8 +1,9 @@
 // The settings of our own that the device database header has no room for:
 // the maker's name, the two status-bar addresses, the production-log folder,
 // the software-update site and its download folder, the folders the file
-// dialogs were last in, whether Read Chip reads twice and the window's
-// production lock. They live in a small `key = value` text file in the
+// dialogs were last in, whether Read Chip reads twice, after how many good
+// chips mass production stops and the window's production lock. They live
+// in a small `key = value` text file in the
 // data folder; lines the program does not know (keys of a newer version,
 // comments) are kept as they are when the file is written back.
 #pragma once
@@ -33,6 +34,7 @@ inline constexpr char project_folder[] = "project_folder";  // where the project
 inline constexpr char read_twice[] = "read_twice";          // Read Chip reads twice and compares: on or off
 // The window's production lock: the hash of its password (password_hash.h); empty or missing: unlocked.
 inline constexpr char production_lock[] = "production_lock";
+inline constexpr char stop_after[] = "mass_stop_after";  // mass production stops after this many good chips
 }  // namespace setting
 
 class settings_file {

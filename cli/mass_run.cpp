@@ -35,7 +35,9 @@ void report_chip(terminal& out, bool good, const tally& counts)
 
 int run_mass(engine_run& link, terminal& out, std::optional<std::uint32_t> count, const std::function<bool()>& run_chip)
 {
-    const std::uint8_t chip_type = link.host().job().job.chip_type();
+    const app::job_view records = link.host().job();
+    const std::uint8_t chip_type = records.job.chip_type();
+    const std::uint8_t pin_count = records.device.pin_count();
     tally counts;
     bool chip_done = false;  // the chip in the socket has had its run
     bool prompted = false;
@@ -45,12 +47,15 @@ int run_mass(engine_run& link, terminal& out, std::optional<std::uint32_t> count
         if (stop_requested() != 0)
             return exit_failed;
         std::optional<mass_query> answer;
-        if (!link.exchange(app::mass_pin_query(chip_type, [&](const mass_query& found) { answer = found; }), false) ||
+        if (!link.exchange(app::mass_pin_query(chip_type, pin_count, [&](const mass_query& found) { answer = found; }),
+                           false) ||
             !answer)
             return exit_failed;
-        // A busy or absent programmer is waited for, as in the window.
-        if (answer->programmer_idle) {
-            if (answer->chip_present && !chip_done) {
+        // A busy or absent programmer is waited for, as in the window; a
+        // failed pin query tells nothing about the socket.
+        const socket_state socket = answer->socket.state;
+        if (answer->programmer_idle && socket != socket_state::unread) {
+            if (socket == socket_state::chip && !chip_done) {
                 out.forget_failure();
                 const bool good = run_chip();
                 ++(good ? counts.good : counts.bad);
@@ -59,7 +64,7 @@ int run_mass(engine_run& link, terminal& out, std::optional<std::uint32_t> count
                 prompted = false;
                 continue;
             }
-            if (!answer->chip_present && chip_done) {
+            if (socket != socket_state::chip && chip_done) {
                 chip_done = false;
                 prompted = false;
             }

@@ -63,7 +63,7 @@ extern std::atomic<std::uint32_t> TimerMsCount;
 extern std::atomic<std::uint32_t> last_read_chip_id;
 extern std::atomic<std::uint8_t> last_pin_map;
 
-// The first difference the last verify found, kept for a front end because
+// The first difference the last command's verify found, kept for a front end because
 // the automatic sequence posts no detail line. Written by the worker before
 // it clears the command code, read by a front end after it saw that.
 struct verify_difference {

@@ -62,7 +62,7 @@ void usb_send::run_firmware_update(bool device_change)
             cusb.SystemResetToBoot();
             func_msg_add(device_change ? txt::update_ok_device_change : txt::update_ok_connect, 1);
         } else {
-            mark_disconnected();
+            mark_disconnected(link_failure::no_reply);
         }
     }
     busbTimerTemp = TimerMsCount + hold_off_after_update_ms;

@@ -9,6 +9,7 @@
 #include "link/cusb.h"
 #include "link/link_failure.h"
 #include "link/link_lock.h"
+#include "link/programmer_ports.h"
 #include "link/transport.h"
 #include "link/usb_binding.h"
 
@@ -22,6 +23,13 @@ namespace {
 constexpr std::uint32_t longest_hold_off_ms = 3000;
 constexpr std::uint32_t check_period_ms = 1000;
 constexpr std::uint32_t first_check_delay_ms = 500;
+
+// ReadStatus(): 1 when nothing came back, 2 when the programmer answered
+// something else than "Pass " (busy with its own work).
+link_failure status_failure(std::uint32_t status)
+{
+    return status == 2 ? link_failure::refused : link_failure::no_reply;
+}
 
 }  // namespace
 
@@ -70,8 +78,9 @@ void usb_send::UsbWorkThreads(std::stop_token stop, first_check when)
     }
 }
 
-void usb_send::mark_disconnected()
+void usb_send::mark_disconnected(link_failure why)
 {
+    connection_failure_ = why;
     UsbConnectStatus = 0;
     newUsb = 0;
     cusb.Close();
@@ -84,7 +93,7 @@ void usb_send::lose_programmer()
 {
     func_msg_add(txt::programmer_unplugged, 1);
     link_guard guard = lock_link();
-    mark_disconnected();
+    mark_disconnected(link_failure::unplugged);
 }
 
 // The front end prepares a command under the link lock and changes the job
@@ -110,10 +119,12 @@ void usb_send::publish_connection()
 {
     const std::uint32_t status = UsbConnectStatus;
     const bool settling = settling_;
-    if (status == published_status_ && settling == published_settling_)
+    const link_failure failure = connection_failure_;
+    if (status == published_status_ && settling == published_settling_ && failure == published_failure_)
         return;
     published_status_ = status;
     published_settling_ = settling;
+    published_failure_ = failure;
     wake_front_end(engine_event::connection);
 }
 
@@ -136,11 +147,16 @@ void usb_send::check_link()
     if (newUsb == 0) {
         {
             link_guard guard = lock_link();
-            if (!cusb.Connent() || cusb.ReadStatus() != 0) {
-                mark_disconnected();
+            if (!cusb.Connent()) {
+                mark_disconnected(last_connect_failure());
+                return;
+            }
+            if (const auto status = cusb.ReadStatus(); status != 0) {
+                mark_disconnected(status_failure(status));
                 return;
             }
             begin_settling();
+            connection_failure_ = link_failure::none;
             UsbConnectStatus = 1;
             newUsb = 1;
             Usb_devChangeDownLoadFalg = 0;
@@ -155,14 +171,15 @@ void usb_send::check_link()
         link_guard guard = lock_link();
         usb_dev_handle* probe = open_dev();
         if (probe == nullptr) {
-            mark_disconnected();
+            mark_disconnected(link_failure::unplugged);
             return;
         }
         usb_close(probe);
-        if (cusb.ReadStatus() != 0) {
-            mark_disconnected();
+        if (const auto status = cusb.ReadStatus(); status != 0) {
+            mark_disconnected(status_failure(status));
             return;
         }
+        connection_failure_ = link_failure::none;
         UsbConnectStatus = 1;
         newUsb = 1;
     }
@@ -185,7 +202,9 @@ void usb_send::usb_send_read_function()
         return;
     autoProgramFlag = 0;
     downlod_off_time = 0;
-    forget_link_failure();  // what went wrong before is no cause of this command's failure
+    // What went wrong before is no cause of this command's failure.
+    forget_link_failure();
+    last_verify_difference = {};
     usb_send_func_bank = code;
     ++usb_send_func_taken;
     if (code <= last_command_code)

@@ -23,6 +23,7 @@
 #include "engine/operator_desk.h"
 #include "engine/texts.h"
 #include "link/cusb.h"
+#include "link/link_failure.h"
 #include "link/region_transfer.h"
 
 namespace vnt {
@@ -53,6 +54,10 @@ public:
     // True from a new connection until its firmware check and any update
     // are over; a front end starts nothing meanwhile.
     bool settling() const { return settling_; }
+    // Why the programmer does not count as connected: unplugged (none on
+    // the bus), in_use (another program holds it), refused (its status
+    // answer was not "Pass ": busy), no_reply, claim_failed; none while connected.
+    link_failure connection_failure() const { return connection_failure_; }
 
     // One monitor step and one dispatch step, as the worker loop runs them.
     void UsbConnentThreads();
@@ -111,7 +116,7 @@ private:
     void publish_connection();
     std::int32_t run_command(std::uint32_t code);
     region_hooks hooks();
-    void mark_disconnected();
+    void mark_disconnected(link_failure why);
     void lose_programmer();
     void begin_settling();
     void run_firmware_update(bool device_change);
@@ -182,11 +187,13 @@ private:
     std::jthread worker_;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> settling_{false};
+    std::atomic<link_failure> connection_failure_{link_failure::unplugged};
     // The running automatic sequence has erased the chip (worker only).
     bool erased_in_sequence_ = false;
     // The connection state the front end was last woken for (monitor only).
     std::uint32_t published_status_ = 0;
     bool published_settling_ = false;
+    link_failure published_failure_ = link_failure::unplugged;
 };
 
 }  // namespace vnt

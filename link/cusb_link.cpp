@@ -1,4 +1,5 @@
 // Connection, status poll and version query.
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 
@@ -26,6 +27,7 @@ constexpr int control_timeout_ms = 1000;
 // Written when the link connects, read by a front end's thread.
 std::mutex connected_mutex;
 usb_address last_connected;
+std::atomic<link_failure> connect_failure{link_failure::unplugged};
 
 }  // namespace
 
@@ -40,6 +42,7 @@ bool cusb_def::Connent()
     vnt::usb_find_devices();
     // A claim is the only sure test of a programmer being free: another
     // program may claim one between a look and a connection.
+    connect_failure = link_failure::unplugged;  // none on the bus
     for (const auto& port : programmer_ports())
         if (connect_programmer(port.id))
             return true;
@@ -57,6 +60,7 @@ bool connect_programmer(std::string_view id)
     struct usb_device* device = find_programmer(id);
     dev_hand = device != nullptr ? vnt::usb_open(device) : nullptr;
     if (dev_hand == nullptr) {
+        connect_failure = link_failure::unplugged;
         return false;
     }
     int setup = vnt::usb_set_configuration(dev_hand, 1);
@@ -65,7 +69,8 @@ bool connect_programmer(std::string_view id)
     }
     if (setup < 0) {
         // EBUSY: another program holds the programmer.
-        note_link_failure(setup == -EBUSY ? link_failure::in_use : link_failure::claim_failed);
+        connect_failure = setup == -EBUSY ? link_failure::in_use : link_failure::claim_failed;
+        note_link_failure(connect_failure);
         cusb.Close();
         return false;
     }
@@ -73,10 +78,13 @@ bool connect_programmer(std::string_view id)
                          reinterpret_cast<char*>(outBuff32k.data()), 1, control_timeout_ms);
     vnt::usb_control_msg(dev_hand, vendor_in_request_type, vendor_request, 1, 0,
                          reinterpret_cast<char*>(inBuff32k.data()), 1, control_timeout_ms);
+    connect_failure = link_failure::none;
     std::lock_guard lock(connected_mutex);
     last_connected = usb_address_of(device);
     return true;
 }
+
+link_failure last_connect_failure() { return connect_failure; }
 
 usb_address last_connected_address()
 {

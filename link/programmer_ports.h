@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "link/link_failure.h"
+
 struct usb_device;
 struct usb_dev_handle;
 
@@ -58,6 +60,10 @@ usb_dev_handle* open_programmer(std::string_view id);
 // Connent itself connects to the chosen one, without a choice to the first
 // in bus order or the first free one (take_first_free_programmer).
 bool connect_programmer(std::string_view id);
+// Why the last connect_programmer() failed: unplugged when no programmer was
+// found or opened, in_use when another program holds it, claim_failed; none
+// after it connected.
+link_failure last_connect_failure();
 
 // The numbers of the programmer the link last connected to, kept after it
 // closed; zero before any. Its ID is a look into sysfs away (port_path.h),

@@ -100,6 +100,8 @@ constexpr main_control_caption main_window[] = {
      {"Remove write protection without asking", "不询问, 直接解除写保护"}},
     {main_control::auto_success, "auto.success", {"Success:", "成功:"}},
     {main_control::auto_fail, "auto.fail", {"Fail:", "失败:"}},
+    {main_control::auto_stop_after, "auto.stop_after", {"Stop after", "达到良品数后停止"}},
+    {main_control::auto_result, "auto.result", {"Result", "结果"}},
 
     {main_control::chip_type, "chip.type", {"Type:", "型号:"}},
     {main_control::chip_manufacturer, "chip.manufacturer", {"Manufacturer:", "厂商:"}},
@@ -153,6 +155,8 @@ constexpr std::pair<main_control, lock_rule> lock_rules[] = {
     {main_control::tab_auto, lock_rule::always},
     {main_control::auto_start, lock_rule::always},
     {main_control::auto_mass, lock_rule::always},
+    {main_control::auto_stop_after, lock_rule::always},
+    {main_control::auto_result, lock_rule::always},
 };
 
 // Buttons besides the Auto items' (controls_of_item) and the entries they stand for.

@@ -100,6 +100,8 @@ enum class main_control : std::uint8_t {
     auto_unprotect,
     auto_success,
     auto_fail,
+    auto_stop_after,
+    auto_result,
 
     chip_type,
     chip_manufacturer,

@@ -31,6 +31,11 @@ question_box::question_box(const msgData_def& question)
 {
 }
 
+std::string_view quit_while_running_question(bool chinese)
+{
+    return chinese ? "正在执行操作。停止操作并退出吗？" : "An operation is running. Stop it and quit?";
+}
+
 std::optional<std::filesystem::path> help_file(const std::filesystem::path& app_dir, bool chinese)
 {
     auto path = app_dir / (chinese ? help_file_cn : help_file_en);

@@ -1,5 +1,6 @@
 // The shared message boxes: the two-line question `msgbox2` (also the
-// firmware-update offer) and where the help file of a language lives.
+// firmware-update offer), the question before quitting during an operation
+// and where the help file of a language lives.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,9 @@ private:
     std::string line2_;
     std::uint8_t answer_ = 0;
 };
+
+// Closing the window while the worker runs an operation; Yes stops it.
+std::string_view quit_while_running_question(bool chinese);
 
 inline constexpr char help_file_en[] = "VANTO561_en.html";
 inline constexpr char help_file_cn[] = "VANTO561_cn.html";

@@ -7,14 +7,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "app/auto_items.h"
 #include "app/engine_host.h"
 #include "app/models/window_model.h"
+#include "app/stop_after_option.h"
 #include "app/unprotect_choice.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/window_services.h"
+#include "ui/main_window/result_display.h"
 #include "ui/main_window/window_controls.h"
 
 namespace vnt::ui {
@@ -62,6 +65,21 @@ auto_page::auto_page(app::window_model& model, window_controls& controls, window
     success_counter_ = add_counter(0, main_control::auto_success);
     fail_counter_ = add_counter(1, main_control::auto_fail);
 
+    // Host-only, like the unprotect option below.
+    auto* stop_label = new QLabel(this);
+    controls.add(main_control::auto_stop_after, stop_label);
+    stop_after_ = new QSpinBox(this);
+    stop_after_->setObjectName(qs(name_of(main_control::auto_stop_after)) + QStringLiteral(".value"));
+    stop_after_->setRange(0, static_cast<int>(app::stop_after_most));
+    stop_after_->setAlignment(Qt::AlignRight);
+    stop_label->setBuddy(stop_after_);
+    controls.add_described(main_control::auto_stop_after, stop_after_);
+    counters->addWidget(stop_label, 2, 0);
+    counters->addWidget(stop_after_, 2, 1);
+
+    result_ = new result_display(this);
+    controls.add(main_control::auto_result, result_);
+
     // Host-only: kept in the settings file, never in the job.
     auto* unprotect = new QCheckBox(this);
     controls.add(main_control::auto_unprotect, unprotect);
@@ -75,6 +93,7 @@ auto_page::auto_page(app::window_model& model, window_controls& controls, window
     column->addWidget(runs);
     column->addWidget(unprotect);
     column->addLayout(counters);
+    column->addWidget(result_);
     column->addStretch();
 
     model.subscribe([this](app::window_change what) {

@@ -1,10 +1,12 @@
 // The Auto page: the items of an automatic run, which write the job block,
-// the single and mass run buttons, the unprotect option and the counters.
+// the single and mass run buttons, the unprotect option, the counters, the
+// "Stop after" limit of mass production and the result panel.
 #pragma once
 
 #include <QWidget>
 
 class QLineEdit;
+class QSpinBox;
 
 namespace vnt::app {
 class window_model;
@@ -12,6 +14,7 @@ class window_model;
 
 namespace vnt::ui {
 
+class result_display;
 class window_controls;
 struct window_services;
 
@@ -22,6 +25,8 @@ public:
 
     QLineEdit* success_counter() const { return success_counter_; }
     QLineEdit* fail_counter() const { return fail_counter_; }
+    QSpinBox* stop_after() const { return stop_after_; }
+    result_display* result() const { return result_; }
 
 private:
     void choose_items();
@@ -33,6 +38,8 @@ private:
     window_services& services_;
     QLineEdit* success_counter_ = nullptr;
     QLineEdit* fail_counter_ = nullptr;
+    QSpinBox* stop_after_ = nullptr;
+    result_display* result_ = nullptr;
 };
 
 }  // namespace vnt::ui

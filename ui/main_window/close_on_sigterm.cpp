@@ -3,7 +3,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QSocketNotifier>
-#include <QWidget>
 #include <cerrno>
 #include <csignal>
 #include <system_error>
@@ -35,7 +34,7 @@ void set_sigterm_action(void (*handler)(int))
 
 }  // namespace
 
-close_on_sigterm::close_on_sigterm(QWidget& window)
+close_on_sigterm::close_on_sigterm(QObject& window, std::function<void()> close)
 {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends) != 0)
@@ -43,11 +42,11 @@ close_on_sigterm::close_on_sigterm(QWidget& window)
     signal_write_end = ends[0];
     read_end_ = ends[1];
     notifier_ = std::make_unique<QSocketNotifier>(read_end_, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, &window, [this, &window] {
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, &window, [this, close = std::move(close)] {
         char bytes[16];
         while (::read(read_end_, bytes, sizeof bytes) > 0) {
         }
-        window.close();
+        close();
     });
     set_sigterm_action(on_sigterm);
 }

@@ -86,6 +86,8 @@ void command_runner::show_news(const app::controller_news& news)
 {
     for (const auto& line : news.lines)
         log_.append_line(line);
+    if (news.handed_over)
+        handed_over.notify(*news.handed_over);
     if (news.buffer_sum_text)
         data_.show_buffer_sum(qs(*news.buffer_sum_text));
     if (!news.finished)

@@ -46,7 +46,9 @@ public:
     // The connected programmer's ID and firmware version, as the production log records them.
     const std::optional<app::programmer_identity>& programmer() const { return programmer_; }
 
-    // Told in each news pass: the end of a command, then the end of the pass.
+    // Told in each news pass: the code handed to the worker, the end of a
+    // command, then the end of the pass.
+    app::change_signal<std::uint32_t> handed_over;
     app::change_signal<finished_command> finished;
     app::change_signal<> news_passed;
 

@@ -124,7 +124,7 @@ int main(int argc, char* argv[])
     vnt::ui::qt_dialogs dialogs;
     vnt::app::window_clock clock;
     vnt::ui::main_window window(dialogs, clock, read_links(problems));
-    const vnt::ui::close_on_sigterm sigterm_closes(window);
+    const vnt::ui::close_on_sigterm sigterm_closes(window, [&window] { window.close_without_asking(); });
     window.start_up();
     for (const auto& line : problems)
         window.log().append_line(line);

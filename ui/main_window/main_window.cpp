@@ -12,6 +12,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/models/captions.h"
+#include "app/models/message_boxes.h"
 #include "app/read_twice_option.h"
 #include "app/settings_store.h"
 #include "core/app_dir.h"
@@ -82,8 +84,7 @@ main_window::main_window(dialogs& asker, engine_clock& clock, const maker_links&
     follow_model(model_, controls_);
     commands_ = new command_runner(*this, model_, controls_, log(), *data_view, *status, asker, passes);
     set_engine_wake_hook([this](engine_event) { commands_->post_news(); });
-    mass_ = new mass_run(model_, controls_, *commands_, log(), *automatic->success_counter(),
-                         *automatic->fail_counter(), passes);
+    mass_ = new mass_run(model_, controls_, *commands_, log(), *automatic, passes);
     model_.subscribe([this](app::window_change what) {
         if (what == app::window_change::language || what == app::window_change::whole_window)
             controls_.apply(model_.chinese_captions());
@@ -156,8 +157,20 @@ bool main_window::start_up()
 
 void main_window::show_device(const app::device_view& view) { model_.show_device(view); }
 
+void main_window::close_without_asking()
+{
+    ask_before_closing_ = false;
+    close();
+}
+
 void main_window::closeEvent(QCloseEvent* event)
 {
+    if (ask_before_closing_ && host_.command_pending() &&
+        !dialogs_.ask_yes_no(this, {message_style::warning, windowTitle(),
+                                    qs(quit_while_running_question(host_.job().job.chinese())), true})) {
+        event->ignore();
+        return;
+    }
     mass_->stop();
     host_.close();
     if (const auto failure = app::store_settings())

@@ -57,10 +57,14 @@ public:
     // The connected programmer's ID and firmware version, as the production log records them.
     const std::optional<app::programmer_identity>& programmer() const;
 
+    // Closes as a Yes to the question closeEvent() asks would (SIGTERM).
+    void close_without_asking();
+
 protected:
-    // Stops the worker (without waiting for a long erase), closes the link
-    // and writes the device database back: the chip, the language and the
-    // options last across runs.
+    // While an operation runs, asks first whether to stop it: No keeps it
+    // running and the window open. Otherwise stops the worker (without
+    // waiting for a long erase), closes the link and writes the device
+    // database back: the chip, the language and the options last across runs.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -78,6 +82,7 @@ private:
     log_panel* log_panel_ = nullptr;
     command_runner* commands_ = nullptr;
     mass_run* mass_ = nullptr;
+    bool ask_before_closing_ = true;
 };
 
 }  // namespace vnt::ui

@@ -4,36 +4,56 @@
 #include <QAction>
 #include <QEvent>
 #include <QLineEdit>
+#include <QSpinBox>
 
 #include "app/engine_host.h"
 #include "app/image_origin.h"
 #include "app/models/window_model.h"
 #include "app/production_run.h"
 #include "app/programmer_queries.h"
+#include "app/stop_after_option.h"
 #include "ui/common/qt_text.h"
+#include "ui/main_window/auto_page.h"
 #include "ui/main_window/command_runner.h"
 #include "ui/main_window/message_log.h"
+#include "ui/main_window/result_display.h"
 #include "ui/main_window/window_controls.h"
 
 namespace vnt::ui {
 
 mass_run::mass_run(app::window_model& model, window_controls& controls, command_runner& commands, message_log& log,
-                   QLineEdit& success_counter, QLineEdit& fail_counter, pass_clock& passes)
+                   auto_page& page, pass_clock& passes)
     : QObject(&commands),
       model_(model),
       commands_(commands),
       log_(log),
-      success_counter_(success_counter),
-      fail_counter_(fail_counter)
+      success_counter_(*page.success_counter()),
+      fail_counter_(*page.fail_counter()),
+      result_(*page.result())
 {
     timer_ = passes.make(this, "timerMass_Auto_Program", static_cast<int>(mass_tick_ms), false, [this] { tick(); });
     connect(controls.entry(main_control::operate_mass), &QAction::triggered, this, &mass_run::toggle);
     connect(controls.button(main_control::auto_mass), &QAbstractButton::clicked, this, &mass_run::toggle);
-    success_counter.installEventFilter(this);
-    fail_counter.installEventFilter(this);
+    success_counter_.installEventFilter(this);
+    fail_counter_.installEventFilter(this);
 
+    QSpinBox& stop_after = *page.stop_after();
+    stop_after.setValue(static_cast<int>(app::stored_stop_after()));
+    mass_.set_stop_after(static_cast<std::uint32_t>(stop_after.value()));
+    connect(&stop_after, &QSpinBox::valueChanged, this, &mass_run::keep_stop_after);
+
+    commands.handed_over.subscribe([this](std::uint32_t code) {
+        if (code == cmd_auto) {
+            panel_.run_started();
+            show_result();
+        }
+    });
     commands.finished.subscribe([this](const finished_command& done) {
-        if (done.code == cmd_auto && mass_.count_single_run(done.result)) {
+        if (done.code != cmd_auto)
+            return;
+        panel_.run_ended(done.result, model_.host().failure_reasons());
+        show_result();
+        if (mass_.count_single_run(done.result)) {
             show_counters();
             log_production_run(done.result);
         }
@@ -42,6 +62,11 @@ mass_run::mass_run(app::window_model& model, window_controls& controls, command_
         if (answer_)
             apply(mass_.after_query(*std::exchange(answer_, std::nullopt), model_.host().mass_state()));
     });
+    model.subscribe([this](app::window_change what) {
+        if (what == app::window_change::language || what == app::window_change::whole_window)
+            show_result();
+    });
+    show_counters();
 }
 
 void mass_run::stop() const { timer_->stop(); }
@@ -66,9 +91,16 @@ void mass_run::tick()
 {
     app::engine_host& host = model_.host();
     // Another exchange still runs: the next tick looks again.
-    if (!mass_.wants_query(host.mass_state()) || host.busy())
+    if (host.busy())
         return;
-    host.exchange(app::mass_pin_query(host.job().job.chip_type(), [this](const mass_query& query) { answer_ = query; }),
+    const mass_inputs in = host.mass_state();
+    if (!mass_.wants_query(in)) {
+        apply(mass_.without_query(in));
+        return;
+    }
+    const app::job_view records = host.job();
+    host.exchange(app::mass_pin_query(records.job.chip_type(), records.device.pin_count(),
+                                      [this](const mass_query& query) { answer_ = query; }),
                   false);
     commands_.show_busy();
 }
@@ -88,6 +120,9 @@ void mass_run::apply(const mass_actions& actions)
     // A run that cannot start would be counted with the last run's result.
     if (actions.start_run && !commands_.issue(cmd_auto, false))
         toggle();
+    // "Stop after" switched it off.
+    if (!mass_.on())
+        timer_->stop();
 }
 
 bool mass_run::eventFilter(QObject* watched, QEvent* event)
@@ -117,8 +152,22 @@ void mass_run::log_production_run(std::uint32_t result)
 
 void mass_run::show_counters()
 {
-    success_counter_.setText(qs(counter_text(mass_.ok_number())));
-    fail_counter_.setText(qs(counter_text(mass_.fail_number())));
+    // A screen reader says the count itself, without the leading zeros.
+    const auto show = [](QLineEdit& counter, std::uint32_t value) {
+        counter.setText(qs(counter_text(value)));
+        counter.setAccessibleDescription(QString::number(value));
+    };
+    show(success_counter_, mass_.ok_number());
+    show(fail_counter_, mass_.fail_number());
+}
+
+void mass_run::show_result() { result_.show_result(panel_.view(model_.host().job().job.chinese())); }
+
+void mass_run::keep_stop_after(int good_chips)
+{
+    mass_.set_stop_after(static_cast<std::uint32_t>(good_chips));
+    if (const auto why = app::keep_stop_after(static_cast<std::uint32_t>(good_chips)); !why.empty())
+        log_.append_line({log_colour::ng, why});
 }
 
 }  // namespace vnt::ui

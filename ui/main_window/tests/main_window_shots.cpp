@@ -1,9 +1,10 @@
 // Renders the main window's own pictures for review: the three start-up
 // pictures, as they cover the message log, the window with each state of
-// the Data File field, the File and Operate menus with their shortcuts, the
-// password window and the window locked for production, in both languages,
-// and the window connected to the second of three simulated programmers
-// with its Programmer menu, on a private copy of the data tree:
+// the Data File field, the Auto page with its result panel and prompts,
+// the File and Operate menus with their shortcuts, the password window and
+// the window locked for production, in both languages, and the window
+// connected to the second of three simulated programmers with its
+// Programmer menu, on a private copy of the data tree:
 //   QT_QPA_PLATFORM=offscreen main_window_shots <output folder>
 #include <QApplication>
 #include <QDir>
@@ -14,8 +15,11 @@
 #include <cstdio>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "app/image_origin.h"
+#include "app/models/mass_production.h"
+#include "app/models/result_panel.h"
 #include "app/models/window_model.h"
 #include "app/simulator_control.h"
 #include "core/app_dir.h"
@@ -24,7 +28,9 @@
 #include "ui/common/testing/scripted_dialogs.h"
 #include "ui/common/testing/shots.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/message_log.h"
 #include "ui/main_window/password_dialog.h"
+#include "ui/main_window/result_display.h"
 #include "ui/main_window/startup_pictures.h"
 
 namespace {
@@ -39,6 +45,47 @@ bool startup_shots(const QDir& out)
             ui::startup_picture(step, QSize(640, 360)).save(out.filePath(QStringLiteral("startup_%1.png").arg(step))) &&
             saved;
     return saved;
+}
+
+// The Auto page during mass production: the result panel of the last chip
+// beside a prompt of the next, as the application layer words them.
+void auto_page_result_shots(ui::main_window& window, const QDir& out, bool chinese)
+{
+    const struct {
+        const char* name;
+        std::uint32_t result;
+        std::vector<std::string> reasons;
+        mass_query next_chip;
+        mass_inputs programmer;
+    } states[] = {
+        {"pass", 0, {}, {.programmer_idle = true, .socket = {socket_state::empty, {}}}, {.connected = true}},
+        {"fail_open_pins",
+         4,
+         {"Verify Fail!", "A:00000010 B:5A S:5B"},
+         {.programmer_idle = true, .socket = {socket_state::open_pins, "3, 7"}},
+         {.connected = true}},
+        {"fail_unplugged", 1, {"Program Fail!", "Programmer Unplugged!"}, {}, {.connected = false}},
+    };
+    auto* result = window.findChild<ui::result_display*>(QStringLiteral("auto.result"));
+    for (const auto& state : states) {
+        result_panel panel;
+        panel.run_ended(state.result, state.reasons);
+        result->show_result(panel.view(chinese));
+        mass_production mass;
+        mass.toggle(chinese);
+        mass_inputs programmer = state.programmer;
+        programmer.chinese = chinese;
+        const mass_actions prompt =
+            programmer.connected ? mass.after_query(state.next_chip, programmer) : mass.without_query(programmer);
+        window.log().clear();
+        for (const auto& line : prompt.lines)
+            window.log().append_line(line);
+        ui::testing::save_shot(
+            window, out,
+            QStringLiteral("auto_%1_%2")
+                .arg(QLatin1String(state.name), chinese ? QStringLiteral("zh") : QStringLiteral("en")));
+    }
+    result->show_result({});
 }
 
 void data_file_shots(const QDir& out, const std::filesystem::path& tree)
@@ -77,6 +124,8 @@ void data_file_shots(const QDir& out, const std::filesystem::path& tree)
             ui::testing::save_shot(window, out,
                                    QLatin1String(name) + (chinese ? QStringLiteral("zh") : QStringLiteral("en")));
         }
+        pages->setCurrentIndex(1);
+        auto_page_result_shots(window, out, chinese);
         pages->setCurrentIndex(0);
     }
 }

@@ -1,10 +1,14 @@
 // The main window offscreen on a private copy of the simulator's data tree,
 // with a scripted dialog interface.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,10 +17,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,6 +49,7 @@
 #include "link/usb_binding.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/testing/scripted_dialogs.h"
+#include "ui/main_window/close_on_sigterm.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/message_log.h"
 #include "ui/main_window/pass_clock.h"
@@ -410,19 +418,38 @@ private slots:
             return log_lines_of(window_->log()).contains(QStringLiteral("Please Insert The chip!"));
         };
         const auto counters = [&] { return std::pair{counter("auto.success")->text(), counter("auto.fail")->text()}; };
-        const auto one_chip = [&](const char* faults, std::pair<QString, QString> after) {
-            QTRY_VERIFY_WITH_TIMEOUT(insert_prompt(), 10000);
+        // The result panel keeps a chip's outcome while the 800 ms prompt
+        // cycle clears the log, also once the chip is out, until the next one.
+        QString shown_result;
+        const auto one_chip = [&](const char* faults, std::pair<QString, QString> after, const QString& result) {
+            QVERIFY(passes_until(insert_prompt));
+            QCOMPARE(result_word(), shown_result);
             QVERIFY(simulator_->configure("faults", faults));
             QVERIFY(simulator_->configure("chip", "W25Q64JV"));
-            QTRY_COMPARE_WITH_TIMEOUT(counters(), after, 20000);
-            QTRY_VERIFY_WITH_TIMEOUT(log_lines_of(window_->log()).contains(QStringLiteral("Please Remove The chip!")),
-                                     10000);
+            QVERIFY(passes_until([&] { return counters() == after; }));
+            QVERIFY(passes_until(
+                [&] { return log_lines_of(window_->log()).contains(QStringLiteral("Please Remove The chip!")); }));
+            QCOMPARE(result_word(), result);
+            passes_.advance(1600);
+            QCOMPARE(result_word(), result);
             QVERIFY(simulator_->configure("chip", "none"));
+            shown_result = result;
         };
-        one_chip("", {QStringLiteral("00001"), QStringLiteral("00000")});
-        one_chip("flip addr=0x10 mask=0x01", {QStringLiteral("00001"), QStringLiteral("00001")});
-        one_chip("", {QStringLiteral("00002"), QStringLiteral("00001")});
-        QTRY_VERIFY_WITH_TIMEOUT(insert_prompt(), 10000);
+        one_chip("", {QStringLiteral("00001"), QStringLiteral("00000")}, QStringLiteral("PASS"));
+        one_chip("flip addr=0x10 mask=0x01", {QStringLiteral("00001"), QStringLiteral("00001")},
+                 QStringLiteral("FAIL"));
+        // The failure says why, on the panel and to a screen reader.
+        auto* panel = window_->findChild<QGroupBox*>(QStringLiteral("auto.result"));
+        QCOMPARE(panel->accessibleName(), QStringLiteral("Result"));
+        const QString reason = window_->findChild<QLabel*>(QStringLiteral("auto.result.reason"))->text();
+        QVERIFY2(reason.startsWith(QStringLiteral("Verify Fail!\nA:")), qPrintable(reason));
+        QCOMPARE(panel->accessibleDescription(),
+                 QStringLiteral("FAIL: ") + reason.split(u'\n').join(QStringLiteral("; ")));
+        QCOMPARE(counter("auto.fail")->accessibleName(), QStringLiteral("Fail:"));
+        QCOMPARE(counter("auto.fail")->accessibleDescription(), QStringLiteral("1"));
+        one_chip("", {QStringLiteral("00002"), QStringLiteral("00001")}, QStringLiteral("PASS"));
+        QVERIFY(passes_until(insert_prompt));
+        QCOMPARE(result_word(), QStringLiteral("PASS"));
         QCOMPARE(counters(), std::pair(QStringLiteral("00002"), QStringLiteral("00001")));
         QCOMPARE(usb_send_func_taken.load(), 3u);
         QTest::mouseClick(button("auto.mass"), Qt::LeftButton);
@@ -446,6 +473,105 @@ private slots:
         QCOMPARE(counters(), std::pair(QStringLiteral("00002"), QStringLiteral("00000")));
         QTest::mouseDClick(counter("auto.success"), Qt::LeftButton);
         QCOMPARE(counter("auto.success")->text(), QStringLiteral("00000"));
+    }
+
+    // Open pins, a busy, unplugged and claimed programmer each have their
+    // prompt; no run starts until a chip makes contact.
+    void mass_production_prompts_name_what_keeps_a_chip_from_starting()
+    {
+        const fs::path state = dir_ / "sim-state";
+        fs::create_directories(state);
+        QVERIFY(simulator_->configure("state", state.string()));
+        QVERIFY(simulator_->configure("faults", "open-pin pin=3"));
+        connect_programmer();
+        give_the_buffer_data();
+        QTest::mouseClick(button("auto.mass"), Qt::LeftButton);
+        const auto prompted = [&](const char* line) {
+            return log_lines_of(window_->log()).contains(QString::fromUtf8(line));
+        };
+        QVERIFY(passes_until([&] { return prompted("Pins without contact: 3"); }));
+
+        QVERIFY(simulator_->configure("faults", "busy count=all"));
+        QVERIFY(passes_until([&] { return prompted("Programmer busy, waiting..."); }));
+
+        QVERIFY(simulator_->configure("faults", ""));
+        QVERIFY(simulator_->configure("plugged", "0"));
+        QVERIFY(passes_until([&] { return prompted("Programmer unplugged: please connect it!"); }));
+
+        // Another program holds the programmer: the simulator's claim is a lock on this file.
+        const int other = ::open((state / "claim.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(other >= 0 && ::flock(other, LOCK_EX | LOCK_NB) == 0);
+        QVERIFY(simulator_->configure("plugged", "1"));
+        QVERIFY(passes_until([&] { return prompted("Programmer busy: another program holds it!"); }));
+        QCOMPARE(usb_send_func_taken.load(), 0u);
+        ::close(other);
+        QVERIFY(passes_until([] { return usb_send_func_taken == 1u; }));
+    }
+
+    void stop_after_three_good_chips()
+    {
+        QVERIFY(simulator_->configure("chip", "none"));
+        connect_programmer();
+        give_the_buffer_data();
+        auto* stop_after = window_->findChild<QSpinBox*>(QStringLiteral("auto.stop_after.value"));
+        QCOMPARE(stop_after->accessibleName(), QStringLiteral("Stop after"));
+        stop_after->setValue(3);
+        QTest::mouseClick(button("auto.mass"), Qt::LeftButton);
+        const auto prompted = [&](const char* line) {
+            return log_lines_of(window_->log()).contains(QString::fromUtf8(line));
+        };
+        for (int chip = 1; chip <= 3; ++chip) {
+            QVERIFY(passes_until([&] { return prompted("Please Insert The chip!"); }));
+            QVERIFY(simulator_->configure("chip", "W25Q64JV"));
+            QVERIFY(
+                passes_until([&] { return counter("auto.success")->text() == QStringLiteral("0000%1").arg(chip); }));
+            QCOMPARE(window_->mass().on(), chip < 3);
+            QVERIFY(simulator_->configure("chip", "none"));
+        }
+        const QStringList lines = log_lines_of(window_->log());
+        QVERIFY(lines.contains(QStringLiteral("Mass program Switch = OFF!")));
+        QVERIFY(lines.contains(QStringLiteral("Stop after 3 good chips: mass production stopped!")));
+        QCOMPARE(result_word(), QStringLiteral("PASS"));
+        passes_.advance(2400);
+        QCOMPARE(usb_send_func_taken.load(), 3u);
+        // Kept for the next start in the settings file.
+        std::ifstream conf(dir_ / "vnt561.conf");
+        const std::string kept{std::istreambuf_iterator<char>(conf), std::istreambuf_iterator<char>()};
+        QVERIFY(kept.find("mass_stop_after = 3\n") != std::string::npos);
+        make_window();
+        QCOMPARE(window_->findChild<QSpinBox*>(QStringLiteral("auto.stop_after.value"))->value(), 3);
+    }
+
+    // Under the realistic timing the erase of the chip takes many seconds.
+    void quitting_during_a_long_erase_asks_first()
+    {
+        connect_programmer();
+        QVERIFY(simulator_->configure("timing", "realistic-hs"));
+        press("manual.erase");
+        QTRY_VERIFY_WITH_TIMEOUT(usb_send_func == cmd_erase && FuncEnable == 1, 10000);
+        QVERIFY(!window_->close());
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QCOMPARE(dialogs_.messages[0].text, QStringLiteral("An operation is running. Stop it and quit?"));
+        QVERIFY(dialogs_.messages[0].enter_says_no);
+        QVERIFY(window_->host().running());
+        QCOMPARE(usb_send_func.load(), std::uint32_t{cmd_erase});
+
+        dialogs_.yes_no_answers.push_back(true);
+        QVERIFY(window_->close());
+        QVERIFY(!window_->host().running());
+        QCOMPARE(dialogs_.messages.size(), 2);
+    }
+
+    void sigterm_quits_during_an_erase_without_asking()
+    {
+        connect_programmer();
+        QVERIFY(simulator_->configure("timing", "realistic-hs"));
+        press("manual.erase");
+        QTRY_VERIFY_WITH_TIMEOUT(usb_send_func == cmd_erase && FuncEnable == 1, 10000);
+        const close_on_sigterm sigterm(*window_, [this] { window_->close_without_asking(); });
+        QVERIFY(::raise(SIGTERM) == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->host().running(), 5000);
+        QVERIFY(dialogs_.messages.isEmpty());
     }
 
     void jobs_on_an_empty_buffer_are_refused_but_erasing_runs_data()
@@ -889,6 +1015,7 @@ private slots:
                 QVERIFY2(button(key)->isEnabled(), key);
             for (const char* key : {"operate.auto", "operate.mass", "file.unlock", "file.exit", "help.content"})
                 QVERIFY2(action(key)->isEnabled(), key);
+            QVERIFY(window_->findChild<QSpinBox*>(QStringLiteral("auto.stop_after.value"))->isEnabled());
             auto* pages = window_->findChild<QTabWidget*>(QStringLiteral("tabControl1"));
             QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("tab.auto"));
         };
@@ -1089,6 +1216,21 @@ private:
             QTest::mouseClick(button(key), Qt::LeftButton);
         }
     }
+    // Lets the window's passes run one mass-production tick at a time until
+    // `done`, without waiting for the ticks' time; false when it has not come
+    // within `timeout_ms`. Between ticks the helper thread's queries, the
+    // worker and the connection monitor (on its own clock) take their turn.
+    bool passes_until(const std::function<bool()>& done, int timeout_ms = 20000)
+    {
+        for (const QDeadlineTimer deadline(timeout_ms); !deadline.hasExpired();) {
+            if (done())
+                return true;
+            passes_.advance(mass_tick_ms);
+            QTest::qWait(1);
+        }
+        return done();
+    }
+    QString result_word() const { return window_->findChild<QLabel*>(QStringLiteral("auto.result.word"))->text(); }
     QLineEdit* counter(const char* key) const
     {
         return window_->findChild<QLineEdit*>(QString::fromLatin1(key) + QStringLiteral(".value"));
