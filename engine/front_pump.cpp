@@ -109,12 +109,14 @@ void front_pump::restart_progress()
 std::uint32_t front_pump::progress_tick()
 {
     // The worker owns its value; the bar shows a copy that takes each new
-    // value of the worker and is animated and capped in between.
-    if (const std::uint32_t worker = usb_progress_value; worker != worker_progress_) {
+    // value of the worker and is animated and capped in between. Once no
+    // command runs, the bar shows where the worker left it: the animation
+    // may have pulled the copy back to 1 after the worker's last value.
+    const std::uint32_t code = usb_send_func;
+    if (const std::uint32_t worker = usb_progress_value; worker != worker_progress_ || code == cmd_none) {
         worker_progress_ = worker;
         shown_progress_ = worker;
     }
-    const std::uint32_t code = usb_send_func;
     ++ticks_10ms_;
     const std::uint32_t every = code == cmd_erase ? 5 : code == cmd_blank ? 8 : 1;
     if (ticks_10ms_ % every == 0)

@@ -179,5 +179,23 @@ TEST_F(FrontPump, AnimationMovesTheShownCopyUntilTheWorkerMovesOn)
     usb_send_func = cmd_none;
 }
 
+// The erase animation pulls a late 98 back to 1 while the code is still
+// pending; once the command is over the bar shows the worker's last value,
+// and the next command starts again from 0.
+TEST_F(FrontPump, TheBarEndsWhereTheWorkerLeftItAndTheNextCommandStartsAtZero)
+{
+    usb_send_func = cmd_erase;
+    usb_progress_value = 98;
+    std::uint32_t shown = 0;
+    for (int tick = 0; tick < 5; ++tick)
+        shown = pump.progress_tick();
+    EXPECT_EQ(shown, 1u);
+    usb_send_func = cmd_none;
+    EXPECT_EQ(pump.progress_tick(), 98u);
+    pump.restart_progress();
+    EXPECT_EQ(pump.progress_tick(), 0u);
+    EXPECT_EQ(usb_progress_value, 0u);
+}
+
 }  // namespace
 }  // namespace vnt
