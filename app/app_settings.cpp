@@ -23,4 +23,21 @@ std::string save_app_settings(const settings_file& settings)
     return {};
 }
 
+std::string stored_setting(std::string_view key)
+{
+    std::string error;
+    const auto settings = load_app_settings(error);
+    return settings ? settings->get(key) : settings_file().get(key);
+}
+
+std::string keep_setting(std::string_view key, std::string_view value)
+{
+    std::string error;
+    auto settings = load_app_settings(error);
+    if (!settings)
+        return error;
+    settings->set(key, value);
+    return save_app_settings(*settings);
+}
+
 }  // namespace vnt::app

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/settings_file.h"
 
@@ -16,5 +17,11 @@ std::filesystem::path settings_path();
 std::optional<settings_file> load_app_settings(std::string& error);
 // Empty when written; otherwise the line that says why, in the current language.
 std::string save_app_settings(const settings_file& settings);
+
+// One setting: its value, or its default when the file does not set it or
+// cannot be read.
+std::string stored_setting(std::string_view key);
+// Writes one setting back into the file; empty when written, otherwise why not.
+std::string keep_setting(std::string_view key, std::string_view value);
 
 }  // namespace vnt::app

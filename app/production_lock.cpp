@@ -20,25 +20,9 @@ constexpr bi_text wrong_password{"Wrong password: the window stays locked.", "å¯
 lock_outcome refused(const bi_text& why) { return {false, {log_colour::ng, std::string(pick(why))}}; }
 lock_outcome refused(std::string why) { return {false, {log_colour::ng, std::move(why)}}; }
 
-// Empty when the settings file now holds `hash`, otherwise why not.
-std::string keep_hash(const std::string& hash)
-{
-    std::string error;
-    auto settings = load_app_settings(error);
-    if (!settings)
-        return error;
-    settings->set(setting::production_lock, hash);
-    return save_app_settings(*settings);
-}
-
 }  // namespace
 
-production_lock::production_lock()
-{
-    std::string error;
-    if (const auto settings = load_app_settings(error))
-        stored_hash_ = settings->get(setting::production_lock);
-}
+production_lock::production_lock() : stored_hash_(stored_setting(setting::production_lock)) {}
 
 lock_outcome production_lock::lock(std::string_view password, std::string_view again)
 {
@@ -49,7 +33,7 @@ lock_outcome production_lock::lock(std::string_view password, std::string_view a
     const auto hash = hash_password(password);
     if (!hash)
         return refused(not_hashed);
-    if (std::string why = keep_hash(*hash); !why.empty())
+    if (std::string why = keep_setting(setting::production_lock, *hash); !why.empty())
         return refused(std::move(why));
     stored_hash_ = *hash;
     return {true, {log_colour::info, std::string(pick(locked_line))}};
@@ -59,7 +43,7 @@ lock_outcome production_lock::unlock(std::string_view password)
 {
     if (!password_matches(stored_hash_, password))
         return refused(wrong_password);
-    if (std::string why = keep_hash({}); !why.empty())
+    if (std::string why = keep_setting(setting::production_lock, {}); !why.empty())
         return refused(std::move(why));
     stored_hash_.clear();
     return {true, {log_colour::info, std::string(pick(unlocked_line))}};

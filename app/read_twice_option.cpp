@@ -14,24 +14,14 @@ constexpr bi_text no_image{"The two reads of the chip differ: the buffer holds n
 
 }  // namespace
 
-bool stored_read_twice()
-{
-    std::string error;
-    const auto settings = load_app_settings(error);
-    return settings && settings->get(setting::read_twice) == on_text;
-}
+bool stored_read_twice() { return stored_setting(setting::read_twice) == on_text; }
 
 void use_stored_read_twice() { set_read_twice(stored_read_twice()); }
 
 std::string keep_read_twice(bool on)
 {
     set_read_twice(on);
-    std::string error;
-    auto settings = load_app_settings(error);
-    if (!settings)
-        return error;
-    settings->set(setting::read_twice, on ? on_text : "off");
-    return save_app_settings(*settings);
+    return keep_setting(setting::read_twice, on ? on_text : "off");
 }
 
 log_line reads_differ_line() { return refusal_line(no_image); }

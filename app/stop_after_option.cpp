@@ -8,11 +8,7 @@ namespace vnt::app {
 
 std::uint32_t stored_stop_after()
 {
-    std::string error;
-    const auto settings = load_app_settings(error);
-    if (!settings)
-        return 0;
-    const std::string text = settings->get(setting::stop_after);
+    const std::string text = stored_setting(setting::stop_after);
     std::uint32_t value = 0;
     const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
     return failed == std::errc{} && end == text.data() + text.size() && value <= stop_after_most ? value : 0;
@@ -20,12 +16,7 @@ std::uint32_t stored_stop_after()
 
 std::string keep_stop_after(std::uint32_t good_chips)
 {
-    std::string error;
-    auto settings = load_app_settings(error);
-    if (!settings)
-        return error;
-    settings->set(setting::stop_after, std::to_string(good_chips));
-    return save_app_settings(*settings);
+    return keep_setting(setting::stop_after, std::to_string(good_chips));
 }
 
 }  // namespace vnt::app
