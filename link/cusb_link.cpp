@@ -29,35 +29,20 @@ std::mutex connected_mutex;
 usb_address last_connected;
 std::atomic<link_failure> connect_failure{link_failure::unplugged};
 
-}  // namespace
-
-bool cusb_def::Connent()
+// A connect that found the link still open must not leave that handle
+// behind; then the bus is looked at afresh.
+void close_and_scan_bus()
 {
-    const std::string id = chosen_programmer();
-    if (!id.empty() || !takes_first_free_programmer())
-        return connect_programmer(id);
-    link_guard guard = lock_link();
-    vnt::usb_init();
-    vnt::usb_find_busses();
-    vnt::usb_find_devices();
-    // A claim is the only sure test of a programmer being free: another
-    // program may claim one between a look and a connection.
-    connect_failure = link_failure::unplugged;  // none on the bus
-    for (const auto& port : programmer_ports())
-        if (connect_programmer(port.id))
-            return true;
-    return false;
-}
-
-bool connect_programmer(std::string_view id)
-{
-    link_guard guard = lock_link();
-    // A connect that found the link still open must not leave that handle behind.
     cusb.Close();
     vnt::usb_init();
     vnt::usb_find_busses();
     vnt::usb_find_devices();
-    struct usb_device* device = find_programmer(id);
+}
+
+// Opens and claims `device` (nullptr: none found) and greets it; the caller
+// holds the link lock.
+bool connect_device(struct usb_device* device)
+{
     dev_hand = device != nullptr ? vnt::usb_open(device) : nullptr;
     if (dev_hand == nullptr) {
         connect_failure = link_failure::unplugged;
@@ -82,6 +67,31 @@ bool connect_programmer(std::string_view id)
     std::lock_guard lock(connected_mutex);
     last_connected = usb_address_of(device);
     return true;
+}
+
+}  // namespace
+
+bool cusb_def::Connent()
+{
+    const std::string id = chosen_programmer();
+    if (!id.empty() || !takes_first_free_programmer())
+        return connect_programmer(id);
+    link_guard guard = lock_link();
+    close_and_scan_bus();
+    // A claim is the only sure test of a programmer being free: another
+    // program may claim one between a look and a connection.
+    connect_failure = link_failure::unplugged;  // none on the bus
+    for (const auto& port : programmer_ports())
+        if (connect_device(port.device))
+            return true;
+    return false;
+}
+
+bool connect_programmer(std::string_view id)
+{
+    link_guard guard = lock_link();
+    close_and_scan_bus();
+    return connect_device(find_programmer(id));
 }
 
 link_failure last_connect_failure() { return connect_failure; }
