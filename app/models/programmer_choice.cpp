@@ -1,5 +1,6 @@
 #include "app/models/programmer_choice.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/engine_host.h"
@@ -18,6 +19,14 @@ void programmer_choice::connected_to(const std::string& id)
     current_ = id;
     if (!id.empty() && chosen_programmer().empty())
         choose_programmer(id);
+}
+
+std::vector<std::string> programmer_choice::listed() const
+{
+    std::vector<std::string> ids = attached_;
+    if (!current_.empty() && std::ranges::find(ids, current_) == ids.end())
+        ids.insert(ids.begin(), current_);
+    return ids;
 }
 
 std::optional<log_line> programmer_choice::look_for_programmers(std::function<void()> found)

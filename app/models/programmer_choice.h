@@ -35,6 +35,9 @@ public:
     // the host cannot run it now (a command runs).
     std::optional<log_line> look_for_programmers(std::function<void()> found);
     const std::vector<std::string>& attached() const { return attached_; }
+    // What the menu lists: the attached ones, and the one in use even before
+    // the first look.
+    std::vector<std::string> listed() const;
     // Moves the window to the programmer with that ID; refused while a command runs.
     std::optional<log_line> move_to(const std::string& id);
 

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
-#include <algorithm>
 
 #include "app/models/window_model.h"
 #include "ui/common/qt_text.h"
@@ -16,12 +15,8 @@ void fill(QMenu& menu, app::window_model& model, const std::function<void(const 
     qDeleteAll(menu.findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
     menu.clear();
     const app::programmer_choice& choice = model.programmers();
-    std::vector<std::string> ids = choice.attached();
-    // The one in use is listed even before the first look.
-    if (!choice.current().empty() && std::ranges::find(ids, choice.current()) == ids.end())
-        ids.insert(ids.begin(), choice.current());
     auto* group = new QActionGroup(&menu);
-    for (const std::string& id : ids) {
+    for (const std::string& id : choice.listed()) {
         QAction* entry = menu.addAction(qs(id));
         entry->setObjectName(QStringLiteral("programmer.use.") + qs(id));
         entry->setCheckable(true);
