@@ -17,7 +17,7 @@
 #include <string>
 
 #include "app/window_clock.h"
-#include "ui/common/dialogs.h"
+#include "ui/common/testing/scripted_dialogs.h"
 #include "ui/main_window/bench/bench_setup.h"
 #include "ui/main_window/main_window.h"
 
@@ -97,10 +97,13 @@ public:
     bool idle() const { return window_->host().idle(); }
     void trigger(const char* key) { window_->findChild<QAction*>(QString::fromLatin1(key))->trigger(); }
     ui::main_window& window() { return *window_; }
+    void answer_next_question(bool yes) { dialogs_.yes_no_answers.push_back(yes); }
 
 private:
     std::filesystem::path dir_;
-    ui::qt_dialogs dialogs_;
+    // Answers what the window asks, as the operator would: closing during
+    // an operation asks whether to stop it.
+    ui::testing::scripted_dialogs dialogs_;
     app::window_clock clock_;
     std::unique_ptr<ui::main_window> window_;
 };
@@ -173,6 +176,7 @@ int main(int argc, char** argv)
             [&] { return place.window().host().commands_taken() > taken && place.window().host().command_pending(); },
             30000);
         run_until([] { return false; }, 300);  // the erase is under way
+        place.answer_next_question(true);      // "Stop it and quit?"
         QElapsedTimer closing;
         closing.start();
         place.window().close();
